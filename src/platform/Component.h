@@ -1,0 +1,131 @@
+#pragma once
+// A component: behaviour attached to a scene object. The engine calls its
+// life-cycle steps in this order: Awake once (when its object is first active),
+// OnEnable whenever it becomes active and enabled, Start once before its first
+// frame, then FixedUpdate / Update / LateUpdate each step or frame while active
+// and enabled, the physics callbacks, OnDisable, and OnDestroy when destroyed.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+namespace horde {
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+
+// The name of a delayed or repeating call; declare once: static constexpr InvokeName kTick{"Tick"};
+struct InvokeName {
+    std::string_view name;
+    constexpr InvokeName(const char* n) : name(n) {}
+    constexpr InvokeName(std::string_view n) : name(n) {}
+};
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *m_gameObject; }
+    Transform& transform() const;
+
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object active in the hierarchy: the state in which it gets frame calls.
+    bool isActiveAndEnabled() const;
+
+    template <class T> T* GetComponent() const;
+
+    // [SECTION] Life-cycle steps
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // [SECTION] Physics callbacks, delivered after the world step
+    virtual void OnTriggerEnter2D(Collider2D& other) {}
+    virtual void OnTriggerStay2D(Collider2D& other) {}
+    virtual void OnTriggerExit2D(Collider2D& other) {}
+    virtual void OnCollisionEnter2D(Collision2D& collision) {}
+    virtual void OnCollisionExit2D(Collision2D& collision) {}
+
+    // [SECTION] Delayed and repeating calls on scaled time, by name
+    void Invoke(InvokeName name, float delay, std::function<void()> fn);
+    void InvokeRepeating(InvokeName name, float firstDelay, float period, std::function<void()> fn);
+    template <class T> void Invoke(InvokeName name, float delay, void (T::*method)()) {
+        T* self = static_cast<T*>(this);
+        Invoke(name, delay, [self, method] { (self->*method)(); });
+    }
+    template <class T> void InvokeRepeating(InvokeName name, float firstDelay, float period, void (T::*method)()) {
+        T* self = static_cast<T*>(this);
+        InvokeRepeating(name, firstDelay, period, [self, method] { (self->*method)(); });
+    }
+    void CancelInvoke(InvokeName name);
+    void CancelInvoke();
+    bool IsInvoking(InvokeName name) const;
+    bool IsInvoking() const;
+
+    // [SECTION] Timed routines
+    RoutineId StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+    size_t RunningCoroutineCount() const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    struct Invocation {
+        std::string name;
+        std::function<void()> fn;
+        double origin = 0;   // scaled time of the first call
+        double period = 0;   // 0 for a one-shot call
+        long count = 0;      // calls made so far; the next is due at origin + count * period
+        bool cancelled = false;
+        double Due() const { return origin + double(count) * period; }
+    };
+    struct RunningRoutine {
+        RoutineId id;
+        Routine::Handle handle;   // the outermost routine; nested ones hang off its promise
+        bool stopped = false;
+    };
+
+    void AddInvocation(Invocation inv);
+    bool RunDueInvocations(double now);   // returns whether calls remain pending
+    bool ResumeRoutines();                // returns whether routines remain
+    RunningRoutine* FindRoutine(RoutineId id);
+    void StepOne(RoutineId id);
+    void SweepStoppedRoutines();
+
+    GameObject* m_gameObject = nullptr;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_enabledState = false;   // OnEnable has run without a matching OnDisable
+    bool m_destroyRequested = false;
+    bool m_destroyed = false;      // OnDestroy has run
+    bool m_timerListed = false;    // in the engine's list of components with calls or routines
+    int m_invokeDepth = 0;         // >0 while our calls run; cancelled ones are swept after
+    int m_routineDepth = 0;
+    size_t m_engineIndex = 0;      // slot in the engine's component list
+    std::vector<Invocation> m_invokes;
+    std::vector<RunningRoutine> m_routines;
+};
+
+} // namespace horde
+
+#include "platform/GameObject.h"
+
+namespace horde {
+template <class T> T* Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
+inline Transform& Component::transform() const { return m_gameObject->transform(); }
+} // namespace horde

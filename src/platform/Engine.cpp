@@ -1,0 +1,398 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace horde {
+namespace {
+Engine* g_current = nullptr;
+
+std::map<int, SceneDefinition>& SceneTable() {
+    static std::map<int, SceneDefinition> table;
+    return table;
+}
+} // namespace
+
+Engine::Engine() : m_previous(g_current) {
+    g_current = this;
+    Time::s = Time::State{};
+    m_objects.reserve(1024);
+    m_physics = std::make_unique<PhysicsWorld>();
+}
+
+Engine::~Engine() {
+    // Everything goes, persistent objects included, with the usual OnDisable and OnDestroy.
+    for (auto& o : m_objects)
+        if (o && !o->transform().parent()) RequestDestroy(o.get());
+    ProcessDestroyQueue();
+    m_objects.clear();
+    m_physics.reset();
+    g_current = m_previous;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) {
+        Log::Error("No engine is running: create a horde::Engine before making scene objects");
+        std::abort();
+    }
+    return *g_current;
+}
+
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+// [SECTION] The frame
+//
+// The order below is the contract every component relies on. Read all of it
+// before moving a step.
+void Engine::Frame(double realDelta) {
+    auto& t = Time::s;
+    double unscaled = std::clamp(realDelta, 0.0, double(t.maximumDeltaTime));
+    double scaled = unscaled * t.timeScale;
+    ++t.frameCount;
+    t.unscaledDeltaTime = float(unscaled);
+    t.unscaledTime += unscaled;
+    t.deltaTime = float(scaled);
+
+    // 1. Input: the platform's events become joystick, key and pointer state.
+    if (m_hooks.input) m_hooks.input();
+
+    // 2. Start for everything enabled since the last frame.
+    RunPendingStarts();
+
+    // 3. Fixed steps: FixedUpdate, the world step and its callbacks, as many as game time asks.
+    m_fixedAccumulator += scaled;
+    RunFixedSteps();
+    t.time += scaled;
+
+    // 4. Objects made during the fixed steps start before their first Update.
+    RunPendingStarts();
+    ForEachLiveComponent([](Component& c) { c.Update(); });
+
+    // 5. Delayed calls and timed routines.
+    RunTimers();
+
+    // 6. Late update: cameras follow what moved.
+    ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+
+    // 7. Tweens.
+    if (m_hooks.tweens) m_hooks.tweens();
+
+    // 8. The one deferred point: destroys and scene loads.
+    ApplyDeferred();
+
+    // 9. Render.
+    if (m_hooks.render) m_hooks.render();
+}
+
+void Engine::RunFixedSteps() {
+    auto& t = Time::s;
+    // The slack keeps a step whose time has come (up to rounding) from slipping to the next frame.
+    while (m_fixedAccumulator + 1e-9 >= t.fixedDeltaTime) {
+        m_fixedAccumulator -= t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedStep = true;
+        ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+        m_physics->Step(t.fixedDeltaTime);
+        t.inFixedStep = false;
+    }
+}
+
+template <class Step> void Engine::ForEachLiveComponent(Step&& step) {
+    // Components added during the pass wait for the next one; destroyed ones are
+    // null until the deferred step compacts the list.
+    size_t count = m_components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = m_components[i];
+        if (c && c->m_started && c->m_enabledState && !c->m_destroyRequested) step(*c);
+    }
+}
+
+void Engine::RunPendingStarts() {
+    if (m_pendingStart.empty()) return;
+    std::vector<Handle<Component>> pending;
+    pending.swap(m_pendingStart);
+    for (auto& h : pending) {
+        Component* c = h.Get();
+        if (!c || c->m_started || c->m_destroyRequested) continue;
+        if (!c->m_enabledState) {
+            // Disabled again before its first frame: Start waits for the next enable.
+            continue;
+        }
+        c->m_started = true;
+        c->Start();
+    }
+}
+
+void Engine::RunTimers() {
+    if (m_timerComponents.empty()) return;
+    double now = Time::s.time;
+    size_t count = m_timerComponents.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = m_timerComponents[i].Get();
+        if (!c || c->m_destroyRequested) continue;
+        c->RunDueInvocations(now);
+        c->ResumeRoutines();
+    }
+    std::erase_if(m_timerComponents, [](const Handle<Component>& h) {
+        Component* c = h.Get();
+        if (c && (!c->m_invokes.empty() || !c->m_routines.empty()) && !c->m_destroyRequested) return false;
+        if (c) c->m_timerListed = false;
+        return true;
+    });
+}
+
+void Engine::ApplyDeferred() {
+    double now = Time::s.time;
+    if (!m_delayedDestroys.empty()) {
+        std::erase_if(m_delayedDestroys, [&](const DelayedDestroy& d) {
+            GameObject* o = d.object.Get();
+            if (!o) return true;
+            if (d.at > now + 1e-9) return false;
+            RequestDestroy(o);
+            return true;
+        });
+    }
+    ProcessDestroyQueue();
+
+    for (auto& op : m_asyncLoads) {
+        if (op->isDone) continue;
+        if (!op->m_prepared) {
+            if (auto* def = SceneManager::Find(op->buildIndex); def && def->prepare) def->prepare();
+            op->m_prepared = true;
+            op->progress = 0.9f;
+        } else if (op->allowSceneActivation && !m_pendingLoad) {
+            m_pendingLoad = op->buildIndex;
+            op->progress = 1.0f;
+            op->isDone = true;
+        }
+    }
+    std::erase_if(m_asyncLoads, [](const std::shared_ptr<AsyncOperation>& op) { return op->isDone; });
+
+    if (m_pendingLoad) {
+        int index = *m_pendingLoad;
+        m_pendingLoad.reset();
+        ReplaceScene(index);
+    }
+
+    if (m_componentsDirty) {
+        size_t w = 0;
+        for (Component* c : m_components)
+            if (c) {
+                c->m_engineIndex = w;
+                m_components[w++] = c;
+            }
+        m_components.resize(w);
+        m_componentsDirty = false;
+    }
+}
+
+// [SECTION] Construction
+
+void Engine::BeginConstruction() { ++m_constructionDepth; }
+
+void Engine::EndConstruction() {
+    if (--m_constructionDepth > 0) return;
+    std::vector<Handle<GameObject>> built;
+    built.swap(m_constructed);
+    for (auto& h : built)
+        if (GameObject* o = h.Get()) o->m_underConstruction = false;
+    // Roots first; each activates its own children.
+    for (auto& h : built)
+        if (GameObject* o = h.Get(); o && !o->transform().parent()) o->RefreshHierarchyActive();
+    for (auto& h : built)
+        if (GameObject* o = h.Get(); o && o->transform().parent()) o->RefreshHierarchyActive();
+}
+
+GameObject* Engine::CreateObject(std::string name, Transform* parent) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+    GameObject* o = owned.get();
+    o->m_scene = m_activeScene;
+    if (!m_freeObjectSlots.empty()) {
+        o->m_engineIndex = m_freeObjectSlots.back();
+        m_freeObjectSlots.pop_back();
+        --m_freeObjects;
+        m_objects[o->m_engineIndex] = std::move(owned);
+    } else {
+        o->m_engineIndex = m_objects.size();
+        m_objects.push_back(std::move(owned));
+    }
+    if (parent) {
+        o->m_transform.m_parent = parent;
+        parent->m_children.push_back(&o->m_transform);
+    }
+    if (m_constructionDepth > 0) {
+        o->m_underConstruction = true;
+        m_constructed.push_back(o);
+    } else {
+        o->RefreshHierarchyActive();
+    }
+    return o;
+}
+
+void Engine::RegisterComponent(Component* c) {
+    c->m_engineIndex = m_components.size();
+    m_components.push_back(c);
+}
+
+void Engine::QueueStart(Component* c) { m_pendingStart.push_back(c); }
+
+void Engine::ListTimers(Component* c) {
+    if (c->m_timerListed) return;
+    c->m_timerListed = true;
+    m_timerComponents.push_back(c);
+}
+
+// [SECTION] Destruction
+
+void Engine::RequestDestroy(GameObject* o) {
+    if (o->m_destroyRequested) return;
+    o->m_destroyRequested = true;
+    m_destroyObjects.push_back(o);
+}
+
+void Engine::RequestDestroy(Component* c) {
+    if (c->m_destroyRequested) return;
+    c->m_destroyRequested = true;
+    m_destroyComponents.push_back(c);
+}
+
+void Engine::DestroyDelayed(GameObject* o, float delay) {
+    m_delayedDestroys.push_back({o, Time::s.time + delay});
+}
+
+void Engine::ProcessDestroyQueue() {
+    // OnDestroy may ask for more destroys; keep going until nothing is left.
+    while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
+        std::vector<Handle<Component>> comps;
+        comps.swap(m_destroyComponents);
+        for (auto& h : comps)
+            if (Component* c = h.Get()) DestroyNow(c);
+        std::vector<Handle<GameObject>> objs;
+        objs.swap(m_destroyObjects);
+        for (auto& h : objs)
+            if (GameObject* o = h.Get()) DestroyNow(o);
+    }
+}
+
+void Engine::DestroyNow(Component* c) {
+    GameObject* o = c->m_gameObject;
+    if (c->m_enabledState) {
+        c->m_enabledState = false;
+        c->OnDisable();
+        c->CancelInvoke();
+        c->StopAllCoroutines();
+    }
+    if (c->m_awoken && !c->m_destroyed) {
+        c->m_destroyed = true;
+        c->OnDestroy();
+    }
+    m_components[c->m_engineIndex] = nullptr;
+    m_componentsDirty = true;
+    auto it = std::find_if(o->m_components.begin(), o->m_components.end(),
+                           [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    if (it != o->m_components.end()) o->m_components.erase(it);
+}
+
+void Engine::DestroyNow(GameObject* root) {
+    // Disable the whole subtree first (OnDisable), then OnDestroy, then free.
+    root->m_destroyRequested = true;
+    root->RefreshHierarchyActive();
+    std::vector<GameObject*> subtree;
+    auto collect = [&](auto& self, GameObject* o) -> void {
+        for (Transform* c : o->m_transform.m_children) self(self, &c->gameObject());
+        subtree.push_back(o);   // children before their parent
+    };
+    collect(collect, root);
+    for (GameObject* o : subtree) {
+        o->m_destroyRequested = true;
+        for (size_t i = 0; i < o->m_components.size(); ++i) {
+            Component* c = o->m_components[i].get();
+            if (c->m_enabledState) {
+                c->m_enabledState = false;
+                c->OnDisable();
+            }
+            c->CancelInvoke();
+            c->StopAllCoroutines();
+            if (c->m_awoken && !c->m_destroyed) {
+                c->m_destroyed = true;
+                c->OnDestroy();
+            }
+        }
+    }
+    if (Transform* p = root->m_transform.m_parent) std::erase(p->m_children, &root->m_transform);
+    root->m_transform.m_parent = nullptr;
+    for (GameObject* o : subtree) {
+        for (auto& c : o->m_components) {
+            m_components[c->m_engineIndex] = nullptr;
+            m_componentsDirty = true;
+        }
+        o->m_transform.m_children.clear();
+        size_t slot = o->m_engineIndex;
+        m_objects[slot].reset();
+        m_freeObjectSlots.push_back(slot);
+        ++m_freeObjects;
+    }
+}
+
+// [SECTION] Scenes
+
+void Engine::ReplaceScene(int buildIndex) {
+    const SceneDefinition* def = SceneManager::Find(buildIndex);
+    if (!def) {
+        Log::Error("LoadScene: no scene with build index " + std::to_string(buildIndex));
+        return;
+    }
+    for (auto& o : m_objects)
+        if (o && !o->transform().parent() && !o->m_persistent) RequestDestroy(o.get());
+    ProcessDestroyQueue();
+    m_activeScene = buildIndex;
+    BeginConstruction();
+    if (def->build) def->build();
+    EndConstruction();
+    SceneManager::OnSceneLoaded.Raise(buildIndex);
+}
+
+void SceneManager::Register(SceneDefinition scene) { SceneTable()[scene.buildIndex] = std::move(scene); }
+bool SceneManager::IsRegistered(int buildIndex) { return SceneTable().count(buildIndex) != 0; }
+const SceneDefinition* SceneManager::Find(int buildIndex) {
+    auto it = SceneTable().find(buildIndex);
+    return it == SceneTable().end() ? nullptr : &it->second;
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+    if (!IsRegistered(buildIndex)) {
+        Log::Error("LoadScene: no scene with build index " + std::to_string(buildIndex));
+        return;
+    }
+    Engine::Current().m_pendingLoad = buildIndex;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->buildIndex = buildIndex;
+    if (!IsRegistered(buildIndex)) {
+        Log::Error("LoadSceneAsync: no scene with build index " + std::to_string(buildIndex));
+        op->isDone = true;
+        return op;
+    }
+    Engine::Current().m_asyncLoads.push_back(op);
+    return op;
+}
+
+void SceneManager::LoadSceneImmediate(int buildIndex) { Engine::Current().ReplaceScene(buildIndex); }
+
+int SceneManager::ActiveSceneIndex() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->m_activeScene : -1;
+}
+
+std::string SceneManager::ActiveSceneName() {
+    const SceneDefinition* def = Find(ActiveSceneIndex());
+    return def ? def->name : std::string();
+}
+
+} // namespace horde

@@ -1,0 +1,112 @@
+#pragma once
+// Static events with subscriptions. A subscription is dropped by Reset() or by
+// going out of scope; dropping one -- or adding one -- while the event is being
+// raised is safe: a dropped listener is not called again, a new one is called
+// from the next raise on.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace horde {
+
+namespace detail {
+struct EventStateBase {
+    virtual ~EventStateBase() = default;
+    virtual void Drop(uint64_t id) = 0;
+};
+} // namespace detail
+
+class Subscription {
+public:
+    Subscription() = default;
+    Subscription(std::weak_ptr<detail::EventStateBase> state, uint64_t id) : m_state(std::move(state)), m_id(id) {}
+    Subscription(Subscription&& o) noexcept : m_state(std::move(o.m_state)), m_id(std::exchange(o.m_id, 0)) {}
+    Subscription& operator=(Subscription&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            m_state = std::move(o.m_state);
+            m_id = std::exchange(o.m_id, 0);
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { Reset(); }
+
+    void Reset() {
+        if (auto s = m_state.lock(); s && m_id) s->Drop(m_id);
+        m_state.reset();
+        m_id = 0;
+    }
+    bool Active() const { return m_id != 0 && !m_state.expired(); }
+
+private:
+    std::weak_ptr<detail::EventStateBase> m_state;
+    uint64_t m_id = 0;
+};
+
+template <class... Args>
+class Event {
+public:
+    using Listener = std::function<void(Args...)>;
+
+    [[nodiscard]] Subscription Subscribe(Listener fn) {
+        auto id = m_state->nextId++;
+        m_state->slots.push_back(std::make_unique<Slot>(Slot{id, std::move(fn), true}));
+        return Subscription(m_state, id);
+    }
+
+    void Raise(Args... args) {
+        // Keep the state alive even if the owner of the event goes away inside a listener.
+        std::shared_ptr<State> state = m_state;
+        ++state->raising;
+        size_t count = state->slots.size();   // listeners added during the raise wait for the next one
+        for (size_t i = 0; i < count; ++i) {
+            Slot* slot = state->slots[i].get();   // slots are boxed, so growth never moves one
+            if (slot->alive) slot->fn(args...);
+        }
+        if (--state->raising == 0 && state->dirty) state->Compact();
+    }
+    void operator()(Args... args) { Raise(std::forward<Args>(args)...); }
+
+    size_t ListenerCount() const {
+        size_t n = 0;
+        for (auto& s : m_state->slots) n += s->alive;
+        return n;
+    }
+    void Clear() {
+        for (auto& s : m_state->slots) s->alive = false;
+        m_state->dirty = true;
+        if (m_state->raising == 0) m_state->Compact();
+    }
+
+private:
+    struct Slot {
+        uint64_t id;
+        Listener fn;
+        bool alive;
+    };
+    struct State : detail::EventStateBase {
+        std::vector<std::unique_ptr<Slot>> slots;
+        uint64_t nextId = 1;
+        int raising = 0;
+        bool dirty = false;
+        void Drop(uint64_t id) override {
+            for (auto& s : slots)
+                if (s->id == id) {
+                    s->alive = false;
+                    dirty = true;
+                }
+            if (raising == 0) Compact();
+        }
+        void Compact() {
+            std::erase_if(slots, [](const std::unique_ptr<Slot>& s) { return !s->alive; });
+            dirty = false;
+        }
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+} // namespace horde

@@ -1,0 +1,5 @@
+#include "platform/Time.h"
+
+namespace horde {
+Time::State Time::s;
+}

@@ -1,0 +1,7 @@
+#include "platform/physics/PhysicsWorld.h"
+
+namespace horde {
+PhysicsWorld::PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() = default;
+void PhysicsWorld::Step(float) {}
+} // namespace horde

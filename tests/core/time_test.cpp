@@ -1,0 +1,219 @@
+// Scaled and unscaled time, delayed and repeating calls, timed routines, events.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Event.h"
+#include "platform/Time.h"
+
+using namespace horde;
+
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Host : Component {};
+
+class Clock : public ::testing::Test {
+protected:
+    void Run(double seconds) {
+        long frames = std::lround(seconds / kFrame);
+        for (long i = 0; i < frames; ++i) engine.Frame(kFrame);
+    }
+    Engine engine;
+    Host* host = GameObject::Create("host")->AddComponent<Host>();
+};
+} // namespace
+
+TEST_F(Clock, FixedStepsRunFiftyTimesPerGameSecond) {
+    struct Counter : Component {
+        int steps = 0;
+        void FixedUpdate() override {
+            ++steps;
+            EXPECT_FLOAT_EQ(Time::deltaTime(), 0.02f);
+        }
+    };
+    auto* c = GameObject::Create("c")->AddComponent<Counter>();
+    Run(10.0);
+    EXPECT_EQ(c->steps, 500);
+    Time::SetTimeScale(0);
+    Run(5.0);
+    EXPECT_EQ(c->steps, 500);
+    Time::SetTimeScale(1);
+}
+
+TEST_F(Clock, DelayedCallsHoldAtTimeScaleZeroAndResumeAfter) {
+    int fired = 0;
+    host->Invoke("Ping", 1.0f, [&] { ++fired; });
+    Run(0.5);
+    Time::SetTimeScale(0);
+    Run(10.0);
+    EXPECT_EQ(fired, 0);
+    EXPECT_TRUE(host->IsInvoking("Ping"));
+    EXPECT_NEAR(Time::time(), 0.5, 1e-6);
+    EXPECT_NEAR(Time::unscaledTime(), 10.5, 1e-6);
+    Time::SetTimeScale(1);
+    Run(0.45);
+    EXPECT_EQ(fired, 0);
+    Run(0.1);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(host->IsInvoking("Ping"));
+}
+
+TEST_F(Clock, RepeatingCallHasNoDriftOverAnHour) {
+    std::vector<double> at;
+    host->InvokeRepeating("Tick", 1.0f, 1.0f, [&] { at.push_back(Time::timeAsDouble()); });
+    Run(3600.0 + 0.5);
+    ASSERT_EQ(at.size(), 3600u);
+    for (size_t k = 1; k <= at.size(); ++k) {
+        // The k-th call lands in the first frame at or after k seconds.
+        ASSERT_GE(at[k - 1], double(k) - 1e-6) << "call " << k;
+        ASSERT_LT(at[k - 1], double(k) + kFrame) << "call " << k;
+    }
+}
+
+TEST_F(Clock, CancelByNameLeavesTheOthers) {
+    int a = 0, b = 0;
+    host->InvokeRepeating("A", 0.1f, 0.1f, [&] { ++a; });
+    host->InvokeRepeating("B", 0.1f, 0.1f, [&] { ++b; });
+    Run(0.55);
+    host->CancelInvoke("A");
+    EXPECT_FALSE(host->IsInvoking("A"));
+    EXPECT_TRUE(host->IsInvoking("B"));
+    Run(0.5);
+    EXPECT_EQ(a, 5);
+    EXPECT_EQ(b, 10);
+    host->CancelInvoke();
+    EXPECT_FALSE(host->IsInvoking());
+}
+
+TEST_F(Clock, ACallCanCancelItselfAndDisablingTheOwnerCancelsAll) {
+    int ticks = 0;
+    host->InvokeRepeating("Tick", 0, 0.25f, [&] {
+        if (++ticks == 3) host->CancelInvoke("Tick");
+    });
+    Run(2.0);
+    EXPECT_EQ(ticks, 3);
+
+    int late = 0;
+    host->Invoke("Late", 0.5f, [&] { ++late; });
+    host->SetEnabled(false);
+    EXPECT_FALSE(host->IsInvoking());
+    host->SetEnabled(true);
+    Run(1.0);
+    EXPECT_EQ(late, 0);
+}
+
+namespace {
+struct Waiter : Component {
+    std::vector<std::string> log;
+    bool flag = false;
+    Routine Scaled() {
+        log.push_back("begin");
+        co_await WaitForSeconds(1.0);
+        log.push_back("after 1s");
+        co_await NextFrame();
+        log.push_back("next frame");
+        co_await WaitUntil([this] { return flag; });
+        log.push_back("flag");
+    }
+    Routine Unscaled() {
+        co_await WaitForSecondsRealtime(0.5);
+        log.push_back("unscaled 0.5s");
+    }
+    Routine Child() {
+        co_await WaitForSeconds(0.2);
+        log.push_back("child");
+    }
+    Routine Parent() {
+        co_await Child();
+        log.push_back("parent");
+    }
+    Routine StopsItsOwner() {
+        co_await NextFrame();
+        gameObject().SetActive(false);
+        log.push_back("same step");   // a routine runs on to its next wait, as any function would
+        co_await NextFrame();
+        log.push_back("never");
+    }
+};
+} // namespace
+
+TEST_F(Clock, RoutinesWaitScaledTimeFramesAndConditions) {
+    auto* w = GameObject::Create("w")->AddComponent<Waiter>();
+    w->StartCoroutine(w->Scaled());
+    EXPECT_EQ(w->log, (std::vector<std::string>{"begin"}));
+    Run(0.9);
+    EXPECT_EQ(w->log.size(), 1u);
+    Run(0.2);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"begin", "after 1s", "next frame"}));
+    Run(1.0);
+    EXPECT_EQ(w->log.size(), 3u);
+    w->flag = true;
+    engine.Frame(kFrame);
+    EXPECT_EQ(w->log.back(), "flag");
+    EXPECT_EQ(w->RunningCoroutineCount(), 0u);
+}
+
+TEST_F(Clock, UnscaledRoutinesRunWhilePausedAndNestedRoutinesFinishFirst) {
+    auto* w = GameObject::Create("w")->AddComponent<Waiter>();
+    Time::SetTimeScale(0);
+    w->StartCoroutine(w->Unscaled());
+    w->StartCoroutine(w->Parent());
+    Run(0.6);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"unscaled 0.5s"}));
+    Time::SetTimeScale(1);
+    Run(0.3);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"unscaled 0.5s", "child", "parent"}));
+}
+
+TEST_F(Clock, RoutinesStopWhenTheirOwnerIsDisabled) {
+    auto* w = GameObject::Create("w")->AddComponent<Waiter>();
+    w->StartCoroutine(w->Scaled());
+    w->gameObject().SetActive(false);
+    EXPECT_EQ(w->RunningCoroutineCount(), 0u);
+    w->gameObject().SetActive(true);
+    Run(2.0);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"begin"}));
+
+    w->log.clear();
+    w->StartCoroutine(w->StopsItsOwner());
+    Run(0.1);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"same step"}));
+    EXPECT_FALSE(w->gameObject().activeSelf());
+}
+
+TEST(Events, DroppingASubscriptionInsideTheEventIsSafe) {
+    Event<int> ev;
+    std::vector<std::string> calls;
+    Subscription first, second, third;
+    first = ev.Subscribe([&](int v) {
+        calls.push_back("first " + std::to_string(v));
+        first.Reset();    // drops itself
+        second.Reset();   // and a listener not yet called in this raise
+    });
+    second = ev.Subscribe([&](int) { calls.push_back("second"); });
+    third = ev.Subscribe([&](int v) {
+        calls.push_back("third " + std::to_string(v));
+        static Subscription added;
+        if (!added.Active()) added = ev.Subscribe([&](int) { calls.push_back("added"); });
+    });
+    ev.Raise(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "third 1"}));
+    calls.clear();
+    ev.Raise(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"third 2", "added"}));
+    EXPECT_EQ(ev.ListenerCount(), 2u);
+}
+
+TEST(Events, ASubscriptionOutlivingItsEventIsHarmless) {
+    Subscription s;
+    {
+        Event<> ev;
+        s = ev.Subscribe([] {});
+        EXPECT_TRUE(s.Active());
+    }
+    EXPECT_FALSE(s.Active());
+    s.Reset();
+}
