@@ -1,0 +1,36 @@
+#pragma once
+// The horde command line. Parsing never exits: it returns the options or the
+// message to print, so tests can check every case.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace horde {
+
+struct CommandLine {
+    bool headless = false;
+    bool checkData = false;
+    bool help = false;
+    bool demo = false;
+    int map = 0;
+    std::optional<uint64_t> seed;      // none: seeded from the clock, and the seed is reported
+    std::optional<double> seconds;     // simulated seconds to run, then stop
+    std::string reportFile;
+    std::string traceFile;
+    std::string profileDir;
+    std::string dataDir;
+    std::optional<int> windowWidth, windowHeight;
+    std::string screenshotFile;
+    std::optional<double> screenshotAt;   // game seconds
+};
+
+struct ParseResult {
+    std::optional<CommandLine> options;   // set when the arguments are good
+    std::string error;                    // otherwise what was wrong, for standard error
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+} // namespace horde

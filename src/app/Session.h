@@ -1,0 +1,16 @@
+#pragma once
+// What this launch of the game was asked to do; read by the scene builders.
+#include <filesystem>
+
+namespace horde {
+
+struct Session {
+    bool headless = false;
+    int map = 0;                         // the map a headless run plays
+    std::filesystem::path dataDir;
+    std::filesystem::path profileDir;
+};
+
+Session& CurrentSession();
+
+} // namespace horde

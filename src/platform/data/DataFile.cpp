@@ -1,0 +1,434 @@
+#include "platform/data/DataFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <climits>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace horde {
+
+using nlohmann::json;
+
+namespace detail {
+struct DataFileState {
+    std::string name;
+    json root;
+    bool parsed = false;
+    std::vector<DataError> errors;
+
+    void Add(std::string path, std::string message) {
+        // The same read can happen twice (a loader asking for two fields of a
+        // value that is not an object); one line per problem is enough.
+        for (const DataError& e : errors)
+            if (e.path == path && e.message == message) return;
+        errors.push_back(DataError{name, std::move(path), std::move(message)});
+    }
+};
+} // namespace detail
+
+namespace {
+
+constexpr std::size_t kMaxShownValue = 60;
+
+// Shortest text that reads back as the same float: bounds in messages should
+// say 0.1, not 0.100000001490116.
+std::string FormatFloat(float v) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+}
+
+std::string DescribeJson(const json& j) {
+    // Replace rather than throw on bad UTF-8: an error message must never fail.
+    std::string s = j.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (s.size() <= kMaxShownValue) return s;
+    std::size_t cut = kMaxShownValue;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // keep UTF-8 whole
+    return s.substr(0, cut) + "...";
+}
+
+bool IsPlainKey(std::string_view key) {
+    if (key.empty()) return false;
+    for (char c : key) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || c == '.' || c == '[' || c == ']' || c == '"' || c == ' ') return false;
+    }
+    return true;
+}
+
+// nlohmann reports the byte offset; people want the line and the column as
+// their editor shows it, which counts characters, not UTF-8 bytes.
+void LineColumnAt(std::string_view text, std::size_t offset, int& line, int& column) {
+    line = 1;
+    column = 1;
+    offset = std::min(offset, text.size());
+    for (std::size_t i = 0; i < offset; ++i) {
+        auto u = static_cast<unsigned char>(text[i]);
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((u & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+}
+
+std::string ParseMessage(const std::string& what) {
+    // "[json.exception.parse_error.101] parse error at line 3, column 7: syntax error ..."
+    // Keep the part after the position; we print our own position.
+    std::size_t col = what.find(", column ");
+    if (col != std::string::npos) {
+        std::size_t colon = what.find(": ", col);
+        if (colon != std::string::npos) return what.substr(colon + 2);
+    }
+    std::size_t bracket = what.find("] ");
+    return bracket == std::string::npos ? what : what.substr(bracket + 2);
+}
+
+void ParseInto(detail::DataFileState& state, std::string_view text) {
+    try {
+        state.root = json::parse(text.begin(), text.end());
+        state.parsed = true;
+    } catch (const json::parse_error& e) {
+        DataError err{state.name, "", ParseMessage(e.what())};
+        // e.byte counts the offending character itself (1-based).
+        LineColumnAt(text, e.byte > 0 ? e.byte - 1 : 0, err.line, err.column);
+        state.errors.push_back(std::move(err));
+    } catch (const json::exception& e) {
+        state.errors.push_back(DataError{state.name, "", ParseMessage(e.what())});
+    }
+}
+
+const std::string kEmpty;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// DataError and paths
+
+std::string DataError::ToString() const {
+    std::string s = file;
+    auto separate = [&] {
+        if (!s.empty()) s += ": ";
+    };
+    if (line > 0) {
+        separate();
+        s += "line " + std::to_string(line) + ", column " + std::to_string(column);
+    } else if (!path.empty()) {
+        separate();
+        s += path;
+    }
+    separate();
+    s += message;
+    return s;
+}
+
+std::string DataPathJoin(std::string_view parent, std::string_view key) {
+    std::string s(parent);
+    if (IsPlainKey(key)) {
+        if (!s.empty()) s += '.';
+        s += key;
+    } else {
+        s += '[';
+        s += json(std::string(key)).dump(-1, ' ', false, json::error_handler_t::replace);
+        s += ']';
+    }
+    return s;
+}
+
+std::string DataPathIndex(std::string_view parent, std::size_t i) {
+    std::string s(parent);
+    s += '[';
+    s += std::to_string(i);
+    s += ']';
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// DataReader: navigation
+
+DataReader::DataReader(std::shared_ptr<detail::DataFileState> file, const json* node, std::string path)
+    : m_file(std::move(file)), m_node(node), m_path(std::move(path)) {}
+
+DataReader DataReader::Absent(std::string path) const { return DataReader(m_file, nullptr, std::move(path)); }
+
+void DataReader::TypeError(std::string_view wanted) const {
+    if (!m_file || !m_node) return;
+    m_file->Add(m_path, "expected " + std::string(wanted) + ", got " + DescribeJson(*m_node));
+}
+
+DataReader DataReader::Child(std::string_view name, bool required) const {
+    std::string path = DataPathJoin(m_path, name);
+    if (!m_node) return Absent(std::move(path));
+    if (!m_node->is_object()) {
+        TypeError("an object");
+        return Absent(std::move(path));
+    }
+    auto it = m_node->find(name);
+    if (it == m_node->end()) {
+        if (required && m_file) m_file->Add(path, "missing field");
+        return Absent(std::move(path));
+    }
+    return DataReader(m_file, &*it, std::move(path));
+}
+
+DataReader DataReader::Field(std::string_view name) const { return Child(name, true); }
+DataReader DataReader::Optional(std::string_view name) const { return Child(name, false); }
+
+bool DataReader::Has(std::string_view name) const {
+    return m_node && m_node->is_object() && m_node->find(name) != m_node->end();
+}
+
+DataReader DataReader::Index(std::size_t i) const {
+    std::string path = DataPathIndex(m_path, i);
+    if (!m_node) return Absent(std::move(path));
+    if (!m_node->is_array()) {
+        TypeError("an array");
+        return Absent(std::move(path));
+    }
+    if (i >= m_node->size()) {
+        if (m_file) m_file->Add(path, "missing element (the array has " + std::to_string(m_node->size()) + ")");
+        return Absent(std::move(path));
+    }
+    return DataReader(m_file, &(*m_node)[i], std::move(path));
+}
+
+std::size_t DataReader::Size() const { return m_node && m_node->is_array() ? m_node->size() : 0; }
+
+std::size_t DataReader::CheckedSize() const {
+    if (!m_node) return 0;
+    if (!m_node->is_array()) {
+        TypeError("an array");
+        return 0;
+    }
+    return m_node->size();
+}
+
+std::vector<std::string> DataReader::Keys() const {
+    std::vector<std::string> keys;
+    if (!m_node) return keys;
+    if (!m_node->is_object()) {
+        TypeError("an object");
+        return keys;
+    }
+    keys.reserve(m_node->size());
+    for (auto it = m_node->begin(); it != m_node->end(); ++it) keys.push_back(it.key());
+    return keys;
+}
+
+bool DataReader::IsNull() const { return m_node && m_node->is_null(); }
+bool DataReader::IsArray() const { return m_node && m_node->is_array(); }
+bool DataReader::IsObject() const { return m_node && m_node->is_object(); }
+bool DataReader::IsString() const { return m_node && m_node->is_string(); }
+bool DataReader::IsNumber() const { return m_node && m_node->is_number(); }
+
+void DataReader::AllowOnly(std::initializer_list<std::string_view> names) const {
+    if (!m_node || !m_node->is_object() || !m_file) return;
+    for (auto it = m_node->begin(); it != m_node->end(); ++it) {
+        if (std::find(names.begin(), names.end(), std::string_view(it.key())) == names.end())
+            m_file->Add(DataPathJoin(m_path, it.key()), "unknown field");
+    }
+}
+
+void DataReader::Error(std::string message) const {
+    if (m_file) m_file->Add(m_path, std::move(message));
+}
+
+const std::string& DataReader::File() const { return m_file ? m_file->name : kEmpty; }
+
+std::string DataReader::Describe() const { return m_node ? DescribeJson(*m_node) : std::string(); }
+
+// ---------------------------------------------------------------------------
+// DataReader: values
+
+int DataReader::ReadInt(long long min, long long max, const std::string& wanted, int fallback) const {
+    if (!m_node) return fallback;
+    long long v = 0;
+    bool whole = false;
+    if (m_node->is_number_unsigned()) {
+        auto u = m_node->get<unsigned long long>();
+        whole = u <= static_cast<unsigned long long>(LLONG_MAX);
+        v = whole ? static_cast<long long>(u) : LLONG_MAX;
+    } else if (m_node->is_number_integer()) {
+        v = m_node->get<long long>();
+        whole = true;
+    } else if (m_node->is_number_float()) {
+        // 2.0 is a fine way to write 2; 2.5 is not.
+        double d = m_node->get<double>();
+        whole = std::isfinite(d) && std::trunc(d) == d && d > -9.2e18 && d < 9.2e18;
+        if (whole) v = static_cast<long long>(d);
+    }
+    if (!whole || v < min || v > max) {
+        TypeError(wanted);
+        return fallback;
+    }
+    return static_cast<int>(v);
+}
+
+float DataReader::ReadFloat(double min, double max, bool minOpen, const std::string& wanted, float fallback) const {
+    if (!m_node) return fallback;
+    if (!m_node->is_number()) {
+        TypeError(wanted);
+        return fallback;
+    }
+    double d = m_node->get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+        TypeError(wanted == "a number" ? std::string("a number within float range") : wanted);
+        return fallback;
+    }
+    // Compare as float: "0.1" in the file must pass FloatAtLeast(0.1f) even
+    // though the double 0.1 is a hair below the float 0.1f.
+    float v = static_cast<float>(d);
+    if (v < min || v > max || (minOpen && v <= min)) {
+        TypeError(wanted);
+        return fallback;
+    }
+    return v;
+}
+
+float DataReader::Float(float fallback) const {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    return ReadFloat(-inf, inf, false, "a number", fallback);
+}
+
+double DataReader::Double(double fallback) const {
+    if (!m_node) return fallback;
+    if (!m_node->is_number()) {
+        TypeError("a number");
+        return fallback;
+    }
+    return m_node->get<double>();
+}
+
+int DataReader::Int(int fallback) const {
+    if (!m_node) return fallback;
+    // A whole number too big for an int needs its own wording; "expected an
+    // integer, got 3000000000" would be puzzling.
+    bool whole = m_node->is_number_integer() ||
+                 (m_node->is_number_float() && std::trunc(m_node->get<double>()) == m_node->get<double>());
+    std::string wanted = whole ? "an integer from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX)
+                               : std::string("an integer");
+    return ReadInt(INT_MIN, INT_MAX, wanted, fallback);
+}
+
+int DataReader::IntAtLeast(int min, int fallback) const {
+    return ReadInt(min, INT_MAX, "an integer >= " + std::to_string(min), fallback);
+}
+
+int DataReader::IntInRange(int min, int max, int fallback) const {
+    return ReadInt(min, max, "an integer from " + std::to_string(min) + " to " + std::to_string(max), fallback);
+}
+
+float DataReader::FloatAtLeast(float min, float fallback) const {
+    return ReadFloat(min, std::numeric_limits<double>::infinity(), false, "a number >= " + FormatFloat(min),
+                     fallback);
+}
+
+float DataReader::FloatAbove(float min, float fallback) const {
+    return ReadFloat(min, std::numeric_limits<double>::infinity(), true, "a number > " + FormatFloat(min),
+                     fallback);
+}
+
+float DataReader::FloatInRange(float min, float max, float fallback) const {
+    return ReadFloat(min, max, false, "a number from " + FormatFloat(min) + " to " + FormatFloat(max), fallback);
+}
+
+bool DataReader::Bool(bool fallback) const {
+    if (!m_node) return fallback;
+    if (!m_node->is_boolean()) {
+        TypeError("true or false");
+        return fallback;
+    }
+    return m_node->get<bool>();
+}
+
+std::string DataReader::String(std::string_view fallback) const {
+    if (!m_node) return std::string(fallback);
+    if (!m_node->is_string()) {
+        TypeError("a string");
+        return std::string(fallback);
+    }
+    return m_node->get<std::string>();
+}
+
+Vector2 DataReader::Vec2(Vector2 fallback) const {
+    if (!m_node) return fallback;
+    if (m_node->is_array() && m_node->size() == 2) {
+        return {Index(0).Float(fallback.x), Index(1).Float(fallback.y)};
+    }
+    if (m_node->is_object()) {
+        AllowOnly({"x", "y"});
+        return {Field("x").Float(fallback.x), Field("y").Float(fallback.y)};
+    }
+    TypeError("[x, y]");
+    return fallback;
+}
+
+int DataReader::OneOf(std::initializer_list<std::string_view> names, int fallback) const {
+    return OneOfNames(std::vector<std::string_view>(names), fallback);
+}
+
+int DataReader::OneOfNames(const std::vector<std::string_view>& names, int fallback) const {
+    if (!m_node) return fallback;
+    if (m_node->is_string()) {
+        const std::string& s = m_node->get_ref<const std::string&>();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == s) return static_cast<int>(i);
+    }
+    std::string wanted = "one of ";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i) wanted += ", ";
+        wanted += json(std::string(names[i])).dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+    TypeError(wanted);
+    return fallback;
+}
+
+// ---------------------------------------------------------------------------
+// DataFile
+
+DataFile::DataFile() : m_state(std::make_shared<detail::DataFileState>()) {}
+
+DataFile DataFile::Parse(std::string displayName, std::string_view text) {
+    DataFile file;
+    file.m_state->name = std::move(displayName);
+    ParseInto(*file.m_state, text);
+    return file;
+}
+
+DataFile DataFile::Load(const std::filesystem::path& dataDir, std::string_view relPath) {
+    DataFile file;
+    std::string rel(relPath);
+    std::replace(rel.begin(), rel.end(), '\\', '/');
+    file.m_state->name = "data/" + rel;
+
+    std::filesystem::path full = dataDir / std::filesystem::path(rel);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(full, ec)) {
+        file.m_state->Add("", "file not found");
+        return file;
+    }
+    std::ifstream in(full, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) {
+        file.m_state->Add("", "cannot read the file");
+        return file;
+    }
+    ParseInto(*file.m_state, text.str());
+    return file;
+}
+
+DataReader DataFile::Root() const {
+    return DataReader(m_state, m_state->parsed ? &m_state->root : nullptr, "");
+}
+
+const std::vector<DataError>& DataFile::Errors() const { return m_state->errors; }
+const std::string& DataFile::Name() const { return m_state->name; }
+
+} // namespace horde
