@@ -9,6 +9,7 @@ struct Session {
     int map = 0;                         // the map a headless run plays
     std::filesystem::path dataDir;
     std::filesystem::path profileDir;
+    bool finished = false;               // set when the run has a result and the program should end
 };
 
 Session& CurrentSession();

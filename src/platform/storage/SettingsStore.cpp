@@ -243,6 +243,7 @@ struct SettingsStore::Impl {
     Statement select;
     Statement remove;
     Statement removeAll;
+    bool autoFlush = false;
 
     StoreError Fail(std::string_view key, const char* field, int rc) const {
         return StoreError{pathText, std::string(key), field, ErrorText(db.get(), rc)};
@@ -356,6 +357,15 @@ StoreError Closed(std::string_view key) { return StoreError{"", std::string(key)
 } // namespace
 
 Result<void> SettingsStore::Write(std::string_view key, const SettingValue& value) {
+    return Settle(Stage(key, value));
+}
+
+Result<void> SettingsStore::Settle(Result<void> changed) {
+    if (!changed.Ok() || !m_impl->autoFlush) return changed;
+    return Flush();
+}
+
+Result<void> SettingsStore::Stage(std::string_view key, const SettingValue& value) {
     if (!m_impl) return Closed(key);
     if (key.empty()) return StoreError{m_impl->pathText, "", "key", "a setting needs a name"};
     if (const float* number = std::get_if<float>(&value); number && std::isnan(*number)) {
@@ -479,13 +489,13 @@ Result<void> SettingsStore::DeleteKey(std::string_view key) {
     if (!m_impl) return Closed(key);
     if (key.empty()) return StoreError{m_impl->pathText, "", "key", "a setting needs a name"};
     if (auto begun = m_impl->EnsureTransaction(key); !begun.Ok()) return begun;
-    return m_impl->Step(m_impl->remove, key, "delete");
+    return Settle(m_impl->Step(m_impl->remove, key, "delete"));
 }
 
 Result<void> SettingsStore::DeleteAll() {
     if (!m_impl) return Closed("");
     if (auto begun = m_impl->EnsureTransaction(""); !begun.Ok()) return begun;
-    return m_impl->Step(m_impl->removeAll, {}, "delete all");
+    return Settle(m_impl->Step(m_impl->removeAll, {}, "delete all"));
 }
 
 Result<void> SettingsStore::Flush() {
@@ -495,5 +505,13 @@ Result<void> SettingsStore::Flush() {
 }
 
 bool SettingsStore::HasUnflushedWrites() const { return m_impl && m_impl->Pending(); }
+
+Result<void> SettingsStore::SetAutoFlush(bool on) {
+    if (!m_impl) return Closed("");
+    m_impl->autoFlush = on;
+    return on ? Flush() : Result<void>();
+}
+
+bool SettingsStore::AutoFlush() const { return m_impl && m_impl->autoFlush; }
 
 } // namespace horde

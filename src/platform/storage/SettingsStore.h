@@ -7,6 +7,9 @@
 // killed after Flush() returned keeps them. Destroying the store flushes too, so
 // a normal shutdown never drops a write. Reads see unflushed writes.
 //
+// With auto-flush on, every successful write or delete is flushed before it
+// returns, for code that must never batch (the game's saved data).
+//
 // A file that turns out not to be a usable settings database is moved aside to
 // "<name>.corrupt-<timestamp>" (with its -wal/-shm) and a fresh store is started
 // in its place; the old bytes are kept for a bug report, never deleted.
@@ -64,6 +67,9 @@ public:
     // Commits every write since the previous Flush(); a no-op when there are none.
     Result<void> Flush();
     bool HasUnflushedWrites() const;
+    // Turning it on flushes what is pending, and reports that flush.
+    Result<void> SetAutoFlush(bool on);
+    bool AutoFlush() const;
 
     // The raw typed form, for stores layered on this one: no fallbacks and no
     // logging. Empty when the key is absent.
@@ -77,6 +83,9 @@ private:
     explicit SettingsStore(std::unique_ptr<Impl> impl);
 
     template <class T> T GetTyped(std::string_view key, T fallback) const;
+    Result<void> Stage(std::string_view key, const SettingValue& value);
+    // Flushes a successful change when auto-flush is on.
+    Result<void> Settle(Result<void> changed);
 
     std::unique_ptr<Impl> m_impl;
 };

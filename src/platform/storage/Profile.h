@@ -1,0 +1,47 @@
+#pragma once
+// The player's profile: the one saved-data file the game keeps, opened once at
+// start-up and reached from anywhere through Profile::Settings() (plain
+// settings) and Profile::Secure() (sealed progress: coins, unlocks, records).
+//
+// Both views share "<dir>/profile.db" and auto-flush: every write is committed
+// before it returns, so a game killed at any moment keeps everything it saved.
+//
+// The seal secret is never part of the code. It comes from the environment
+// variable HORDE_SEAL_KEY when that is set (64+ hex digits are decoded, any
+// other text of 16+ bytes is used as it is), otherwise from "<dir>/seal.key":
+// 32 random bytes made on the first open, readable by the player's account
+// only. A seal.key that cannot be read or has the wrong size is moved aside
+// (its bytes kept) and replaced; values sealed with the old secret then read as
+// their defaults, each logged once.
+//
+// Not thread-safe, like the stores: open, use and close it on the game thread.
+#include "platform/storage/SecureStore.h"
+#include "platform/storage/SettingsStore.h"
+
+#include <filesystem>
+
+namespace horde {
+
+class Profile {
+public:
+    static constexpr const char* kFileName = "profile.db";
+    static constexpr const char* kKeyFileName = "seal.key";
+    static constexpr const char* kKeyVariable = "HORDE_SEAL_KEY";
+    static constexpr std::size_t kKeyFileBytes = 32;
+
+    // Opens the profile in `dir`, or in SettingsStore::DefaultProfileDir("horde",
+    // "horde") when `dir` is empty (the game passes --profile-dir here). A
+    // profile already open is closed first. On failure no profile is open.
+    static Result<void> Open(const std::filesystem::path& dir = {});
+    // Flushes and closes; reports the flush. Closing a closed profile is fine.
+    static Result<void> Close();
+    static bool IsOpen();
+
+    // Only while open: using them before Open() succeeded is a bug in the
+    // caller and stops the game with a log line, like reading a failed Result.
+    static SettingsStore& Settings();
+    static SecureStore& Secure();
+    static const std::filesystem::path& Dir();
+};
+
+} // namespace horde

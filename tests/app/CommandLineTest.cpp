@@ -1,0 +1,79 @@
+// The command line: what each flag sets, and the message for each bad argument.
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace horde {
+namespace {
+
+TEST(CommandLine, FullHeadlessRunLine) {
+    auto r = ParseCommandLine({"--headless", "--map", "3", "--seed", "42", "--seconds", "600", "--report", "run.json",
+                               "--trace", "run.jsonl", "--profile-dir", "p", "--data-dir", "d"});
+    ASSERT_TRUE(r.options) << r.error;
+    const CommandLine& o = *r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.map, 3);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_DOUBLE_EQ(*o.seconds, 600.0);
+    EXPECT_EQ(o.reportFile, "run.json");
+    EXPECT_EQ(o.traceFile, "run.jsonl");
+    EXPECT_EQ(o.profileDir, "p");
+    EXPECT_EQ(o.dataDir, "d");
+}
+
+TEST(CommandLine, DefaultsAreAWindowedGameSeededFromTheClock) {
+    auto r = ParseCommandLine({});
+    ASSERT_TRUE(r.options);
+    EXPECT_FALSE(r.options->headless);
+    EXPECT_EQ(r.options->map, 0);
+    EXPECT_FALSE(r.options->seed);
+    EXPECT_FALSE(r.options->seconds);
+}
+
+TEST(CommandLine, WindowSizeAndScreenshot) {
+    auto r = ParseCommandLine({"--window-size", "720x1280", "--screenshot", "a.png", "--at", "2.5"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->windowWidth, 720);
+    EXPECT_EQ(r.options->windowHeight, 1280);
+    EXPECT_EQ(r.options->screenshotFile, "a.png");
+    EXPECT_DOUBLE_EQ(*r.options->screenshotAt, 2.5);
+    // Without --at the picture is taken at the first frame.
+    auto first = ParseCommandLine({"--screenshot", "a.png"});
+    ASSERT_TRUE(first.options);
+    EXPECT_DOUBLE_EQ(*first.options->screenshotAt, 0.0);
+}
+
+struct BadLine {
+    std::vector<std::string> args;
+    std::string error;
+};
+
+class CommandLineBad : public testing::TestWithParam<BadLine> {};
+
+TEST_P(CommandLineBad, IsRefusedWithThisMessage) {
+    auto r = ParseCommandLine(GetParam().args);
+    EXPECT_FALSE(r.options);
+    EXPECT_EQ(r.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineBad,
+    testing::Values(
+        BadLine{{"--frobnicate"}, "unknown argument \"--frobnicate\" (see --help)"},
+        BadLine{{"3"}, "unknown argument \"3\" (see --help)"},
+        BadLine{{"--map"}, "--map needs a map number"},
+        BadLine{{"--map", "--headless"}, "--map needs a map number"},
+        BadLine{{"--map", "-1"}, "--map: expected a map number >= 0, got \"-1\""},
+        BadLine{{"--map", "2x"}, "--map: expected a map number >= 0, got \"2x\""},
+        BadLine{{"--seed", "-5"}, "--seed: expected a whole number >= 0, got \"-5\""},
+        BadLine{{"--seconds", "0"}, "--seconds: expected a number > 0, got \"0\""},
+        BadLine{{"--seconds", "inf"}, "--seconds: expected a number > 0, got \"inf\""},
+        BadLine{{"--seconds", "nan"}, "--seconds: expected a number > 0, got \"nan\""},
+        BadLine{{"--report"}, "--report needs a file name"},
+        BadLine{{"--window-size", "1280"}, "--window-size: expected WIDTHxHEIGHT, each 160 to 16384, got \"1280\""},
+        BadLine{{"--window-size", "10x10"}, "--window-size: expected WIDTHxHEIGHT, each 160 to 16384, got \"10x10\""},
+        BadLine{{"--at", "3"}, "--at needs --screenshot FILE"},
+        BadLine{{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window; drop --headless"}));
+
+} // namespace
+} // namespace horde
