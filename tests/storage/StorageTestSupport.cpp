@@ -44,6 +44,16 @@ void WriteBytes(const fs::path& file, std::string_view bytes) {
     out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
+std::vector<std::string> SetAsideNames(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".corrupt-") != std::string::npos) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 LogCatcher::LogCatcher() {
     m_previous = Log::SetSink([this](LogLevel level, std::string_view line) {
         if (level == LogLevel::Error) m_errors.emplace_back(line);

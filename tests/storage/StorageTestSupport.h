@@ -38,6 +38,8 @@ private:
 
 std::string ReadBytes(const fs::path& file);
 void WriteBytes(const fs::path& file, std::string_view bytes);
+// Names in `dir` that the store gave a file it moved aside ("*.corrupt-*"), sorted.
+std::vector<std::string> SetAsideNames(const fs::path& dir);
 
 // Collects log lines while alive, then puts the previous sink back.
 class LogCatcher {

@@ -7,8 +7,9 @@
 // before it returns, so a game killed at any moment keeps everything it saved.
 //
 // The seal secret is never part of the code. It comes from the environment
-// variable HORDE_SEAL_KEY when that is set (64+ hex digits are decoded, any
-// other text of 16+ bytes is used as it is), otherwise from "<dir>/seal.key":
+// variable HORDE_SEAL_KEY when that is set and not empty (an even count of 32
+// or more hex digits is decoded; any other text of 16 or more bytes is used as
+// it is; anything shorter fails Open()), otherwise from "<dir>/seal.key":
 // 32 random bytes made on the first open, readable by the player's account
 // only. A seal.key that cannot be read or has the wrong size is moved aside
 // (its bytes kept) and replaced; values sealed with the old secret then read as
@@ -41,6 +42,7 @@ public:
     // caller and stops the game with a log line, like reading a failed Result.
     static SettingsStore& Settings();
     static SecureStore& Secure();
+    // The open profile's folder; empty while none is open.
     static const std::filesystem::path& Dir();
 };
 
