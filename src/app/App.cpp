@@ -7,12 +7,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/DataChecks.h"
 #include "app/Scenes.h"
 #include "app/Session.h"
+#include "run/MapData.h"
+#include "home/DataSaved.h"
+#include "run/RunReport.h"
 #include "platform/Engine.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
@@ -21,8 +25,17 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/data/DataCatalog.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/storage/Profile.h"
+#include "services/HandleFireBase.h"
+#include "platform/tween/TweenRunner.h"
+#include "platform/ui/UiRender.h"
 
 namespace horde {
 namespace {
@@ -62,6 +75,8 @@ bool LoadGameData(const std::filesystem::path& dataDir) {
     if (errors.empty()) {
         auto langErrors = Localization::Load(dataDir);
         errors.insert(errors.end(), langErrors.begin(), langErrors.end());
+        auto runErrors = LoadGameDataFiles(dataDir);
+        errors.insert(errors.end(), runErrors.begin(), runErrors.end());
     }
     if (errors.empty()) return true;
     for (auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
@@ -82,7 +97,7 @@ public:
     }
 
     void Windowed(Engine& engine) {
-        SceneManager::LoadSceneImmediate(kLoadingScene);
+        SceneManager::LoadSceneImmediate(m_options.demo ? kDemoScene : kLoadingScene);
         double last = Platform::Now();
         double startUnscaled = Time::unscaledTimeAsDouble();
         while (Platform::PumpEvents() && !CurrentSession().finished) {
@@ -91,27 +106,13 @@ public:
             last = now;
             TimedFrame(engine, dt);
             if (m_options.seconds && Time::unscaledTimeAsDouble() - startUnscaled >= *m_options.seconds) break;
-            if (m_screenshotTaken) break;
+            if (Renderer* r = Renderer::Current(); r && r->ScreenshotDone()) break;
             int fps = Time::targetFrameRate();
             if (fps > 0) {
                 double wait = 1.0 / fps - (Platform::Now() - now);
                 if (wait > 0) Platform::SleepSeconds(wait);
             }
         }
-    }
-
-    // Drawn frame: clear, let the renderer draw, write a screenshot when its time has come, present.
-    void Present() {
-        SDL_Renderer* r = Window::Renderer();
-        if (!r) return;
-        if (!m_options.screenshotFile.empty() && !m_screenshotTaken && Time::timeAsDouble() >= *m_options.screenshotAt) {
-            m_screenshotTaken = Window::SaveScreenshot(m_options.screenshotFile);
-            if (m_screenshotTaken) Log::Info("Screenshot written to " + m_options.screenshotFile);
-            else m_screenshotTaken = true;   // the failure is logged; do not retry every frame
-        }
-        SDL_RenderPresent(r);
-        SDL_SetRenderDrawColor(r, 24, 26, 32, 255);
-        SDL_RenderClear(r);
     }
 
     nlohmann::json FrameJson() const { return m_stats.ToJson(); }
@@ -121,12 +122,12 @@ private:
     void TimedFrame(Engine& engine, double dt) {
         double t0 = Platform::Now();
         engine.Frame(dt);
+        AudioSystem::Update();   // audio: music fades, finished channels
         m_stats.Add(Platform::Now() - t0);
     }
 
     const CommandLine& m_options;
     FrameStats m_stats;
-    bool m_screenshotTaken = false;
 };
 
 std::filesystem::path ResolveProfileDir(const CommandLine& options) {
@@ -157,12 +158,31 @@ int RunApp(int argc, char** argv) {
     RegisterDataChecks();
     if (options.checkData) return DataCatalog::Global().RunCheckCommand(dataDir);
     if (!LoadGameData(dataDir)) return 1;
+    if (size_t(options.map) >= MapData::Global().maps.size())
+        return Fail("--map " + std::to_string(options.map) + ": there are " +
+                        std::to_string(MapData::Global().maps.size()) + " maps (0 to " +
+                        std::to_string(int(MapData::Global().maps.size()) - 1) + ")",
+                    2);
 
     uint64_t seed = options.seed ? *options.seed : Random::ClockSeed();
     Random::Seed(seed);
 
+    // input: a bad --script stops the run before anything starts
+    std::optional<InputScript> script;
+    if (!options.scriptFile.empty()) {
+        std::string error;
+        script = InputScript::Load(options.scriptFile, error);
+        if (!script) return Fail("--script: " + error, 1);
+    }
+
     if (!Platform::Init({options.headless})) return Fail("cannot start SDL", 1);
+    // [SECTION] Audio: the device (or its silent stand-ins) and the sounds
+    // rendered from data/sounds. Nothing plays yet; the scenes start music.
+    AudioSystem::Init(options.headless);
+    for (const DataError& e : SoundBank::Load(dataDir)) Log::Error(e.ToString());
     if (!options.traceFile.empty() && !Trace::Open(options.traceFile)) {
+        SoundBank::Clear();
+        AudioSystem::Shutdown();   // audio
         Platform::Shutdown();
         return Fail("cannot write the trace file " + options.traceFile, 1);
     }
@@ -172,46 +192,81 @@ int RunApp(int argc, char** argv) {
     session.map = options.map;
     session.dataDir = dataDir;
     session.profileDir = ResolveProfileDir(options);
+    // [SECTION] Profile: the player's saved data; nothing starts without it.
+    if (auto opened = Profile::Open(session.profileDir); !opened) {
+        std::string why = opened.Error().Describe();
+        Trace::Close();
+        Platform::Shutdown();
+        return Fail("cannot open the profile in " + session.profileDir.string() + ": " + why, 1);
+    }
+    HandleFireBase::SetOutput(session.profileDir / "analytics.jsonl");
+    // Headless runs start as if the player had picked the map at home and pressed start.
+    if (options.headless) DataSaved::Set_Loading_Map_Index(options.map);
 
     int exitCode = 0;
     {
         Engine engine;
+        TweenRunner::Install(engine);   // tweens: stepped after LateUpdate each frame
+        Input::Install(engine);         // input: keys, pointers, pads and the stick, first in every frame
+        if (script) InputScript::Install(engine, std::move(*script));   // input: --script events at their times
         RegisterScenes();
         Subscription sceneTrace = SceneManager::OnSceneLoaded.Subscribe(
             [](int index) { Trace::Emit("scene", {{"index", index}}); });
+        // The window's size is remembered for the next start (when a profile is open).
+        Subscription rememberSize = Window::OnResized.Subscribe([](int w, int h) {
+            if (!Profile::IsOpen()) return;
+            if (!Profile::Settings().SetInt("window/width", w) || !Profile::Settings().SetInt("window/height", h))
+                Log::Error("Cannot remember the window size in the profile");
+        });
         Time::SetTargetFrameRate(60);
         Report::Set("result", "running");
         Report::Set("clock_seconds", 0);
 
         RunLoop loop(options);
         double wallStart = Platform::Now();
+        RendererOptions renderOptions;
+        renderOptions.dataDir = dataDir;
         if (options.headless) {
+            Renderer::Install(engine, true, renderOptions);   // sprite sizes only, no video
             loop.Headless(engine);
         } else {
             WindowConfig config;
             if (options.windowWidth) {
                 config.width = *options.windowWidth;
                 config.height = *options.windowHeight;
+            } else if (Profile::IsOpen()) {
+                config.width = std::clamp(Profile::Settings().GetInt("window/width", config.width), 160, 16384);
+                config.height = std::clamp(Profile::Settings().GetInt("window/height", config.height), 160, 16384);
             }
             if (!Window::Open(config)) {
                 exitCode = 1;
             } else {
-                engine.Hooks().render = [&loop] { loop.Present(); };
+                Renderer& renderer = Renderer::Install(engine, false, renderOptions);
+                if (!options.screenshotFile.empty())
+                    renderer.ScheduleScreenshot(options.screenshotFile, options.screenshotAt.value_or(0));
+                ui::UiRender::Install(engine);   // ui: wraps the renderer's hook, so it comes after it
                 loop.Windowed(engine);
             }
         }
-
         Report::Set("frames", loop.Frames());
         Report::Set("game_seconds", std::round(Time::timeAsDouble() * 1000.0) / 1000.0);
         Report::Set("wall_seconds", std::round((Platform::Now() - wallStart) * 1000.0) / 1000.0);
         Report::Set("frame_ms", loop.FrameJson());
         Report::Set("peak_rss_mb", std::round(Platform::PeakRssMb() * 10.0) / 10.0);
         Report::Set("seed", seed);
+        FillRunReport();
+        Renderer::Uninstall(engine);
         engine.Hooks() = {};
     }
     Window::Close();
+    if (auto closed = Profile::Close(); !closed) {
+        Log::Error("Saving the profile failed: " + closed.Error().Describe());
+        exitCode = exitCode ? exitCode : 1;
+    }
     if (!options.reportFile.empty() && !Report::Write(options.reportFile)) exitCode = exitCode ? exitCode : 1;
     Trace::Close();
+    SoundBank::Clear();        // audio: clips go before the device closes
+    AudioSystem::Shutdown();
     Platform::Shutdown();
     return exitCode;
 }

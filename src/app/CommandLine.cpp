@@ -39,6 +39,7 @@ std::string UsageText() {
   --screenshot FILE     write a PNG of the window ...
   --at SECONDS          ... at this game time, then exit
   --demo                open the engine's demo scene
+  --script FILE         feed the timed input events in FILE (JSON) as if played
   --help                show this text
 )";
 }
@@ -91,6 +92,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.windowHeight = h;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return fail("--screenshot needs a file name");
+        } else if (a == "--script") {
+            if (!value(o.scriptFile)) return fail("--script needs a file name");
         } else if (a == "--at") {
             if (!value(v)) return fail("--at needs a number of seconds");
             double s;

@@ -23,6 +23,7 @@ struct CommandLine {
     std::optional<int> windowWidth, windowHeight;
     std::string screenshotFile;
     std::optional<double> screenshotAt;   // game seconds
+    std::string scriptFile;               // timed input events to feed (JSON)
 };
 
 struct ParseResult {

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/DemoScene.h"
+#include "app/RunScene.h"
 #include "app/Session.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -28,13 +30,11 @@ private:
 
 void BuildLoadingScene() { GameObject::Create("LoadingFlow")->AddComponent<LoadingFlow>(); }
 
-void BuildHomeScene() { GameObject::Create("Home"); }
-
-void BuildRunScene() {
-    auto* root = GameObject::Create("Run");
-    (void)root;
-    Log::Info("Run scene built for map " + std::to_string(CurrentSession().map));
+void BuildHomeScene() {
+    EnsurePersistentObjects();
+    GameObject::Create("Home");
 }
+
 
 } // namespace
 
@@ -47,6 +47,7 @@ void RegisterScenes() {
     SceneManager::Register({kLoadingScene, "Loading", BuildLoadingScene, {}});
     SceneManager::Register({kHomeScene, "Home", BuildHomeScene, {}});
     SceneManager::Register({kRunScene, "Run", BuildRunScene, {}});
+    SceneManager::Register({kDemoScene, "Demo", BuildDemoScene, {}});
 }
 
 } // namespace horde

@@ -197,7 +197,15 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 void GameObject::BeginNewLife() {
     Renew();
-    for (auto& c : m_components) c->Renew();
+    for (auto& c : m_components) {
+        c->Renew();
+        // The engine's timer list holds a handle to the old life, which no longer
+        // resolves: list the component again or its next delayed calls never run.
+        if (c->m_timerListed) {
+            c->m_timerListed = false;
+            Engine::Current().ListTimers(c.get());
+        }
+    }
 }
 
 } // namespace horde

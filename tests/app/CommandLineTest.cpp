@@ -43,6 +43,13 @@ TEST(CommandLine, WindowSizeAndScreenshot) {
     EXPECT_DOUBLE_EQ(*first.options->screenshotAt, 0.0);
 }
 
+TEST(CommandLine, ScriptFile) {
+    auto r = ParseCommandLine({"--headless", "--script", "taps.json"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->scriptFile, "taps.json");
+    EXPECT_TRUE(ParseCommandLine({}).options->scriptFile.empty());
+}
+
 struct BadLine {
     std::vector<std::string> args;
     std::string error;
@@ -70,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--seconds", "inf"}, "--seconds: expected a number > 0, got \"inf\""},
         BadLine{{"--seconds", "nan"}, "--seconds: expected a number > 0, got \"nan\""},
         BadLine{{"--report"}, "--report needs a file name"},
+        BadLine{{"--script"}, "--script needs a file name"},
+        BadLine{{"--script", "--headless"}, "--script needs a file name"},
         BadLine{{"--window-size", "1280"}, "--window-size: expected WIDTHxHEIGHT, each 160 to 16384, got \"1280\""},
         BadLine{{"--window-size", "10x10"}, "--window-size: expected WIDTHxHEIGHT, each 160 to 16384, got \"10x10\""},
         BadLine{{"--at", "3"}, "--at needs --screenshot FILE"},

@@ -1,7 +1,750 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/Rigidbody2D.h"
+
 namespace horde {
-PhysicsWorld::PhysicsWorld() = default;
-PhysicsWorld::~PhysicsWorld() = default;
-void PhysicsWorld::Step(float) {}
+namespace detail {
+
+// Which layers meet. Box2D's category and mask bits are 16 wide, too few for
+// 32 layers, so each fixture's categoryBits carries its layer number and this
+// filter looks the pair up in the layer matrix. It runs before a contact is
+// made: pairs that do not interact never become contacts.
+class LayerFilter : public b2ContactFilter {
+public:
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return ((*matrix)[a->GetFilterData().categoryBits] >> b->GetFilterData().categoryBits) & 1u;
+    }
+    const std::array<uint32_t, kLayerCount>* matrix = nullptr;
+};
+
+// Box2D forbids changing the world from inside its callbacks, so this only
+// writes down what began and ended; the world delivers it after the step.
+class ContactRecorder : public b2ContactListener {
+public:
+    explicit ContactRecorder(PhysicsWorld& world) : m_world(world) {}
+    void BeginContact(b2Contact* contact) override { m_world.Record(contact, true); }
+    void EndContact(b2Contact* contact) override { m_world.Record(contact, false); }
+
+private:
+    PhysicsWorld& m_world;
+};
+
+} // namespace detail
+
+namespace {
+using detail::FromB2;
+using detail::PhysicsBody;
+using detail::ToB2;
+
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+int EffectiveLayer(int layer) { return layer >= 0 && layer < kLayerCount ? layer : 0; }
+
+bool InMask(const Collider2D* c, uint32_t mask) { return (mask >> EffectiveLayer(c->layer())) & 1u; }
+
+bool ObjectDying(const GameObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (t->gameObject().isDestroyRequested()) return true;
+    return false;
+}
+
+// In the world and still wanted: may take part in Enter and Stay.
+bool IsLive(const Collider2D* c) {
+    return c && c->hasShape() && c->isActiveAndEnabled() && !ObjectDying(c->gameObject());
+}
+
+template <class F> void DeliverToObject(GameObject& o, F& f) {
+    const auto& comps = o.Components();
+    for (size_t i = 0; i < comps.size(); ++i) {
+        if (ObjectDying(o)) return;
+        Component* c = comps[i].get();
+        if (c->isActiveAndEnabled()) f(*c);
+    }
+}
+
+// The collider's object, then the attached rigidbody's object when that is another one.
+template <class F> void DeliverToSide(Collider2D& self, F f) {
+    GameObject& o = self.gameObject();
+    Rigidbody2D* rb = self.attachedRigidbody();
+    GameObject* rbObject = rb && &rb->gameObject() != &o ? &rb->gameObject() : nullptr;
+    DeliverToObject(o, f);
+    if (rbObject) DeliverToObject(*rbObject, f);
+}
+
+enum class Phase { Enter, Stay, Exit };
+
+void Deliver(Collider2D& self, Collider2D& other, bool sensor, Phase phase, Vector2 point, Vector2 normal,
+             Vector2 relativeVelocity) {
+    if (sensor) {
+        DeliverToSide(self, [&](Component& comp) {
+            switch (phase) {
+            case Phase::Enter: comp.OnTriggerEnter2D(other); break;
+            case Phase::Stay: comp.OnTriggerStay2D(other); break;
+            case Phase::Exit: comp.OnTriggerExit2D(other); break;
+            }
+        });
+        return;
+    }
+    if (phase == Phase::Stay) return;
+    Collision2D base{&other, &self, other.attachedRigidbody(), point, normal, relativeVelocity};
+    DeliverToSide(self, [&](Component& comp) {
+        Collision2D c = base;   // each receiver gets its own copy
+        if (phase == Phase::Enter) comp.OnCollisionEnter2D(c);
+        else comp.OnCollisionExit2D(c);
+    });
+}
+
+const b2Shape* MakeB2Shape(const detail::ShapeData& s, b2CircleShape& circle, b2PolygonShape& poly) {
+    if (s.kind == detail::ShapeData::Kind::Circle) {
+        circle.m_p = s.center;
+        circle.m_radius = s.radius;
+        return &circle;
+    }
+    poly.Set(s.points, s.count);
+    return &poly;
+}
+
+bool SameShape(const b2Shape& a, const b2Shape& b) {
+    if (a.GetType() != b.GetType()) return false;
+    auto near = [](b2Vec2 p, b2Vec2 q) { return std::fabs(p.x - q.x) < 1e-6f && std::fabs(p.y - q.y) < 1e-6f; };
+    if (a.GetType() == b2Shape::e_circle) {
+        auto& ca = static_cast<const b2CircleShape&>(a);
+        auto& cb = static_cast<const b2CircleShape&>(b);
+        return near(ca.m_p, cb.m_p) && std::fabs(ca.m_radius - cb.m_radius) < 1e-6f;
+    }
+    auto& pa = static_cast<const b2PolygonShape&>(a);
+    auto& pb = static_cast<const b2PolygonShape&>(b);
+    if (pa.m_count != pb.m_count) return false;
+    for (int i = 0; i < pa.m_count; ++i)
+        if (!near(pa.m_vertices[i], pb.m_vertices[i])) return false;
+    return true;
+}
+
+class WakeCallback : public b2QueryCallback {
+public:
+    bool ReportFixture(b2Fixture* f) override {
+        if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
+        return true;
+    }
+};
+
+class CollectCallback : public b2QueryCallback {
+public:
+    explicit CollectCallback(std::vector<b2Fixture*>& out) : m_out(out) {}
+    bool ReportFixture(b2Fixture* f) override {
+        m_out.push_back(f);
+        return true;
+    }
+
+private:
+    std::vector<b2Fixture*>& m_out;
+};
+
+void SortById(std::vector<Collider2D*>& out) {
+    std::sort(out.begin(), out.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->creationId() < b->creationId(); });
+}
+} // namespace
+
+PhysicsWorld::PhysicsWorld() {
+    const PhysicsSettings& s = Physics2D::Settings();
+    m_world = std::make_unique<b2World>(ToB2(s.gravity));
+    m_recorder = std::make_unique<detail::ContactRecorder>(*this);
+    m_filter = std::make_unique<detail::LayerFilter>();
+    m_filter->matrix = &s.collides;
+    m_world->SetContactListener(m_recorder.get());
+    m_world->SetContactFilter(m_filter.get());
+    Time::SetFixedDeltaTime(s.fixedTimestep);
+    ApplyWorldSettings();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The engine has destroyed every object by now; no component points here any more.
+    m_world->SetContactListener(nullptr);
+}
+
+void PhysicsWorld::ApplyWorldSettings() {
+    m_settingsVersion = Physics2D::Version();
+    m_world->SetGravity(ToB2(Physics2D::Settings().gravity));
+}
+
+int PhysicsWorld::ContactCount() const { return m_world->GetContactCount(); }
+
+// [SECTION] The step
+
+void PhysicsWorld::Step(float dt) {
+    if (!(dt > 0)) return;
+    ++m_stepIndex;
+    FlushEvents();
+    if (m_settingsVersion != Physics2D::Version()) ApplyWorldSettings();
+    SyncIn(dt);
+    const PhysicsSettings& s = Physics2D::Settings();
+    m_world->Step(dt, s.velocityIterations, s.positionIterations);
+    SyncOut();
+    m_dispatching = true;
+    DrainEventsAndDeferred();
+    DeliverStays();
+    DrainEventsAndDeferred();
+    m_dispatching = false;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    PushMovedTransforms();
+    FlushEvents();
+}
+
+void PhysicsWorld::PushMovedTransforms() {
+    for (size_t i = 0; i < m_inPlay.size(); ++i) {
+        PhysicsBody& pb = *m_inPlay[i];
+        if (pb.transform->changeCount() != pb.seenChange) {
+            Teleport(pb);
+        } else {
+            for (Collider2D* c : pb.colliders)
+                if (c->gameObject().layer() != c->m_builtLayer ||
+                    (pb.hasChildColliders && c->transform().changeCount() != c->m_seenChange))
+                    UpdateFixture(*c);
+        }
+    }
+}
+
+void PhysicsWorld::SyncIn(float dt) {
+    PushMovedTransforms();   // what this finds ending is delivered with the step's events
+    for (PhysicsBody* pb : m_inPlay) pb->wasAwake = pb->body->IsAwake();
+    for (auto& h : m_movers) {
+        Rigidbody2D* rb = h.Get();
+        if (!rb) continue;
+        rb->m_moveQueued = false;
+        if (!rb->m_body || rb->m_body->slot < 0) continue;
+        b2Body* b = rb->m_body->body;
+        m_moveRestores.push_back({rb, FromB2(b->GetLinearVelocity())});
+        b->SetLinearVelocity(ToB2((rb->m_moveTarget - FromB2(b->GetPosition())) / dt));
+        b->SetAwake(true);
+        rb->m_body->wasAwake = true;
+    }
+    m_movers.clear();
+}
+
+void PhysicsWorld::SyncOut() {
+    for (PhysicsBody* pb : m_inPlay) {
+        if (!pb->rigidbody) continue;
+        b2Body* b = pb->body;
+        if (b->GetType() == b2_staticBody || !(pb->wasAwake || b->IsAwake())) continue;
+        Transform& t = *pb->transform;
+        t.SetPosition(FromB2(b->GetPosition()));
+        if (!pb->rigidbody->m_fixedRotation) t.SetRotation(b->GetAngle() * kRad2Deg);
+        // Our own write is not a teleport.
+        pb->seenChange = t.changeCount();
+        if (pb->hasChildColliders)
+            for (Collider2D* c : pb->colliders) c->m_seenChange = c->transform().changeCount();
+    }
+    for (auto& r : m_moveRestores)
+        if (Rigidbody2D* rb = r.rb.Get(); rb && rb->m_body) rb->m_body->body->SetLinearVelocity(ToB2(r.velocity));
+    m_moveRestores.clear();
+}
+
+void PhysicsWorld::Teleport(PhysicsBody& pb) {
+    Transform& t = *pb.transform;
+    pb.seenChange = t.changeCount();
+    pb.body->SetTransform(ToB2(t.position()), t.rotation() * kDeg2Rad);
+    if (pb.body->GetType() != b2_staticBody) {
+        pb.body->SetAwake(true);
+    } else {
+        // A static body moved onto sleeping bodies would never see them: wake what is there.
+        WakeCallback wake;
+        for (b2Fixture* f = pb.body->GetFixtureList(); f; f = f->GetNext()) {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, pb.body->GetTransform(), 0);
+            m_world->QueryAABB(&wake, box);
+        }
+    }
+    // Scale, or a child collider's place on the body, may have changed too.
+    for (Collider2D* c : pb.colliders) UpdateFixture(*c);
+}
+
+// [SECTION] Bodies and colliders
+
+void PhysicsWorld::RequestRefresh(Rigidbody2D& rb) {
+    rb.m_world = this;
+    if (rb.m_tornDown) return;
+    if (m_dispatching) {
+        if (!rb.m_refreshQueued) {
+            rb.m_refreshQueued = true;
+            m_deferredBodies.push_back(&rb);
+        }
+        return;
+    }
+    RefreshNow(rb);
+    FlushEvents();
+}
+
+void PhysicsWorld::RequestRefresh(Collider2D& c) {
+    c.m_world = this;
+    if (c.m_tornDown) return;
+    if (m_dispatching) {
+        if (!c.m_refreshQueued) {
+            c.m_refreshQueued = true;
+            m_deferredColliders.push_back(&c);
+        }
+        return;
+    }
+    RefreshNow(c);
+    FlushEvents();
+}
+
+void PhysicsWorld::RefreshNow(Rigidbody2D& rb) {
+    rb.m_world = this;
+    if (rb.m_tornDown) return;
+    bool want = rb.isActiveAndEnabled() && rb.m_simulated;
+    if (!rb.m_body) {
+        if (!want) return;   // made lazily, the first time it is wanted
+        EnsureBody(rb);
+        return;
+    }
+    b2Body* b = rb.m_body->body;
+    if (b->GetType() != detail::ToB2(rb.m_type)) {
+        b->SetType(detail::ToB2(rb.m_type));
+        rb.ApplyMass();
+    }
+    SetInPlay(*rb.m_body, want);
+}
+
+PhysicsBody* PhysicsWorld::EnsureBody(Rigidbody2D& rb) {
+    rb.m_world = this;
+    if (rb.m_body) return rb.m_body.get();
+    Transform& t = rb.transform();
+    b2BodyDef def;
+    def.type = detail::ToB2(rb.m_type);
+    def.position = ToB2(t.position());
+    def.angle = t.rotation() * kDeg2Rad;
+    def.linearVelocity = ToB2(rb.m_velocity);
+    def.angularVelocity = rb.m_angularVelocity * kDeg2Rad;
+    def.enabled = false;   // SetInPlay puts it in
+    auto pb = std::make_unique<PhysicsBody>();
+    pb->body = m_world->CreateBody(&def);
+    pb->transform = &t;
+    pb->rigidbody = &rb;
+    rb.m_body = std::move(pb);
+    rb.ApplySettings();
+    SetInPlay(*rb.m_body, rb.isActiveAndEnabled() && rb.m_simulated);
+    // Colliders already in the world on their own (or on a rigidbody higher up) move to this body.
+    std::vector<Collider2D*> cols;
+    rb.gameObject().GetComponentsInChildren<Collider2D>(cols, true);
+    for (Collider2D* c : cols)
+        if (c->m_attached && c->m_attached != rb.m_body.get() && c->FindRigidbody() == &rb) RefreshNow(*c);
+    return rb.m_body.get();
+}
+
+PhysicsBody* PhysicsWorld::EnsureOwnBody(Collider2D& c) {
+    if (c.m_ownBody) return c.m_ownBody;
+    Transform& t = c.transform();
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = ToB2(t.position());
+    def.angle = t.rotation() * kDeg2Rad;
+    def.enabled = false;
+    auto* pb = new PhysicsBody;
+    pb->body = m_world->CreateBody(&def);
+    pb->transform = &t;
+    c.m_ownBody = pb;
+    SetInPlay(*pb, true);
+    return pb;
+}
+
+void PhysicsWorld::DestroyOwnBody(Collider2D& c) {
+    PhysicsBody* pb = c.m_ownBody;
+    if (!pb) return;
+    if (c.m_attached == pb) Detach(c);
+    SetInPlay(*pb, false);
+    m_world->DestroyBody(pb->body);
+    delete pb;
+    c.m_ownBody = nullptr;
+}
+
+void PhysicsWorld::SetInPlay(PhysicsBody& pb, bool inPlay) {
+    if (inPlay == (pb.slot >= 0)) return;
+    if (inPlay) {
+        Transform& t = *pb.transform;
+        pb.body->SetTransform(ToB2(t.position()), t.rotation() * kDeg2Rad);
+        pb.body->SetEnabled(true);
+        pb.seenChange = t.changeCount();
+        pb.slot = int(m_inPlay.size());
+        m_inPlay.push_back(&pb);
+        if (pb.body->GetType() != b2_staticBody) pb.body->SetAwake(true);
+        // Shapes may be stale if the object was scaled or its children moved while out of play.
+        for (Collider2D* c : pb.colliders)
+            if (c->transform().changeCount() != c->m_seenChange) UpdateFixture(*c);
+    } else {
+        pb.body->SetEnabled(false);   // ends its contacts: Exit events
+        int i = pb.slot;
+        m_inPlay[size_t(i)] = m_inPlay.back();
+        m_inPlay[size_t(i)]->slot = i;
+        m_inPlay.pop_back();
+        pb.slot = -1;
+    }
+}
+
+void PhysicsWorld::RefreshNow(Collider2D& c) {
+    c.m_world = this;
+    if (c.m_tornDown) return;
+    bool want = c.isActiveAndEnabled();
+    Rigidbody2D* rb = want ? c.FindRigidbody() : nullptr;
+    PhysicsBody* target = nullptr;
+    if (want) target = rb ? EnsureBody(*rb) : EnsureOwnBody(c);
+    if (c.m_attached && c.m_attached != target) Detach(c);
+    if (c.m_ownBody && c.m_ownBody != target) DestroyOwnBody(c);
+    if (!target) return;
+    if (!c.m_attached) {
+        target->colliders.push_back(&c);
+        c.m_attached = target;
+        RefreshChildFlag(*target);
+    }
+    UpdateFixture(c);
+}
+
+void PhysicsWorld::Detach(Collider2D& c) {
+    if (!c.m_attached) return;
+    DestroyFixture(c);
+    std::erase(c.m_attached->colliders, &c);
+    RefreshChildFlag(*c.m_attached);
+    c.m_attached = nullptr;
+}
+
+void PhysicsWorld::RefreshChildFlag(PhysicsBody& pb) {
+    pb.hasChildColliders = false;
+    for (Collider2D* c : pb.colliders)
+        if (&c->transform() != pb.transform) pb.hasChildColliders = true;
+}
+
+void PhysicsWorld::DestroyFixture(Collider2D& c) {
+    if (!c.m_fixture) return;
+    c.m_fixture->GetBody()->DestroyFixture(c.m_fixture);   // ends its contacts: Exit events
+    c.m_fixture = nullptr;
+    if (c.m_attached && c.m_attached->rigidbody) c.m_attached->rigidbody->ApplyMass();
+}
+
+void PhysicsWorld::UpdateFixture(Collider2D& c) {
+    PhysicsBody& pb = *c.m_attached;
+    c.m_seenChange = c.transform().changeCount();
+    c.m_builtLayer = c.layer();
+    detail::ShapeFrame frame{&c.transform(), pb.transform->position(), pb.transform->rotation()};
+    detail::ShapeData shape;
+    std::string problem;
+    if (!c.BuildShape(frame, shape, problem)) {
+        DestroyFixture(c);
+        std::string line = std::string(c.TypeName()) + " on '" + c.gameObject().name() + "': " + problem +
+                           "; the collider is left out of physics";
+        if (line != c.m_problem) Log::Error(line);
+        c.m_problem = std::move(line);
+        return;
+    }
+    c.m_problem.clear();
+    int layer = EffectiveLayer(c.m_builtLayer);
+    if (layer != c.m_builtLayer)
+        Log::Error("Collider on '" + c.gameObject().name() + "': layer " + std::to_string(c.m_builtLayer) +
+                   " is outside 0.." + std::to_string(kLayerCount - 1) + "; using layer 0");
+    if (c.m_recreate) DestroyFixture(c);
+    c.m_recreate = false;
+
+    b2CircleShape circle;
+    b2PolygonShape poly;
+    const b2Shape* s = MakeB2Shape(shape, circle, poly);
+    if (!c.m_fixture) {
+        b2FixtureDef fd;
+        fd.shape = s;
+        fd.density = 1;
+        fd.friction = 0;   // top-down crowds slide past each other
+        fd.restitution = 0;
+        fd.isSensor = c.m_isTrigger;
+        fd.filter.categoryBits = uint16_t(layer);
+        fd.filter.maskBits = 0xFFFF;
+        fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        c.m_fixture = pb.body->CreateFixture(&fd);
+        if (pb.rigidbody) pb.rigidbody->ApplyMass();
+        return;
+    }
+    if (!SameShape(*c.m_fixture->GetShape(), *s)) {
+        // Same kind of shape, new size or place: change it in place so touching pairs carry on.
+        if (s->GetType() == b2Shape::e_circle) *static_cast<b2CircleShape*>(c.m_fixture->GetShape()) = circle;
+        else *static_cast<b2PolygonShape*>(c.m_fixture->GetShape()) = poly;
+        if (pb.rigidbody) pb.rigidbody->ApplyMass();
+        pb.body->SetTransform(pb.body->GetPosition(), pb.body->GetAngle());   // refreshes the broad-phase boxes
+    }
+    if (c.m_fixture->GetFilterData().categoryBits != layer) {
+        b2Filter filter = c.m_fixture->GetFilterData();
+        filter.categoryBits = uint16_t(layer);
+        c.m_fixture->SetFilterData(filter);
+    }
+}
+
+void PhysicsWorld::TearDown(Rigidbody2D& rb) {
+    if (rb.m_tornDown) return;
+    rb.m_tornDown = true;
+    if (!rb.m_body) return;
+    PhysicsBody& pb = *rb.m_body;
+    std::vector<Collider2D*> cols = pb.colliders;
+    for (Collider2D* c : cols) Detach(*c);
+    SetInPlay(pb, false);
+    m_world->DestroyBody(pb.body);
+    rb.m_body.reset();
+    // Colliders that outlive the body go to a static body of their own (or a rigidbody higher up).
+    for (Collider2D* c : cols)
+        if (!c->m_tornDown) RefreshNow(*c);
+    FlushEvents();
+}
+
+void PhysicsWorld::TearDown(Collider2D& c) {
+    if (c.m_tornDown) return;
+    c.m_tornDown = true;
+    Detach(c);
+    DestroyOwnBody(c);
+    FlushEvents();   // Exit for what it touched, while it still exists
+}
+
+void PhysicsWorld::Refilter(int layerA, int layerB) {
+    for (b2Body* b = m_world->GetBodyList(); b; b = b->GetNext())
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            int l = f->GetFilterData().categoryBits;
+            if (layerA < 0 || l == layerA || l == layerB) f->Refilter();
+        }
+}
+
+// [SECTION] Callbacks
+
+void PhysicsWorld::Record(b2Contact* contact, bool begin) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    Collider2D* a = ColliderOf(fa);
+    Collider2D* b = ColliderOf(fb);
+    if (!a || !b) return;
+    ContactEvent e;
+    e.begin = begin;
+    e.sensor = fa->IsSensor() || fb->IsSensor();
+    if (!e.sensor) {
+        b2Body* ba = fa->GetBody();
+        b2Body* bb = fb->GetBody();
+        int n = contact->GetManifold()->pointCount;
+        if (begin && n > 0) {
+            b2WorldManifold wm;
+            contact->GetWorldManifold(&wm);
+            b2Vec2 p = wm.points[0];
+            if (n > 1) p = 0.5f * (wm.points[0] + wm.points[1]);
+            e.point = FromB2(p);
+            e.normal = FromB2(wm.normal);
+        } else {
+            e.point = FromB2(0.5f * (ba->GetWorldCenter() + bb->GetWorldCenter()));
+            e.normal = FromB2(bb->GetWorldCenter() - ba->GetWorldCenter()).Normalized();
+        }
+        e.velocityA = FromB2(ba->GetLinearVelocity());
+        e.velocityB = FromB2(bb->GetLinearVelocity());
+    }
+    if (b->creationId() < a->creationId()) {
+        std::swap(a, b);
+        std::swap(e.velocityA, e.velocityB);
+        e.normal = -e.normal;
+    }
+    e.a = a;
+    e.b = b;
+    e.key = (uint64_t(a->creationId()) << 32) | b->creationId();
+    m_events.push_back(e);
+}
+
+void PhysicsWorld::FlushEvents() {
+    if (m_dispatching) return;   // the running dispatch picks them up
+    if (m_events.empty() && m_deferredBodies.empty() && m_deferredColliders.empty()) return;
+    m_dispatching = true;
+    DrainEventsAndDeferred();
+    m_dispatching = false;
+}
+
+void PhysicsWorld::DrainEventsAndDeferred() {
+    for (;;) {
+        while (m_eventCursor < m_events.size()) {
+            ContactEvent e = m_events[m_eventCursor++];   // a copy: callbacks may add events
+            if (e.begin) HandleBegin(e);
+            else HandleEnd(e);
+        }
+        m_events.clear();
+        m_eventCursor = 0;
+        if (m_deferredBodies.empty() && m_deferredColliders.empty()) return;
+        // Requests made inside callbacks; bodies first, so colliders find them.
+        auto bodies = std::move(m_deferredBodies);
+        auto colliders = std::move(m_deferredColliders);
+        m_deferredBodies.clear();
+        m_deferredColliders.clear();
+        for (auto& h : bodies)
+            if (Rigidbody2D* rb = h.Get()) {
+                rb->m_refreshQueued = false;
+                RefreshNow(*rb);
+            }
+        for (auto& h : colliders)
+            if (Collider2D* c = h.Get()) {
+                c->m_refreshQueued = false;
+                RefreshNow(*c);
+            }
+    }
+}
+
+void PhysicsWorld::HandleBegin(const ContactEvent& e) {
+    Collider2D* a = e.a.Get();
+    Collider2D* b = e.b.Get();
+    if (!IsLive(a) || !IsLive(b) || m_pairs.count(e.key)) return;
+    TouchingPair p;
+    p.a = e.a;
+    p.b = e.b;
+    p.sensor = e.sensor;
+    p.stepEntered = m_stepIndex;
+    p.point = e.point;
+    p.normal = e.normal;
+    p.enteredA = true;
+    Deliver(*a, *b, e.sensor, Phase::Enter, e.point, e.normal, e.velocityB - e.velocityA);
+    // The first side's callbacks may have switched either collider off.
+    if (IsLive(a) && IsLive(b)) {
+        p.enteredB = true;
+        Deliver(*b, *a, e.sensor, Phase::Enter, e.point, -e.normal, e.velocityA - e.velocityB);
+    }
+    auto [it, inserted] = m_pairs.emplace(e.key, p);
+    if (inserted && p.sensor) AddSensorPair(e.key, it->second);
+}
+
+void PhysicsWorld::HandleEnd(const ContactEvent& e) {
+    auto it = m_pairs.find(e.key);
+    if (it == m_pairs.end()) return;   // its Enter was never delivered
+    if (it->second.sensor) RemoveSensorPair(it->second);
+    TouchingPair p = it->second;
+    m_pairs.erase(it);
+    Collider2D* a = p.a.Get();
+    Collider2D* b = p.b.Get();
+    if (!a || !b) return;
+    if (p.enteredA) Deliver(*a, *b, p.sensor, Phase::Exit, p.point, p.normal, e.velocityB - e.velocityA);
+    if (p.enteredB) Deliver(*b, *a, p.sensor, Phase::Exit, p.point, -p.normal, e.velocityA - e.velocityB);
+}
+
+void PhysicsWorld::DeliverStays() {
+    if (m_sensorPairs.empty()) return;
+    std::vector<uint64_t> keys = m_sensorPairs;
+    for (uint64_t key : keys) {
+        auto it = m_pairs.find(key);
+        if (it == m_pairs.end()) continue;
+        TouchingPair p = it->second;
+        if (p.stepEntered == m_stepIndex) continue;   // Enter was this step
+        Collider2D* a = p.a.Get();
+        Collider2D* b = p.b.Get();
+        if (p.enteredA && IsLive(a) && IsLive(b)) Deliver(*a, *b, true, Phase::Stay, {}, {}, {});
+        if (p.enteredB && IsLive(a) && IsLive(b)) Deliver(*b, *a, true, Phase::Stay, {}, {}, {});
+    }
+}
+
+void PhysicsWorld::AddSensorPair(uint64_t key, TouchingPair& p) {
+    p.sensorIndex = int(m_sensorPairs.size());
+    m_sensorPairs.push_back(key);
+}
+
+void PhysicsWorld::RemoveSensorPair(TouchingPair& p) {
+    size_t i = size_t(p.sensorIndex);
+    uint64_t last = m_sensorPairs.back();
+    m_sensorPairs[i] = last;
+    if (auto moved = m_pairs.find(last); moved != m_pairs.end()) moved->second.sensorIndex = int(i);
+    m_sensorPairs.pop_back();
+    p.sensorIndex = -1;
+}
+
+// [SECTION] Queries
+
+void PhysicsWorld::Query(const b2Shape& shape, const b2Transform& xf, uint32_t layerMask,
+                         std::vector<Collider2D*>& out) {
+    out.clear();
+    b2AABB box;
+    shape.ComputeAABB(&box, xf, 0);
+    m_queryScratch.clear();
+    CollectCallback collect(m_queryScratch);
+    m_world->QueryAABB(&collect, box);
+    bool triggers = Physics2D::Settings().queriesHitTriggers;
+    for (b2Fixture* f : m_queryScratch) {
+        Collider2D* c = ColliderOf(f);
+        if (!c || !InMask(c, layerMask) || (f->IsSensor() && !triggers)) continue;
+        // The broad phase only knows padded boxes: test the real shapes.
+        if (b2TestOverlap(&shape, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform())) out.push_back(c);
+    }
+    SortById(out);
+}
+
+void PhysicsWorld::OverlapCircle(Vector2 center, float radius, uint32_t layerMask, std::vector<Collider2D*>& out) {
+    out.clear();
+    if (!(radius > 0) || !std::isfinite(radius) || !detail::Finite(center)) return;
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2Transform xf;
+    xf.Set(ToB2(center), 0);
+    Query(circle, xf, layerMask, out);
+}
+
+void PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angleDeg, uint32_t layerMask,
+                              std::vector<Collider2D*>& out) {
+    out.clear();
+    if (!(size.x > 0) || !(size.y > 0) || !detail::Finite(center) || !detail::Finite(size) || !std::isfinite(angleDeg))
+        return;
+    b2PolygonShape box;
+    box.SetAsBox(size.x / 2, size.y / 2);
+    box.m_radius = 0;   // no skin: the query box is exactly the box asked for
+    b2Transform xf;
+    xf.Set(ToB2(center), angleDeg * kDeg2Rad);
+    Query(box, xf, layerMask, out);
+}
+
+void PhysicsWorld::OverlapPoint(Vector2 point, uint32_t layerMask, std::vector<Collider2D*>& out) {
+    out.clear();
+    if (!detail::Finite(point)) return;
+    b2AABB box;
+    box.lowerBound = ToB2(point) - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = ToB2(point) + b2Vec2(1e-4f, 1e-4f);
+    m_queryScratch.clear();
+    CollectCallback collect(m_queryScratch);
+    m_world->QueryAABB(&collect, box);
+    bool triggers = Physics2D::Settings().queriesHitTriggers;
+    for (b2Fixture* f : m_queryScratch) {
+        Collider2D* c = ColliderOf(f);
+        if (!c || !InMask(c, layerMask) || (f->IsSensor() && !triggers)) continue;
+        if (f->TestPoint(ToB2(point))) out.push_back(c);
+    }
+    SortById(out);
+}
+
+RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask) {
+    RaycastHit2D hit;
+    Vector2 d = direction.Normalized();
+    if (d == Vector2{} || !(distance > 0) || !detail::Finite(origin)) return hit;
+    distance = std::min(distance, 1e5f);   // "as far as it goes"
+    class Nearest : public b2RayCastCallback {
+    public:
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+            Collider2D* c = ColliderOf(f);
+            if (!c || !InMask(c, mask) || (f->IsSensor() && !triggers)) return -1;   // ignore, go on
+            if (!hit->collider || fraction < best || (fraction == best && c->creationId() < hit->collider->creationId())) {
+                best = fraction;
+                hit->collider = c;
+                hit->point = FromB2(point);
+                hit->normal = FromB2(normal);
+            }
+            return fraction;   // only nearer hits from now on
+        }
+        RaycastHit2D* hit = nullptr;
+        uint32_t mask = 0;
+        bool triggers = true;
+        float best = 1;
+    } nearest;
+    nearest.hit = &hit;
+    nearest.mask = layerMask;
+    nearest.triggers = Physics2D::Settings().queriesHitTriggers;
+    m_world->RayCast(&nearest, ToB2(origin), ToB2(origin + d * distance));
+    if (hit.collider) hit.distance = nearest.best * distance;
+    return hit;
+}
+
 } // namespace horde

@@ -1,14 +1,168 @@
 #pragma once
 // The 2D physics world over Box2D, owned by the engine.
+//
+// Bodies come from Rigidbody2D components, and from colliders that have no
+// rigidbody on their object or above it (those get a static body of their own).
+// The world keeps a dense list of the bodies in play; each fixed step it pushes
+// moved transforms into Box2D, steps, writes body poses back, and then delivers
+// the trigger and collision callbacks that Box2D reported during the step.
+//
+// Callback rules (the game relies on them):
+//   * Enter/Exit go to every enabled component of both objects (and of the
+//     attached rigidbody's object when that is a parent).
+//   * OnTriggerStay2D comes once per step for trigger pairs that were already
+//     touching before the step and still are.
+//   * Enabling, disabling and creating bodies or colliders from inside a
+//     callback is deferred until the callbacks of that step are over; a
+//     collider that was disabled, deactivated or marked for destruction in the
+//     meantime gets no further Enter or Stay.
+//   * A collider that stops touching because it was disabled, deactivated or
+//     destroyed delivers Exit to the other side at once (to each side that got
+//     the matching Enter), while the collider still exists; a component that is
+//     disabled or whose object is being destroyed never gets a callback.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+class b2World;
+class b2Body;
+class b2Contact;
+class b2Fixture;
+class b2Shape;
+struct b2Transform;
+
 namespace horde {
+
+class Collider2D;
+class Rigidbody2D;
+class Transform;
+struct RaycastHit2D;
+
+namespace detail {
+// One Box2D body: a Rigidbody2D's, or the static body of a lone collider.
+struct PhysicsBody {
+    b2Body* body = nullptr;
+    Transform* transform = nullptr;     // of the object that owns the body
+    Rigidbody2D* rigidbody = nullptr;   // null for a lone collider's static body
+    std::vector<Collider2D*> colliders;
+    uint32_t seenChange = 0;            // transform change count when last synced
+    int slot = -1;                      // index in the world's list of bodies in play
+    bool hasChildColliders = false;     // a collider sits on a child object of the body's
+    bool wasAwake = false;              // awake when the step began: its pose may have changed
+};
+class ContactRecorder;
+class LayerFilter;
+} // namespace detail
 
 class PhysicsWorld {
 public:
     PhysicsWorld();
     ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
     // One fixed step: push moved transforms into bodies, step the world, write
     // body poses back, then deliver trigger and contact callbacks.
     void Step(float dt);
+
+    // Pushes transforms moved since the last step into their bodies now (the
+    // step does this itself); queries otherwise see the world as the last step left it.
+    void SyncTransforms();
+
+    // [SECTION] Queries (Physics2D forwards here); results sorted by collider creation id
+    void OverlapCircle(Vector2 center, float radius, uint32_t layerMask, std::vector<Collider2D*>& out);
+    void OverlapBox(Vector2 center, Vector2 size, float angleDeg, uint32_t layerMask, std::vector<Collider2D*>& out);
+    void OverlapPoint(Vector2 point, uint32_t layerMask, std::vector<Collider2D*>& out);
+    RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask);
+
+    // [SECTION] Counts for tests and the debug overlay
+    size_t BodiesInPlay() const { return m_inPlay.size(); }
+    int ContactCount() const;         // Box2D contacts, touching or not
+    size_t TouchingPairs() const { return m_pairs.size(); }
+    bool IsDispatching() const { return m_dispatching; }
+
+private:
+    friend class Collider2D;
+    friend class Rigidbody2D;
+    friend class Physics2D;
+    friend class detail::ContactRecorder;
+
+    struct ContactEvent {
+        Handle<Collider2D> a, b;   // a has the lower creation id
+        uint64_t key = 0;
+        bool begin = false;
+        bool sensor = false;
+        Vector2 point, normal;     // normal points from a to b
+        Vector2 velocityA, velocityB;
+    };
+    struct TouchingPair {
+        Handle<Collider2D> a, b;
+        bool sensor = false;
+        bool enteredA = false, enteredB = false;   // that side got its Enter
+        long stepEntered = 0;
+        int sensorIndex = -1;                       // slot in m_sensorPairs
+        Vector2 point, normal;
+    };
+
+    // [SECTION] Bodies and colliders (called by the components)
+    void RequestRefresh(Rigidbody2D& rb);
+    void RequestRefresh(Collider2D& c);
+    void RefreshNow(Rigidbody2D& rb);
+    void RefreshNow(Collider2D& c);
+    void TearDown(Rigidbody2D& rb);
+    void TearDown(Collider2D& c);
+    detail::PhysicsBody* EnsureBody(Rigidbody2D& rb);
+    detail::PhysicsBody* EnsureOwnBody(Collider2D& c);
+    void DestroyOwnBody(Collider2D& c);
+    void SetInPlay(detail::PhysicsBody& pb, bool inPlay);
+    void Detach(Collider2D& c);
+    void UpdateFixture(Collider2D& c);
+    void DestroyFixture(Collider2D& c);
+    void RefreshChildFlag(detail::PhysicsBody& pb);
+    void Teleport(detail::PhysicsBody& pb);
+    void Refilter(int layerA, int layerB);   // -1: every fixture
+    void ApplyWorldSettings();
+
+    // [SECTION] Step phases
+    void PushMovedTransforms();
+    void SyncIn(float dt);
+    void SyncOut();
+    void Record(b2Contact* contact, bool begin);
+    void FlushEvents();
+    void DrainEventsAndDeferred();
+    void HandleBegin(const ContactEvent& e);
+    void HandleEnd(const ContactEvent& e);
+    void DeliverStays();
+    void AddSensorPair(uint64_t key, TouchingPair& p);
+    void RemoveSensorPair(TouchingPair& p);
+
+    void Query(const b2Shape& shape, const b2Transform& xf, uint32_t layerMask, std::vector<Collider2D*>& out);
+
+    std::unique_ptr<b2World> m_world;
+    std::unique_ptr<detail::ContactRecorder> m_recorder;
+    std::unique_ptr<detail::LayerFilter> m_filter;
+    std::vector<detail::PhysicsBody*> m_inPlay;   // dense: only bodies that are enabled
+    std::vector<Handle<Rigidbody2D>> m_movers;    // MovePosition asked for this step
+    struct MoveRestore {
+        Handle<Rigidbody2D> rb;
+        Vector2 velocity;
+    };
+    std::vector<MoveRestore> m_moveRestores;
+
+    std::vector<ContactEvent> m_events;
+    size_t m_eventCursor = 0;
+    std::unordered_map<uint64_t, TouchingPair> m_pairs;
+    std::vector<uint64_t> m_sensorPairs;
+    std::vector<Handle<Rigidbody2D>> m_deferredBodies;
+    std::vector<Handle<Collider2D>> m_deferredColliders;
+    bool m_dispatching = false;
+    long m_stepIndex = 0;
+    uint32_t m_settingsVersion = 0;
+    std::vector<b2Fixture*> m_queryScratch;
 };
 
 } // namespace horde

@@ -1,6 +1,11 @@
 #pragma once
 // The game window and its SDL renderer. Headless runs never open one.
+// The window is resizable; F11 or Alt+Enter toggles desktop fullscreen.
+// OnResized reports the windowed size (screen coordinates) whenever the player
+// changes it, so the app can remember it for the next start.
 #include <string>
+
+#include "platform/Event.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -11,6 +16,8 @@ struct WindowConfig {
     std::string title = "Horde";
     int width = 1280;
     int height = 720;
+    bool fullscreen = false;
+    bool software = false;   // force the software renderer
 };
 
 class Window {
@@ -23,6 +30,18 @@ public:
     static SDL_Renderer* Renderer();
     static int Width();    // drawable size in pixels
     static int Height();
+    // The windowed size in screen coordinates: what to store and pass back to Open.
+    static int WindowedWidth();
+    static int WindowedHeight();
+
+    static void SetFullscreen(bool fullscreen);
+    static bool IsFullscreen();
+    static void ToggleFullscreen();
+
+    // Windowed size (width, height) after a resize by the player or the system;
+    // not raised for the switch into fullscreen.
+    static inline Event<int, int> OnResized;
+
     // Writes what was last drawn to a PNG; false (and a log line) on failure.
     static bool SaveScreenshot(const std::string& file);
 };

@@ -1,0 +1,18 @@
+#pragma once
+// The boss fight's static events, which the run clock, the scenarios and the
+// HUD follow. The boss and arena behaviours raise them.
+#include "platform/Event.h"
+
+namespace horde {
+
+struct BossBase {
+    static inline Event<> OnBossSpawn;
+    static inline Event<float, float> OnBossHpChange;   // current, maximum
+    static inline Event<> OnBossDie;
+};
+
+struct BossBarrier {
+    static inline Event<> OnEndFightWithBoss;
+};
+
+} // namespace horde

@@ -1,0 +1,139 @@
+#include "home/DataSaved.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "home/UtilGame.h"
+#include "platform/Localization.h"
+
+namespace horde {
+namespace {
+int GetInt(const char* key, int fallback = 0) { return UtilGame::GetDataInt(key, fallback, DataSaved::kType); }
+void SetInt(const char* key, int value) { UtilGame::SetDataInt(key, value, DataSaved::kType); }
+bool GetTypedBool(const char* key, bool fallback) { return UtilGame::GetDataBool(key, fallback, DataSaved::kType); }
+void SetTypedBool(const char* key, bool value) { UtilGame::SetDataBool(key, value, DataSaved::kType); }
+} // namespace
+
+Bool_Global_Variable& DataSaved::CoinChangeSignal() {
+    static Bool_Global_Variable s;
+    return s;
+}
+Bool_Global_Variable& DataSaved::SumEnemyDieSignal() {
+    static Bool_Global_Variable s;
+    return s;
+}
+Bool_Global_Variable& DataSaved::CoinInGameSignal() {
+    static Bool_Global_Variable s;
+    return s;
+}
+
+void DataSaved::Awake() {
+    Singleton<DataSaved>::Awake();
+    if (Instance() != this) return;
+    m_Live_Data_Coin_Change = &CoinChangeSignal();
+    m_Live_Data_Sum_Enemy_Die = &SumEnemyDieSignal();
+    m_Live_Data_Coin_In_Game = &CoinInGameSignal();
+}
+
+void DataSaved::Notify_Data_Coin_Change() {
+    if (m_Live_Data_Coin_Change) m_Live_Data_Coin_Change->SetValue(true);
+}
+void DataSaved::Notify_Data_Sum_Enemy_Die() {
+    if (m_Live_Data_Sum_Enemy_Die) m_Live_Data_Sum_Enemy_Die->SetValue(true);
+}
+void DataSaved::Notify_Data_Coin_In_Game() {
+    if (m_Live_Data_Coin_In_Game) m_Live_Data_Coin_In_Game->SetValue(true);
+}
+
+// [SECTION] Coin bank
+int DataSaved::Get_Sum_Coin() { return GetInt(key_coin); }
+
+void DataSaved::Set_Coin(int value, bool isNotify) {
+    SetInt(key_coin, value);
+    if (isNotify && Instance()) Instance()->Notify_Data_Coin_Change();
+}
+
+void DataSaved::Increase_Coin(int value, bool isNotify) {
+    if (value <= 0) return;
+    Set_Coin(Get_Sum_Coin() + value, isNotify);
+}
+
+void DataSaved::Decrease_Coin(int value, bool isNotify) {
+    Set_Coin(std::max(0, Get_Sum_Coin() - value), true);
+}
+
+// [SECTION] Revive coins
+int DataSaved::Get_Revive_Coin() { return GetInt(key_revive_coin); }
+void DataSaved::Set_Revive_Coin(int number) { SetInt(key_revive_coin, number); }
+void DataSaved::Add_Revive_Coin(int number) { Set_Revive_Coin(Get_Revive_Coin() + number); }
+
+// [SECTION] Map and level
+int DataSaved::Get_Loading_Map_Index() { return GetInt(key_loading_map_index); }
+void DataSaved::Set_Loading_Map_Index(int index) { SetInt(key_loading_map_index, index); }
+int DataSaved::Get_Current_Level() { return GetInt(Key_Current_Level); }
+void DataSaved::Set_Current_Level(int level) { SetInt(Key_Current_Level, level); }
+void DataSaved::Increase_Current_Level(int delta) { Set_Current_Level(Get_Current_Level() + delta); }
+void DataSaved::Decrease_Current_Level(int delta) { Set_Current_Level(std::max(0, Get_Current_Level() - delta)); }
+int DataSaved::Get_Type_Map_Playing() { return GetInt(KEY_Type_Map_Playing); }
+void DataSaved::Set_Type_Map_Playing(int type) { SetInt(KEY_Type_Map_Playing, type); }
+
+// [SECTION] Run counters
+int DataSaved::Get_Sum_Enemy_Die() { return GetInt(key_Sum_Enemy_Die); }
+
+void DataSaved::Set_Sum_Enemy_Die(int value, bool isNotify) {
+    SetInt(key_Sum_Enemy_Die, value);
+    if (isNotify && Instance()) Instance()->Notify_Data_Sum_Enemy_Die();
+}
+
+void DataSaved::Increase_Sum_Enemy_Die(int value, bool isNotify) {
+    if (value <= 0) return;
+    Set_Sum_Enemy_Die(Get_Sum_Enemy_Die() + value, isNotify);
+}
+
+int DataSaved::Get_Coin_In_Game() { return GetInt(key_Coin_In_Game); }
+
+void DataSaved::Set_Coin_In_Game(int value, bool isNotify) {
+    SetInt(key_Coin_In_Game, value);
+    if (isNotify && Instance()) Instance()->Notify_Data_Coin_In_Game();
+}
+
+void DataSaved::Increase_Coin_In_Game(int value, bool isNotify) {
+    if (value <= 0) return;
+    Set_Coin_In_Game(Get_Coin_In_Game() + value, isNotify);
+}
+
+// [SECTION] Records and statistics
+int DataSaved::Get_Highest_Time_Score() { return GetInt(KEY_Highest_Time_Score); }
+void DataSaved::Set_Highest_Time_Score(int seconds) { SetInt(KEY_Highest_Time_Score, seconds); }
+int DataSaved::Get_Play_Game_Time() { return GetInt(key_play_game_time); }
+void DataSaved::Set_Play_Game_Time(int seconds) { SetInt(key_play_game_time, seconds); }
+void DataSaved::Increase_Play_Game_Time(int seconds) { Set_Play_Game_Time(Get_Play_Game_Time() + seconds); }
+int DataSaved::Get_Player_Win_Fail_Time() { return GetInt(key_player_win_fail_time); }
+void DataSaved::Set_Player_Win_Fail_Time(int number) { SetInt(key_player_win_fail_time, number); }
+void DataSaved::Increase_Player_Win_Fail_Time(int number) {
+    Set_Player_Win_Fail_Time(Get_Player_Win_Fail_Time() + number);
+}
+
+// [SECTION] Settings
+bool DataSaved::Get_Status_Sound() { return UtilGame::GetBool(KEY_Status_Sound, true); }
+void DataSaved::Set_Status_Sound(bool on) { UtilGame::SetBool(KEY_Status_Sound, on); }
+bool DataSaved::Get_Status_Music() { return UtilGame::GetBool(KEY_Status_Music, true); }
+void DataSaved::Set_Status_Music(bool on) { UtilGame::SetBool(KEY_Status_Music, on); }
+bool DataSaved::Get_Status_All_Sound() { return Get_Status_Music() ? true : Get_Status_Sound(); }
+std::string DataSaved::Get_Current_Language() { return UtilGame::GetString(KEY_CURRENT_LANGUAGE, "English"); }
+void DataSaved::Set_Current_Language(const std::string& language) {
+    UtilGame::SetString(KEY_CURRENT_LANGUAGE, language);
+}
+
+bool DataSaved::Is_Vietnamese_Lang() {
+    std::string lang = Localization::CurrentLanguage();
+    std::transform(lang.begin(), lang.end(), lang.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lang == "vietnamese";
+}
+
+bool DataSaved::Get_Is_Remove_Ads() { return GetTypedBool(KEY_REMOVEADS, false); }
+void DataSaved::Set_Is_Remove_Ads(bool removed) { SetTypedBool(KEY_REMOVEADS, removed); }
+bool DataSaved::Get_Is_Complete_Tutorial() { return UtilGame::GetBool(KEY_Is_Complete_Tutorial, false); }
+void DataSaved::Set_Is_Complete_Tutorial(bool done) { UtilGame::SetBool(KEY_Is_Complete_Tutorial, done); }
+
+} // namespace horde

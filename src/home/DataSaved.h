@@ -1,0 +1,109 @@
+#pragma once
+// The player's profile. Every other subsystem reads and writes saved data only
+// through these operations, one family per key. The component itself is a
+// persistent singleton holding the three change signals.
+#include <string>
+
+#include "home/Bool_Global_Variable.h"
+#include "run/Singleton.h"
+
+namespace horde {
+
+class DataSaved : public Singleton<DataSaved> {
+public:
+    // [SECTION] Keys
+    static constexpr const char* key_coin = "key_coin";
+    static constexpr const char* key_revive_coin = "key_revive_coin";
+    static constexpr const char* key_loading_map_index = "key_loading_map_index";
+    static constexpr const char* Key_Current_Level = "Key_Current_Level";
+    static constexpr const char* key_Sum_Enemy_Die = "key_Sum_Enemy_Die";
+    static constexpr const char* KEY_Type_Map_Playing = "KEY_Type_Map_Playing";
+    static constexpr const char* KEY_Highest_Time_Score = "KEY_Highest_Time_Score";
+    static constexpr const char* key_Coin_In_Game = "key_Coin_In_Game";
+    static constexpr const char* key_play_game_time = "key_play_game_time";
+    static constexpr const char* key_player_win_fail_time = "key_player_win_fail_time";
+    static constexpr const char* KEY_REMOVEADS = "KEY_REMOVEADS";
+    static constexpr const char* KEY_INSTALL = "KEY_INSTALL";
+    static constexpr const char* KEY_Status_Sound = "KEY_Status_Sound";
+    static constexpr const char* KEY_Status_Music = "KEY_Status_Music";
+    static constexpr const char* KEY_Status_All_Sound = "KEY_Status_All_Sound";   // declared, nothing stored
+    static constexpr const char* KEY_Is_Complete_Tutorial = "KEY_Is_Complete_Tutorial";
+    static constexpr const char* KEY_CURRENT_LANGUAGE = "Current_Language";
+    static constexpr const char* KEY_NOTIFICATION_DAY_FIRST_CONNECTED = "KEY_NOTIFICATION_DAY_FIRST_CONNECTED";
+    static constexpr const char* KEY_NOTIFICATION_DAY_VESKARO_CONNECTED = "KEY_NOTIFICATION_DAY_VESKARO_CONNECTED";
+    static constexpr const char* kType = "none";
+
+    // [SECTION] Change signals (set on the instance; the displays hold the same ones)
+    Bool_Global_Variable* m_Live_Data_Coin_Change = nullptr;
+    Bool_Global_Variable* m_Live_Data_Sum_Enemy_Die = nullptr;
+    Bool_Global_Variable* m_Live_Data_Coin_In_Game = nullptr;
+
+    // The shared signal objects the persistent profile is wired to.
+    static Bool_Global_Variable& CoinChangeSignal();
+    static Bool_Global_Variable& SumEnemyDieSignal();
+    static Bool_Global_Variable& CoinInGameSignal();
+
+    void Awake() override;
+
+    void Notify_Data_Coin_Change();
+    void Notify_Data_Sum_Enemy_Die();
+    void Notify_Data_Coin_In_Game();
+
+    // [SECTION] Coin bank
+    static int Get_Sum_Coin();
+    static void Set_Coin(int value, bool isNotify);
+    static void Increase_Coin(int value, bool isNotify);
+    static void Decrease_Coin(int value, bool isNotify);
+
+    // [SECTION] Revive coins
+    static int Get_Revive_Coin();
+    static void Set_Revive_Coin(int number);
+    static void Add_Revive_Coin(int number);
+
+    // [SECTION] Map and level
+    static int Get_Loading_Map_Index();
+    static void Set_Loading_Map_Index(int index);
+    static int Get_Current_Level();
+    static void Set_Current_Level(int level);
+    static void Increase_Current_Level(int delta);
+    static void Decrease_Current_Level(int delta);
+    static int Get_Type_Map_Playing();
+    static void Set_Type_Map_Playing(int type);
+
+    // [SECTION] Run counters
+    static int Get_Sum_Enemy_Die();
+    static void Set_Sum_Enemy_Die(int value, bool isNotify);
+    static void Increase_Sum_Enemy_Die(int value, bool isNotify);
+    static int Get_Coin_In_Game();
+    static void Set_Coin_In_Game(int value, bool isNotify);
+    static void Increase_Coin_In_Game(int value, bool isNotify);
+
+    // [SECTION] Records and statistics
+    static int Get_Highest_Time_Score();
+    static void Set_Highest_Time_Score(int seconds);
+    static int Get_Play_Game_Time();
+    static void Set_Play_Game_Time(int seconds);
+    static void Increase_Play_Game_Time(int seconds);
+    static int Get_Player_Win_Fail_Time();
+    static void Set_Player_Win_Fail_Time(int number);
+    static void Increase_Player_Win_Fail_Time(int number);
+
+    // [SECTION] Settings
+    static bool Get_Status_Sound();
+    static void Set_Status_Sound(bool on);
+    static bool Get_Status_Music();
+    static void Set_Status_Music(bool on);
+    static bool Get_Status_All_Sound();
+    static std::string Get_Current_Language();
+    static void Set_Current_Language(const std::string& language);
+    static bool Is_Vietnamese_Lang();
+    static bool Get_Is_Remove_Ads();
+    static void Set_Is_Remove_Ads(bool removed);
+    static bool Get_Is_Complete_Tutorial();
+    static void Set_Is_Complete_Tutorial(bool done);
+};
+
+// The persistent canvas that carries screens across scene loads.
+class Global_Canvas : public Singleton<Global_Canvas> {};
+
+} // namespace horde

@@ -1,0 +1,79 @@
+#include "home/UtilGame.h"
+
+#include "platform/Log.h"
+#include "platform/Network.h"
+#include "platform/storage/Profile.h"
+
+namespace horde {
+namespace {
+
+std::string& Identifier() {
+    static std::string id = UtilGame::kDefaultPackageIdentifier;
+    return id;
+}
+
+// A write that cannot be saved is logged and the game goes on: the player
+// keeps playing, and the next write tries again.
+void Check(const Result<void>& r, const std::string& storedKey) {
+    if (!r) Log::Error("Cannot save " + storedKey + ": " + r.Error().Describe());
+}
+
+} // namespace
+
+void UtilGame::SetPackageIdentifier(std::string identifier) {
+    Identifier() = identifier.empty() ? kDefaultPackageIdentifier : std::move(identifier);
+}
+
+const std::string& UtilGame::PackageIdentifier() { return Identifier(); }
+
+std::string UtilGame::TypedKey(std::string_view key, std::string_view type) {
+    std::string k(key);
+    k += '_';
+    k += type;
+    k += '_';
+    k += Identifier();
+    return k;
+}
+
+std::string UtilGame::PlainKey(std::string_view key) { return std::string(key) + "_none_" + Identifier(); }
+
+void UtilGame::SetDataInt(std::string_view key, int value, std::string_view type) {
+    std::string k = TypedKey(key, type);
+    Check(Profile::Secure().SetInt(k, value), k);
+    Log::Info("KEY_OK : " + k);
+}
+
+int UtilGame::GetDataInt(std::string_view key, int defaultValue, std::string_view type) {
+    return Profile::Secure().GetInt(TypedKey(key, type), defaultValue);
+}
+
+void UtilGame::SetDataBool(std::string_view key, bool value, std::string_view type) {
+    std::string k = TypedKey(key, type);
+    Check(Profile::Secure().SetBool(k, value), k);
+}
+
+bool UtilGame::GetDataBool(std::string_view key, bool defaultValue, std::string_view type) {
+    return Profile::Secure().GetBool(TypedKey(key, type), defaultValue);
+}
+
+void UtilGame::SetBool(std::string_view key, bool value) {
+    std::string k = PlainKey(key);
+    Check(Profile::Secure().SetBool(k, value), k);
+}
+
+bool UtilGame::GetBool(std::string_view key, bool defaultValue) {
+    return Profile::Secure().GetBool(PlainKey(key), defaultValue);
+}
+
+void UtilGame::SetString(std::string_view key, std::string_view value) {
+    std::string k = PlainKey(key);
+    Check(Profile::Secure().SetString(k, value), k);
+}
+
+std::string UtilGame::GetString(std::string_view key, std::string_view defaultValue) {
+    return Profile::Secure().GetString(PlainKey(key), defaultValue);
+}
+
+bool UtilGame::IsConnectionNetwork() { return Network::IsReachable(); }
+
+} // namespace horde

@@ -1,0 +1,40 @@
+#pragma once
+// The saved profile's storage layer: composes the stored key from the caller's
+// key, a type word and the package identifier, and reads or writes it through
+// the sealed store. Every write is flushed before it returns.
+#include <string>
+#include <string_view>
+
+namespace horde {
+
+class UtilGame {
+public:
+    static constexpr const char* kDefaultPackageIdentifier = "org.horde.game";
+    static constexpr const char* KEY_REMOVEADS = "KEY_REMOVEADS";
+    static constexpr const char* KEY_INSTALL = "KEY_INSTALL";
+    static constexpr const char* KEY_TIME_IOS = "KEY_TIME_IOS";
+    static constexpr const char* url_rate = "market://details?id=";
+
+    // The package identifier is a setting (data/app.json); two identifiers never
+    // see each other's values.
+    static void SetPackageIdentifier(std::string identifier);
+    static const std::string& PackageIdentifier();
+
+    // key + "_" + type + "_" + package identifier
+    static std::string TypedKey(std::string_view key, std::string_view type);
+    // key + "_none_" + package identifier
+    static std::string PlainKey(std::string_view key);
+
+    static void SetDataInt(std::string_view key, int value, std::string_view type);
+    static int GetDataInt(std::string_view key, int defaultValue, std::string_view type);
+    static void SetDataBool(std::string_view key, bool value, std::string_view type);
+    static bool GetDataBool(std::string_view key, bool defaultValue, std::string_view type);
+    static void SetBool(std::string_view key, bool value);
+    static bool GetBool(std::string_view key, bool defaultValue);
+    static void SetString(std::string_view key, std::string_view value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue);
+
+    static bool IsConnectionNetwork();
+};
+
+} // namespace horde

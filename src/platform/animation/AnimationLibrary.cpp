@@ -1,0 +1,85 @@
+#include "platform/animation/AnimationLibrary.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/Log.h"
+#include "platform/data/DataCatalog.h"
+
+namespace horde {
+namespace {
+
+struct Loaded {
+    std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers;
+    std::map<std::string, std::shared_ptr<const Figure>, std::less<>> figures;
+    std::vector<DataError> errors;
+};
+
+Loaded& Current() {
+    static Loaded loaded;
+    return loaded;
+}
+
+Loaded ReadAll(const std::filesystem::path& dataDir) {
+    Loaded out;
+    std::filesystem::path folder = dataDir / AnimationLibrary::kFolder;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return out;   // a game without animators is allowed
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());   // the same order, and so the same errors, everywhere
+
+    // Figures may be split over files; a name may appear in only one of them.
+    std::map<std::string, std::string> figureFile;
+    for (const std::string& name : files) {
+        std::string rel = std::string(AnimationLibrary::kFolder) + "/" + name;
+        DataFile file = DataFile::Load(dataDir, rel);
+        DataReader root = file.Root();
+        if (root.IsObject() && root.Has("figures")) {
+            FigureSet set = FigureSet::Read(root);
+            for (auto& f : set.figures) {
+                auto [it, fresh] = figureFile.emplace(f->name, file.Name());
+                if (!fresh)
+                    root.Field("figures").Field(f->name).Error("figure \"" + f->name + "\" is already in " + it->second);
+                else
+                    out.figures[f->name] = f;
+            }
+        } else {
+            std::string stem = std::filesystem::path(name).stem().string();
+            out.controllers[stem] = AnimatorController::Read(root, stem);
+        }
+        out.errors.insert(out.errors.end(), file.Errors().begin(), file.Errors().end());
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<DataError> AnimationLibrary::Load(const std::filesystem::path& dataDir) {
+    Loaded loaded = ReadAll(dataDir);
+    if (loaded.errors.empty()) Current() = std::move(loaded);
+    return loaded.errors;
+}
+
+std::vector<DataError> AnimationLibrary::CheckFiles(const std::filesystem::path& dataDir) { return ReadAll(dataDir).errors; }
+
+void AnimationLibrary::RegisterDataCheck(DataCatalog& catalog) {
+    catalog.RegisterCheck("animators", [](const std::filesystem::path& dataDir) { return CheckFiles(dataDir); });
+}
+
+std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(std::string_view name) {
+    auto& c = Current().controllers;
+    if (auto it = c.find(name); it != c.end()) return it->second;
+    Log::Error("AnimationLibrary: no animator controller \"" + std::string(name) + "\" is loaded");
+    return nullptr;
+}
+
+std::shared_ptr<const Figure> AnimationLibrary::FindFigure(std::string_view name) {
+    auto& f = Current().figures;
+    if (auto it = f.find(name); it != f.end()) return it->second;
+    Log::Error("AnimationLibrary: no figure \"" + std::string(name) + "\" is loaded");
+    return nullptr;
+}
+
+} // namespace horde

@@ -1,0 +1,595 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/DevOverlay.h"
+#include "platform/render/Window.h"
+
+namespace horde {
+
+static_assert(sizeof(RenderVertex) == sizeof(SDL_Vertex), "RenderVertex must match SDL_Vertex");
+static_assert(offsetof(RenderVertex, u) == offsetof(SDL_Vertex, tex_coord), "RenderVertex must match SDL_Vertex");
+
+namespace {
+Renderer* g_current = nullptr;
+std::unique_ptr<Renderer> g_installed;
+int g_overlayHandler = 0;
+
+constexpr int kWorldPass = 0;
+constexpr int kScreenPass = 1;
+const int kUiLayer = SortingLayers::IndexOf("UI");
+} // namespace
+
+struct Renderer::Item {
+    SDL_Texture* texture;
+    uint32_t seq;
+    int order;
+    uint8_t pass, layer;
+    BlendMode blend;
+    uint32_t firstVertex, vertexCount, firstIndex, indexCount;
+};
+
+// [SECTION] Renderable
+
+Renderable::~Renderable() {
+    if (m_listIndex >= 0)
+        if (Renderer* r = Renderer::Current()) r->Unregister(this);
+}
+
+void Renderable::OnEnable() {
+    if (Renderer* r = Renderer::Current()) r->Register(this);
+}
+
+void Renderable::OnDisable() {
+    if (Renderer* r = Renderer::Current()) r->Unregister(this);
+}
+
+void Renderer::Register(Renderable* r) {
+    if (r->m_listIndex >= 0) return;
+    r->m_listIndex = int(m_renderables.size());
+    m_renderables.push_back(r);
+}
+
+void Renderer::Unregister(Renderable* r) {
+    int i = r->m_listIndex;
+    if (i < 0 || i >= int(m_renderables.size()) || m_renderables[size_t(i)] != r) return;
+    // Swap-remove: the list is only an index; draw order comes from the sort.
+    m_renderables[size_t(i)] = m_renderables.back();
+    m_renderables[size_t(i)]->m_listIndex = i;
+    m_renderables.pop_back();
+    r->m_listIndex = -1;
+}
+
+// [SECTION] Set-up
+
+Renderer::Renderer(SDL_Renderer* sdl, RendererOptions options) : m_sdl(sdl), m_options(std::move(options)) {
+    if (m_options.dataDir.empty()) m_options.dataDir = HORDE_SOURCE_DATA_DIR;
+    if (m_options.assetsDir.empty()) {
+        std::error_code ec;
+        auto beside = m_options.dataDir.parent_path() / "assets";
+        m_options.assetsDir = std::filesystem::is_directory(beside, ec) ? beside : std::filesystem::path(HORDE_SOURCE_ASSETS_DIR);
+    }
+    if (m_sdl) {
+        SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+        m_viewW = OutputWidth();
+        m_viewH = OutputHeight();
+    } else {
+        m_viewW = m_options.nullWidth;
+        m_viewH = m_options.nullHeight;
+    }
+    // The library must be current while components look sprites up; take over as the current renderer.
+    g_current = this;
+    if (m_options.loadSprites) m_sprites.Load(m_options.assetsDir, m_options.dataDir, m_sdl);
+    else m_sprites.Build(m_sdl);
+    m_text = std::make_unique<TextCache>(m_sdl);
+    m_text->SetAssetsDir(m_options.assetsDir);
+    m_lastFrameClock = Platform::Now();
+}
+
+Renderer::~Renderer() {
+    for (Renderable* r : m_renderables) r->m_listIndex = -1;
+    m_renderables.clear();
+    m_text.reset();
+    m_sprites.Clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+Renderer* Renderer::Current() { return g_current; }
+
+Renderer& Renderer::Install(Engine& engine, bool headless, RendererOptions options) {
+    Uninstall(engine);
+    SDL_Renderer* sdl = headless ? nullptr : Window::Renderer();
+    g_installed = std::make_unique<Renderer>(sdl, std::move(options));
+    Renderer* r = g_installed.get();
+    engine.Hooks().render = [r] { r->FrameHook(); };
+    // Components enabled before the renderer existed still get drawn.
+    engine.ForEachObject([r](GameObject& o) {
+        for (auto& c : o.Components())
+            if (auto* rr = dynamic_cast<Renderable*>(c.get()); rr && rr->isActiveAndEnabled()) r->Register(rr);
+    });
+    if (!headless) {
+        g_overlayHandler = Platform::AddEventHandler([](const SDL_Event& e) {
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F3) {
+                DevOverlay::Toggle();
+                return true;
+            }
+            return false;
+        }, 90);
+    }
+    return *r;
+}
+
+void Renderer::Uninstall(Engine& engine) {
+    if (!g_installed) return;
+    engine.Hooks().render = {};
+    if (g_overlayHandler) Platform::RemoveEventHandler(g_overlayHandler);
+    g_overlayHandler = 0;
+    g_installed.reset();
+}
+
+int Renderer::OutputWidth() const {
+    if (!m_sdl) return m_viewW;
+    int w = 0, h = 0;
+    if (SDL_Texture* t = SDL_GetRenderTarget(m_sdl)) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    else SDL_GetRendererOutputSize(m_sdl, &w, &h);
+    return w;
+}
+
+int Renderer::OutputHeight() const {
+    if (!m_sdl) return m_viewH;
+    int w = 0, h = 0;
+    if (SDL_Texture* t = SDL_GetRenderTarget(m_sdl)) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    else SDL_GetRendererOutputSize(m_sdl, &w, &h);
+    return h;
+}
+
+CameraView Renderer::CurrentView() const {
+    CameraView v;
+    if (Camera* cam = Camera::main()) v = cam->View();
+    v.pixelWidth = std::max(1, OutputWidth());
+    v.pixelHeight = std::max(1, OutputHeight());
+    return v;
+}
+
+// [SECTION] The frame
+
+void Renderer::EnsureView() {
+    if (m_viewFresh) return;
+    m_viewW = std::max(1, OutputWidth());
+    m_viewH = std::max(1, OutputHeight());
+    m_view = CurrentView();
+    m_viewFresh = true;
+}
+
+void Renderer::RenderFrame() {
+    m_viewFresh = false;
+    EnsureView();
+    Camera* cam = Camera::main();
+    uint64_t textMisses = m_text ? m_text->Misses() : 0;
+
+    // World draws made before the frame (outside Submit) are already queued; renderers add theirs now.
+    size_t count = m_renderables.size();
+    for (size_t i = 0; i < count && i < m_renderables.size(); ++i) {
+        Renderable* r = m_renderables[i];
+        if (r->isActiveAndEnabled()) r->Submit(*this, m_view);
+    }
+
+    double now = Platform::Now();
+    DevOverlay::AddFrameTime(now - m_lastFrameClock);
+    m_lastFrameClock = now;
+    if (DevOverlay::IsVisible()) DrawOverlay();
+    m_lastFixedTime = Time::fixedTime();
+
+    if (m_sdl) {
+        Color8 bg = ToColor8(cam ? cam->backgroundColor() : Color{0.09f, 0.10f, 0.13f, 1});
+        SDL_SetRenderDrawColor(m_sdl, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(m_sdl);
+    }
+    FlushItems();
+    if (m_text) {
+        m_stats.textMisses = int(m_text->Misses() - textMisses);
+        m_text->EndFrame();
+    }
+    m_lastStats = m_stats;
+    m_stats = {};
+    m_viewFresh = false;   // the camera moves before the next frame's draws
+}
+
+void Renderer::FrameHook() {
+    RenderFrame();
+    if (!m_sdl) return;
+    if (!m_screenshotFile.empty() && !m_screenshotDone && Time::timeAsDouble() + 1e-9 >= m_screenshotAt) {
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        bool ok = ReadPixels(px, w, h);
+        if (ok) {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+            ok = s && IMG_SavePNG(s, m_screenshotFile.c_str()) == 0;
+            if (s) SDL_FreeSurface(s);
+        }
+        if (ok) Log::Info("Screenshot written to " + m_screenshotFile);
+        else Log::Error("Cannot write the screenshot " + m_screenshotFile + ": " + SDL_GetError());
+        m_screenshotDone = true;   // a failure is logged once, not retried every frame
+    }
+    if (!SDL_GetRenderTarget(m_sdl)) SDL_RenderPresent(m_sdl);
+}
+
+void Renderer::ScheduleScreenshot(std::string file, double atGameSeconds) {
+    m_screenshotFile = std::move(file);
+    m_screenshotAt = atGameSeconds;
+    m_screenshotDone = false;
+}
+
+bool Renderer::ReadPixels(std::vector<uint32_t>& argb, int& width, int& height) const {
+    if (!m_sdl) return false;
+    width = OutputWidth();
+    height = OutputHeight();
+    argb.assign(size_t(width) * size_t(height), 0);
+    return SDL_RenderReadPixels(m_sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4) == 0;
+}
+
+void Renderer::PushItem(SDL_Texture* texture, int pass, int layer, int order, BlendMode blend, uint32_t firstVertex,
+                        uint32_t vertexCount, uint32_t firstIndex, uint32_t indexCount) {
+    Item it;
+    it.texture = texture;
+    it.seq = uint32_t(m_items.size());
+    it.order = order;
+    it.pass = uint8_t(pass);
+    it.layer = uint8_t(std::clamp(layer, 0, SortingLayers::kCount - 1));
+    it.blend = blend;
+    it.firstVertex = firstVertex;
+    it.vertexCount = vertexCount;
+    it.firstIndex = firstIndex;
+    it.indexCount = indexCount;
+    m_items.push_back(it);
+    m_stats.vertices += int(vertexCount);
+}
+
+bool Renderer::Visible(float minX, float minY, float maxX, float maxY) const {
+    return maxX >= 0 && maxY >= 0 && minX <= float(m_viewW) && minY <= float(m_viewH);
+}
+
+void Renderer::FlushItems() {
+    // World: layer, order, then texture and blend so equal-order sprites of one atlas share a batch.
+    // Screen: call order only (UI overlaps on purpose).
+    m_sortIndex.resize(m_items.size());
+    for (uint32_t i = 0; i < m_items.size(); ++i) m_sortIndex[i] = i;
+    std::sort(m_sortIndex.begin(), m_sortIndex.end(), [this](uint32_t ia, uint32_t ib) {
+        const Item& a = m_items[ia];
+        const Item& b = m_items[ib];
+        if (a.pass != b.pass) return a.pass < b.pass;
+        if (a.pass == kWorldPass) {
+            if (a.layer != b.layer) return a.layer < b.layer;
+            if (a.order != b.order) return a.order < b.order;
+            if (a.texture != b.texture) return std::less<SDL_Texture*>()(a.texture, b.texture);
+            if (a.blend != b.blend) return a.blend < b.blend;
+        }
+        return a.seq < b.seq;
+    });
+
+    SDL_Texture* runTexture = nullptr;
+    BlendMode runBlend = BlendMode::Alpha;
+    bool open = false;
+    auto flush = [&] {
+        if (!open) return;
+        ++m_stats.batches;
+        if (m_sdl && !m_batchIndices.empty()) {
+            if (runTexture)
+                SDL_SetTextureBlendMode(runTexture, runBlend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(m_sdl, runTexture, reinterpret_cast<const SDL_Vertex*>(m_batchVertices.data()),
+                               int(m_batchVertices.size()), m_batchIndices.data(), int(m_batchIndices.size()));
+        }
+        m_batchVertices.clear();
+        m_batchIndices.clear();
+        open = false;
+    };
+    for (uint32_t idx : m_sortIndex) {
+        const Item& it = m_items[idx];
+        if (open && (it.texture != runTexture || it.blend != runBlend)) flush();
+        runTexture = it.texture;
+        runBlend = it.blend;
+        open = true;
+        if (!m_sdl) continue;   // the null backend counts batches but builds nothing
+        int base = int(m_batchVertices.size());
+        m_batchVertices.insert(m_batchVertices.end(), m_vertices.begin() + it.firstVertex,
+                               m_vertices.begin() + it.firstVertex + it.vertexCount);
+        for (uint32_t k = 0; k < it.indexCount; ++k) m_batchIndices.push_back(base + m_indices[it.firstIndex + k]);
+    }
+    flush();
+    m_items.clear();
+    m_vertices.clear();
+    m_indices.clear();
+}
+
+// [SECTION] Sprites
+
+template <class Map>
+bool Renderer::EmitSprite(const Sprite& s, SDL_Texture* tex, bool silhouette, float w, float h, float ox, float oy,
+                          bool sliced, float borderScale, float clipRight, float fillAmount, bool flipX, bool flipY,
+                          Color8 c, Map&& toScreen, int pass, int layer, int order, BlendMode blend) {
+    // Culling on the whole quad before any clipping.
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (Vector2 corner : {Vector2{ox, oy}, Vector2{ox + w, oy}, Vector2{ox, oy + h}, Vector2{ox + w, oy + h}}) {
+        Vector2 p = toScreen(corner);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    if (!Visible(minX, minY, maxX, maxY)) {
+        ++m_stats.culled;
+        return false;
+    }
+    if (clipRight <= 0 || fillAmount <= 0) return true;
+
+    // The grid: columns and rows in local units (y up) and the matching UVs.
+    float xs[4], us[4], ys[4], vs[4];
+    float u0 = silhouette ? s.su0 : s.u0, u1 = silhouette ? s.su1 : s.u1;
+    float v0 = silhouette ? s.sv0 : s.v0, v1 = silhouette ? s.sv1 : s.v1;
+    int cols = 1, rows = 1;
+    xs[0] = 0;
+    us[0] = u0;
+    ys[0] = 0;
+    vs[0] = v1;   // the bottom of the image
+    if (sliced && s.HasBorder() && s.width > 0 && s.height > 0) {
+        float du = (u1 - u0) / float(s.width), dv = (v1 - v0) / float(s.height);
+        float bl = float(s.borderLeft) * borderScale, br = float(s.borderRight) * borderScale;
+        float bb = float(s.borderBottom) * borderScale, bt = float(s.borderTop) * borderScale;
+        float kx = bl + br > w ? w / (bl + br) : 1, ky = bb + bt > h ? h / (bb + bt) : 1;
+        xs[1] = bl * kx;
+        xs[2] = w - br * kx;
+        xs[3] = w;
+        us[1] = u0 + float(s.borderLeft) * du;
+        us[2] = u1 - float(s.borderRight) * du;
+        us[3] = u1;
+        ys[1] = bb * ky;
+        ys[2] = h - bt * ky;
+        ys[3] = h;
+        vs[1] = v1 - float(s.borderBottom) * dv;
+        vs[2] = v0 + float(s.borderTop) * dv;
+        vs[3] = v0;
+        cols = rows = 3;
+    } else {
+        xs[1] = w;
+        us[1] = u1;
+        ys[1] = h;
+        vs[1] = v0;
+    }
+    float xLimit = w * std::min(1.0f, clipRight), yLimit = h * std::min(1.0f, fillAmount);
+    uint32_t firstVertex = uint32_t(m_vertices.size()), firstIndex = uint32_t(m_indices.size());
+    for (int cy = 0; cy < rows; ++cy) {
+        for (int cx = 0; cx < cols; ++cx) {
+            // Cell as displayed: a flip mirrors positions and keeps the UVs.
+            float xa = xs[cx], xb = xs[cx + 1], ua = us[cx], ub = us[cx + 1];
+            float ya = ys[cy], yb = ys[cy + 1], va = vs[cy], vb = vs[cy + 1];
+            if (flipX) {
+                std::swap(xa, xb);
+                xa = w - xa;
+                xb = w - xb;
+                std::swap(ua, ub);
+            }
+            if (flipY) {
+                std::swap(ya, yb);
+                ya = h - ya;
+                yb = h - yb;
+                std::swap(va, vb);
+            }
+            if (xb <= xa || yb <= ya || xa >= xLimit || ya >= yLimit) continue;
+            if (xb > xLimit) {
+                ub = ua + (ub - ua) * (xLimit - xa) / (xb - xa);
+                xb = xLimit;
+            }
+            if (yb > yLimit) {
+                vb = va + (vb - va) * (yLimit - ya) / (yb - ya);
+                yb = yLimit;
+            }
+            int base = int(m_vertices.size() - firstVertex);
+            const float px[4] = {xa, xb, xb, xa}, py[4] = {ya, ya, yb, yb};
+            const float pu[4] = {ua, ub, ub, ua}, pv[4] = {va, va, vb, vb};
+            for (int k = 0; k < 4; ++k) {
+                Vector2 p = toScreen(Vector2{ox + px[k], oy + py[k]});
+                m_vertices.push_back({p.x, p.y, c.r, c.g, c.b, c.a, pu[k], pv[k]});
+            }
+            for (int k : {0, 1, 2, 0, 2, 3}) m_indices.push_back(base + k);
+        }
+    }
+    uint32_t vc = uint32_t(m_vertices.size()) - firstVertex;
+    if (vc) PushItem(tex, pass, layer, order, blend, firstVertex, vc, firstIndex, uint32_t(m_indices.size()) - firstIndex);
+    return true;
+}
+
+void Renderer::DrawSprite(const SpriteDraw& d) {
+    EnsureView();
+    const Sprite* s = d.sprite ? d.sprite : m_sprites.Find("");
+    ++m_stats.submitted;
+    Vector2 size = d.size.x >= 0 && d.size.y >= 0 ? d.size : s->WorldSize();
+    bool flipX = d.flipX != (d.scale.x < 0), flipY = d.flipY != (d.scale.y < 0);
+    float sx = std::fabs(d.scale.x), sy = std::fabs(d.scale.y);
+    float w = size.x * sx, h = size.y * sy;
+    float ox = -s->pivot.x * w, oy = -s->pivot.y * h;
+    float rad = d.rotation * kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
+    float ppu = m_view.PixelsPerUnit();
+    float cx = float(m_viewW) * 0.5f + (d.position.x - m_view.center.x) * ppu;
+    float cy = float(m_viewH) * 0.5f - (d.position.y - m_view.center.y) * ppu;
+    auto toScreen = [&](Vector2 l) {
+        return Vector2{cx + (l.x * cs - l.y * sn) * ppu, cy - (l.x * sn + l.y * cs) * ppu};
+    };
+    float borderScale = (sx + sy) * 0.5f / s->pixelsPerUnit;
+    Color8 c = ToColor8(d.color);
+    bool visible = EmitSprite(*s, s->texture, false, w, h, ox, oy, d.sliced, borderScale, d.clipRight, d.fillAmount,
+                              flipX, flipY, c, toScreen, kWorldPass, d.layer, d.order, d.blend);
+    if (visible && d.flashAmount > 0.001f) {
+        Color8 white{255, 255, 255, uint8_t(std::lround(Clamp01(d.flashAmount) * float(c.a)))};
+        EmitSprite(*s, s->texture, true, w, h, ox, oy, d.sliced, borderScale, d.clipRight, d.fillAmount, flipX, flipY,
+                   white, toScreen, kWorldPass, d.layer, d.order, d.blend);
+    }
+}
+
+void Renderer::DrawWorldTriangles(const Sprite* sprite, std::span<const WorldVertex> vertices, std::span<const int> indices,
+                                  int layer, int order, BlendMode blend) {
+    if (vertices.empty() || indices.empty()) return;
+    EnsureView();
+    ++m_stats.submitted;
+    const Sprite* s = sprite ? sprite : m_sprites.White();
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    uint32_t firstVertex = uint32_t(m_vertices.size()), firstIndex = uint32_t(m_indices.size());
+    for (const WorldVertex& v : vertices) {
+        Vector2 p = m_view.WorldToScreen(v.position);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+        Color8 c = ToColor8(v.color);
+        m_vertices.push_back({p.x, p.y, c.r, c.g, c.b, c.a, v.u, v.v});
+    }
+    if (!Visible(minX, minY, maxX, maxY)) {
+        m_vertices.resize(firstVertex);
+        ++m_stats.culled;
+        return;
+    }
+    for (int i : indices)
+        if (i >= 0 && size_t(i) < vertices.size()) m_indices.push_back(i);
+    PushItem(s->texture, kWorldPass, layer, order, blend, firstVertex, uint32_t(vertices.size()), firstIndex,
+             uint32_t(m_indices.size()) - firstIndex);
+}
+
+// [SECTION] Text
+
+namespace {
+// The top-left corner of a w x h block whose alignment anchor is `at`.
+Vector2 AlignedCorner(Vector2 at, float w, float h, const TextStyle& st) {
+    float x = st.align == TextAlign::Center ? at.x - w / 2 : st.align == TextAlign::Right ? at.x - w : at.x;
+    float y = st.valign == TextVAlign::Middle ? at.y - h / 2 : st.valign == TextVAlign::Bottom ? at.y - h : at.y;
+    return {x, y};
+}
+} // namespace
+
+void Renderer::DrawWorldText(std::string_view text, Vector2 position, float lineHeight, const TextStyle& style, int layer,
+                             int order, float alpha) {
+    if (text.empty()) return;
+    EnsureView();
+    ++m_stats.submitted;
+    TextStyle st = style;
+    st.size = std::max(4, int(std::lround(lineHeight * m_view.PixelsPerUnit())));
+    st.outline = std::min(style.outline, std::max(1, st.size / 10));
+    Vector2 anchor = m_view.WorldToScreen(position);
+    const TextCache::Entry* e = m_sdl ? m_text->Get(text, st) : nullptr;
+    Vector2 size = e ? Vector2{float(e->width), float(e->height)} : Vector2{st.size * 0.6f * float(text.size()), float(st.size)};
+    if (m_sdl && !e) return;   // could not render it; logged by the cache
+    Vector2 tl = AlignedCorner(anchor, size.x, size.y, st);
+    if (!Visible(tl.x, tl.y, tl.x + size.x, tl.y + size.y)) {
+        ++m_stats.culled;
+        return;
+    }
+    uint8_t a = uint8_t(std::lround(Clamp01(alpha) * 255));
+    uint32_t fv = uint32_t(m_vertices.size()), fi = uint32_t(m_indices.size());
+    m_vertices.push_back({tl.x, tl.y, 255, 255, 255, a, 0, 0});
+    m_vertices.push_back({tl.x + size.x, tl.y, 255, 255, 255, a, 1, 0});
+    m_vertices.push_back({tl.x + size.x, tl.y + size.y, 255, 255, 255, a, 1, 1});
+    m_vertices.push_back({tl.x, tl.y + size.y, 255, 255, 255, a, 0, 1});
+    for (int k : {0, 1, 2, 0, 2, 3}) m_indices.push_back(k);
+    PushItem(e ? e->texture : nullptr, kWorldPass, layer, order, BlendMode::Alpha, fv, 4, fi, 6);
+}
+
+Vector2 Renderer::MeasureText(std::string_view text, const TextStyle& style) { return m_text->Measure(text, style); }
+
+Vector2 Renderer::DrawScreenText(std::string_view text, Vector2 at, const TextStyle& style) {
+    if (text.empty()) return {};
+    EnsureView();
+    ++m_stats.submitted;
+    const TextCache::Entry* e = m_sdl ? m_text->Get(text, style) : nullptr;
+    Vector2 size = e ? Vector2{float(e->width), float(e->height)} : m_text->Measure(text, style);
+    if (m_sdl && !e) return size;
+    Vector2 tl = AlignedCorner(at, size.x, size.y, style);
+    tl = {std::round(tl.x), std::round(tl.y)};   // whole pixels keep small text sharp
+    uint32_t fv = uint32_t(m_vertices.size()), fi = uint32_t(m_indices.size());
+    m_vertices.push_back({tl.x, tl.y, 255, 255, 255, 255, 0, 0});
+    m_vertices.push_back({tl.x + size.x, tl.y, 255, 255, 255, 255, 1, 0});
+    m_vertices.push_back({tl.x + size.x, tl.y + size.y, 255, 255, 255, 255, 1, 1});
+    m_vertices.push_back({tl.x, tl.y + size.y, 255, 255, 255, 255, 0, 1});
+    for (int k : {0, 1, 2, 0, 2, 3}) m_indices.push_back(k);
+    PushItem(e ? e->texture : nullptr, kScreenPass, kUiLayer, 0, BlendMode::Alpha, fv, 4, fi, 6);
+    return size;
+}
+
+// [SECTION] Screen sprites
+
+void Renderer::DrawScreenSprite(const Sprite* sprite, ScreenRect rect, Color color, float clipRight) {
+    EnsureView();
+    const Sprite* s = sprite ? sprite : m_sprites.Find("");
+    ++m_stats.submitted;
+    auto toScreen = [&](Vector2 l) { return Vector2{rect.x + l.x, rect.y + rect.height - l.y}; };
+    EmitSprite(*s, s->texture, false, rect.width, rect.height, 0, 0, false, 1, clipRight, 1, false, false,
+               ToColor8(color), toScreen, kScreenPass, kUiLayer, 0, BlendMode::Alpha);
+}
+
+void Renderer::DrawScreenNineSlice(const Sprite* sprite, ScreenRect rect, Color color, float borderScale,
+                                   float clipRight) {
+    EnsureView();
+    const Sprite* s = sprite ? sprite : m_sprites.Find("");
+    ++m_stats.submitted;
+    auto toScreen = [&](Vector2 l) { return Vector2{rect.x + l.x, rect.y + rect.height - l.y}; };
+    EmitSprite(*s, s->texture, false, rect.width, rect.height, 0, 0, true, borderScale, clipRight, 1, false, false,
+               ToColor8(color), toScreen, kScreenPass, kUiLayer, 0, BlendMode::Alpha);
+}
+
+void Renderer::DrawScreenRect(ScreenRect rect, Color color) {
+    const Sprite* s = m_sprites.White();
+    ++m_stats.submitted;
+    // The middle of the white square: no filtered edge.
+    float uc = (s->u0 + s->u1) / 2, vc = (s->v0 + s->v1) / 2;
+    Color8 c = ToColor8(color);
+    uint32_t fv = uint32_t(m_vertices.size()), fi = uint32_t(m_indices.size());
+    m_vertices.push_back({rect.x, rect.y, c.r, c.g, c.b, c.a, uc, vc});
+    m_vertices.push_back({rect.x + rect.width, rect.y, c.r, c.g, c.b, c.a, uc, vc});
+    m_vertices.push_back({rect.x + rect.width, rect.y + rect.height, c.r, c.g, c.b, c.a, uc, vc});
+    m_vertices.push_back({rect.x, rect.y + rect.height, c.r, c.g, c.b, c.a, uc, vc});
+    for (int k : {0, 1, 2, 0, 2, 3}) m_indices.push_back(k);
+    PushItem(s->texture, kScreenPass, kUiLayer, 0, BlendMode::Alpha, fv, 4, fi, 6);
+}
+
+// [SECTION] Developer overlay
+
+void Renderer::DrawOverlay() {
+    Engine* engine = Engine::CurrentOrNull();
+    char buf[160];
+    std::vector<std::string> lines;
+    double ms = DevOverlay::SmoothedFrameMs();
+    std::snprintf(buf, sizeof buf, "frame %.2f ms (%.0f fps)", ms, ms > 0 ? 1000.0 / ms : 0.0);
+    lines.emplace_back(buf);
+    double fixed = Time::fixedTime() - m_lastFixedTime;
+    std::snprintf(buf, sizeof buf, "fixed steps %d", int(std::lround(fixed / Time::fixedDeltaTime())));
+    lines.emplace_back(buf);
+    std::snprintf(buf, sizeof buf, "objects %zu", engine ? engine->ObjectCount() : size_t(0));
+    lines.emplace_back(buf);
+    if (engine) {
+        std::snprintf(buf, sizeof buf, "bodies %zu, touching pairs %zu", engine->Physics().BodiesInPlay(),
+                      engine->Physics().TouchingPairs());
+        lines.emplace_back(buf);
+    }
+    std::snprintf(buf, sizeof buf, "batches %d, draws %d (%d culled)", m_lastStats.batches, m_lastStats.submitted,
+                  m_lastStats.culled);
+    lines.emplace_back(buf);
+    for (auto& [name, text] : DevOverlay::Lines()) lines.push_back(name + ": " + text);
+
+    TextStyle st;
+    st.size = 16;
+    st.outline = 1;
+    st.color = {0.85f, 1.0f, 0.85f, 1};
+    float lineH = 20, width = 0;
+    for (auto& l : lines) width = std::max(width, MeasureText(l, st).x);
+    DrawScreenRect({6, 6, width + 16, lineH * float(lines.size()) + 12}, {0, 0, 0, 0.6f});
+    for (size_t i = 0; i < lines.size(); ++i) DrawScreenText(lines[i], {14, 12 + lineH * float(i)}, st);
+}
+
+} // namespace horde

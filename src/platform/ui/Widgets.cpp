@@ -1,0 +1,129 @@
+#include "platform/ui/Widgets.h"
+
+#include <cmath>
+
+#include "platform/render/Renderer.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectables.h"
+
+namespace horde::ui {
+namespace {
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+horde::ScreenRect ToScreen(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+constexpr std::string_view kPanelSprite = "ui_panel";
+} // namespace
+
+// [SECTION] Graphic
+
+void Graphic::Awake() {
+    m_rect = GetComponent<RectTransform>();
+    if (!m_rect) m_rect = gameObject().AddComponent<RectTransform>();
+}
+
+Color Graphic::DrawColor(float groupAlpha) const {
+    Color c = m_color;
+    if (auto* s = GetComponent<Selectable>()) c = Multiply(c, s->Tint());
+    c.a *= groupAlpha;
+    return c;
+}
+
+// [SECTION] Image
+
+void Image::SetSprite(std::string_view name) {
+    Renderer* r = Renderer::Current();
+    m_sprite = r ? r->FindSprite(name) : nullptr;
+    if (m_sprite && m_sprite->placeholder) m_sprite = nullptr;   // a plain rect reads better than magenta
+}
+
+Rect Image::FitAspect(const Rect& r, float aspect) {
+    if (aspect <= 0 || r.width <= 0 || r.height <= 0) return r;
+    float w = r.width, h = r.height;
+    if (w / h > aspect) w = h * aspect;
+    else h = w / aspect;
+    return {r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
+}
+
+Rect Image::HorizontalFill(const Rect& r, float amount) { return {r.x, r.y, r.width * Clamp01(amount), r.height}; }
+
+std::vector<Vector2> Image::RadialFillFan(const Rect& r, float amount, bool clockwise) {
+    amount = Clamp01(amount);
+    std::vector<Vector2> fan;
+    if (amount <= 0 || r.width <= 0 || r.height <= 0) return fan;
+    Vector2 c{r.x + r.width / 2, r.y + r.height / 2};
+    float hw = r.width / 2, hh = r.height / 2;
+    float sweep = amount * 2 * kPi;
+    // Angles run from 12 o'clock; the rect's corners are where the edge bends.
+    float corner = std::atan2(hw, hh);
+    float corners[] = {corner, kPi - corner, kPi + corner, 2 * kPi - corner};
+    auto edgePoint = [&](float theta) {
+        float dx = std::sin(theta) * (clockwise ? 1.0f : -1.0f), dy = -std::cos(theta);   // y down
+        float tx = std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f;
+        float ty = std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f;
+        float t = std::min(tx, ty);
+        return Vector2{c.x + dx * t, c.y + dy * t};
+    };
+    fan.push_back(c);
+    fan.push_back(edgePoint(0));
+    for (float a : corners)
+        if (a < sweep) fan.push_back(edgePoint(a));
+    fan.push_back(edgePoint(sweep));
+    return fan;
+}
+
+void Image::Draw(const DrawContext& ctx) {
+    if (!ctx.renderer || m_fillAmount <= 0) return;
+    Color c = DrawColor(ctx.alpha);
+    if (c.a <= 0) return;
+    Rect r = rect().ScreenRect();
+    if (m_preserveAspect && m_sprite && m_sprite->height > 0)
+        r = FitAspect(r, float(m_sprite->width) / float(m_sprite->height));
+    if (m_type == ImageType::Sliced && m_sprite && m_sprite->HasBorder()) {
+        ctx.renderer->DrawScreenNineSlice(m_sprite, ToScreen(r), c, ctx.scale);
+        return;
+    }
+    // The renderer has no screen-space triangles yet, so a radial fill is drawn
+    // as a horizontal one until it does (RadialFillFan has the geometry ready).
+    float clip = m_type == ImageType::Filled ? m_fillAmount : 1.0f;
+    if (m_sprite) ctx.renderer->DrawScreenSprite(m_sprite, ToScreen(r), c, clip);
+    else ctx.renderer->DrawScreenRect(ToScreen(HorizontalFill(r, clip)), c);
+}
+
+// [SECTION] Panel
+
+Panel::Panel() {
+    SetType(ImageType::Sliced);
+    m_color = {0.08f, 0.09f, 0.13f, 0.88f};
+}
+
+void Panel::Awake() {
+    Image::Awake();
+    if (!sprite()) SetSprite(kPanelSprite);
+}
+
+// [SECTION] Text
+
+Text::Text() { m_raycastTarget = false; }
+
+Vector2 Text::AnchorPoint(const Rect& r, TextAnchor a) {
+    int col = int(a) % 3, row = int(a) / 3;
+    return {r.x + r.width * 0.5f * float(col), r.y + r.height * 0.5f * float(row)};
+}
+
+void Text::Draw(const DrawContext& ctx) {
+    if (!ctx.renderer || m_text.empty()) return;
+    Color c = DrawColor(ctx.alpha);
+    if (c.a <= 0) return;
+    TextStyle style;
+    style.size = std::max(1, int(std::lround(m_fontSize * ctx.scale)));
+    style.bold = m_bold;
+    style.color = c;
+    style.outline = int(std::lround(m_outlineWidth * ctx.scale));
+    style.outlineColor = m_outlineColor;
+    style.outlineColor.a *= ctx.alpha;
+    int col = int(m_alignment) % 3, row = int(m_alignment) / 3;
+    style.align = col == 0 ? TextAlign::Left : col == 1 ? TextAlign::Center : TextAlign::Right;
+    style.valign = row == 0 ? TextVAlign::Top : row == 1 ? TextVAlign::Middle : TextVAlign::Bottom;
+    ctx.renderer->DrawScreenText(m_text, AnchorPoint(rect().ScreenRect(), m_alignment), style);
+}
+
+} // namespace horde::ui

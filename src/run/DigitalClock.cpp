@@ -1,0 +1,45 @@
+#include "run/DigitalClock.h"
+
+#include "foes/BossEvents.h"
+#include "home/MyExtensions.h"
+#include "platform/Trace.h"
+
+namespace horde {
+namespace {
+constexpr InvokeName kUpdateTimeShow{"UpdateTimeShow"};
+}
+
+void DigitalClock::OnEnable() {
+    // Listens from being enabled until destroyed.
+    if (!m_endFight.Active())
+        m_endFight = BossBarrier::OnEndFightWithBoss.Subscribe(
+            [this] { InvokeRepeating(kUpdateTimeShow, 1, 1, &DigitalClock::UpdateTimeShow); });
+}
+
+void DigitalClock::Start() {
+    m_bossSpawn = BossBase::OnBossSpawn.Subscribe([this] { CancelInvoke(); });
+    currentTime = 0;
+    Show(0);
+    InvokeRepeating(kUpdateTimeShow, 1, 1, &DigitalClock::UpdateTimeShow);
+}
+
+void DigitalClock::OnDestroy() {
+    m_bossSpawn = {};
+    m_endFight = {};
+}
+
+void DigitalClock::Stop_Time() { CancelInvoke(kUpdateTimeShow); }
+
+void DigitalClock::Show(int seconds) {
+    m_shown = MyExtensions::TimeText(seconds);
+    if (timeText) timeText(m_shown);
+}
+
+void DigitalClock::UpdateTimeShow() {
+    Show(currentTime);
+    Trace::Emit("clock", {{"seconds", currentTime}});
+    OnTimeChangeBySecond.Raise(currentTime);
+    currentTime += 1;
+}
+
+} // namespace horde

@@ -1,0 +1,62 @@
+#pragma once
+// The run manager: starts the run, wins it at the map's time limit, loses it
+// when the hero dies with no revive left, revives the hero, and deals out the
+// chest kinds the lucky wheel pays.
+#include <vector>
+
+#include "hero/PlayerBase.h"
+#include "platform/Event.h"
+#include "run/MapData.h"
+#include "run/RunConfig.h"
+#include "run/Singleton.h"
+
+namespace horde {
+
+class GameplayManager : public Singleton_One_Scene<GameplayManager> {
+public:
+    static inline PlayerBase* playerCharacter = nullptr;
+    static inline Event<> OnWinGame;
+
+    // [SECTION] Configuration (set by the scene builder)
+    PlayerBase* player = nullptr;
+    int playerCanReviveTimeMax = 3;
+    uint32_t enemyLayer = 0;   // layers hit by the screen-wide blast after a revive
+    int m_Max_Chest_Number = 18;
+    std::vector<ChestData> m_Chest_Datas;
+
+    // [SECTION] State
+    int playerReviveTimeLeft = 0;
+    float winTime = 1200;
+    bool isGameOver = false;
+    int currentGameTime = 0;
+    std::vector<Type_Skill> playerSkills;
+    std::vector<Type_Total_Item_Spin> m_List_Type_Chest;
+
+    PlayerBase* Player() const { return player; }
+    float WinTime() const { return winTime; }
+    int CurrentGameTime() const { return currentGameTime; }
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    void OnPlayerDie();
+    void RevivePlayer();
+    void OnPlayerCancelRevive();
+    void BombEnemy();
+    Type_Total_Item_Spin Get_Type_Chest();
+    void Init_Random_Type_Chest();
+
+    // ⌈seconds / 60⌉ in single precision, as the analytics events count minutes.
+    static int MinutesRoundedUp(int seconds);
+
+private:
+    void OnTimeChangeBySecondHandle(int time);
+    void ShowWinUI();
+
+    Subscription m_clock;
+};
+
+} // namespace horde

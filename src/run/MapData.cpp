@@ -1,0 +1,57 @@
+#include "run/MapData.h"
+
+#include "home/DataSaved.h"
+
+namespace horde {
+
+MapData& MapData::Global() {
+    static MapData data;
+    return data;
+}
+
+std::vector<DataError> MapData::Read(const std::filesystem::path& dataDir, MapData& into) {
+    DataFile file = DataFile::Load(dataDir, kFile);
+    into.maps.clear();
+    DataReader root = file.Root();
+    root.AllowOnly({"maps"});
+    root.Field("maps").ForEach([&](DataReader m) {
+        m.AllowOnly({"name", "mapTemplate", "deadZoneWidth", "deadZoneHeight", "cameraOrthoGraphicSize",
+                     "spawnBossData", "spawnCreepData", "spawnMiniBossData", "bossBarrier", "isAllowSpawnTop",
+                     "isAllowSpawnBottom", "isAllowSpawnLeft", "isAllowSpawnRight", "winTime"});
+        Map r;
+        r.name = m.Field("name").String();
+        r.mapTemplate = m.Field("mapTemplate").String();
+        r.deadZoneWidth = m.Field("deadZoneWidth").FloatAtLeast(0);
+        r.deadZoneHeight = m.Field("deadZoneHeight").FloatAtLeast(0);
+        r.cameraOrthoGraphicSize = m.Field("cameraOrthoGraphicSize").FloatAbove(0, 8);
+        r.spawnBossData = m.Optional("spawnBossData").String();
+        r.spawnCreepData = m.Optional("spawnCreepData").String();
+        r.spawnMiniBossData = m.Optional("spawnMiniBossData").String();
+        r.bossBarrier = m.Optional("bossBarrier").String();
+        r.isAllowSpawnTop = m.Field("isAllowSpawnTop").Bool();
+        r.isAllowSpawnBottom = m.Field("isAllowSpawnBottom").Bool();
+        r.isAllowSpawnLeft = m.Field("isAllowSpawnLeft").Bool();
+        r.isAllowSpawnRight = m.Field("isAllowSpawnRight").Bool();
+        r.winTime = m.Field("winTime").FloatAbove(0, 1200);
+        into.maps.push_back(r);
+    });
+    if (into.maps.size() != 10 && file.Ok())
+        root.Field("maps").Error("expected 10 maps, got " + std::to_string(into.maps.size()));
+    return file.Errors();
+}
+
+std::vector<DataError> MapData::Load(const std::filesystem::path& dataDir) { return Read(dataDir, Global()); }
+
+std::vector<DataError> MapData::Check(const std::filesystem::path& dataDir) {
+    MapData scratch;
+    return Read(dataDir, scratch);
+}
+
+Map MapData::GetMap(int index) const {
+    if (index >= 0 && size_t(index) < maps.size()) return maps[size_t(index)];
+    return Map{};
+}
+
+Map MapData::GetCurrentMapData() const { return GetMap(DataSaved::Get_Loading_Map_Index()); }
+
+} // namespace horde

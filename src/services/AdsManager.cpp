@@ -1,0 +1,37 @@
+#include "services/AdsManager.h"
+
+#include "platform/Log.h"
+#include "platform/Trace.h"
+
+namespace horde {
+namespace {
+int g_banners = 0;
+int g_interstitials = 0;
+} // namespace
+
+void AdsManager::showBanner() {
+    ++g_banners;
+    Log::Info("Ads: banner shown");
+}
+
+void AdsManager::HideBanner() { Log::Info("Ads: banner hidden"); }
+
+void AdsManager::showIntertital(bool inGame, bool isWin, std::function<void()> onClosed) {
+    ++g_interstitials;
+    Log::Info(std::string("Ads: interstitial (") + (inGame ? "in game" : "home") + (isWin ? ", win)" : ")"));
+    Trace::Emit("ad", {{"kind", "interstitial"}, {"win", isWin}});
+    if (onClosed) onClosed();
+}
+
+bool AdsManager::isAvableVideo() { return true; }
+
+void AdsManager::ShowVideoReward(std::function<void(bool)> onFinished) {
+    Log::Info("Ads: rewarded video");
+    Trace::Emit("ad", {{"kind", "rewarded"}});
+    if (onFinished) onFinished(true);
+}
+
+int AdsManager::bannersShown() { return g_banners; }
+int AdsManager::interstitialsShown() { return g_interstitials; }
+
+} // namespace horde

@@ -1,0 +1,22 @@
+#pragma once
+// Analytics. The local stand-in writes each event as one JSON line to
+// analytics.jsonl in the profile folder.
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace horde {
+
+class HandleFireBase {
+public:
+    static void SetOutput(const std::filesystem::path& file);   // empty: events are dropped
+    static void LogEvent(const std::string& name, const nlohmann::json& params = nlohmann::json::object());
+
+    static void LogPlayerDie(int mapIndex, int minutes);
+    static void LogPlayerDieLevel(int mapIndex, int level);
+    static void LogPlayerDieSkill(int mapIndex, const std::string& skill, int level);
+    static void LogPlayerExit(int mapIndex, int minutes);
+};
+
+} // namespace horde
