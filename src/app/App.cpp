@@ -175,6 +175,8 @@ int RunApp(int argc, char** argv) {
         if (!script) return Fail("--script: " + error, 1);
     }
 
+    // Headless runs log only errors: a balance run would otherwise print a line per save.
+    if (options.headless) Log::SetQuiet(true);
     if (!Platform::Init({options.headless})) return Fail("cannot start SDL", 1);
     // [SECTION] Audio: the device (or its silent stand-ins) and the sounds
     // rendered from data/sounds. Nothing plays yet; the scenes start music.

@@ -7,6 +7,8 @@
 #include "run/MapData.h"
 #include "run/RunConfig.h"
 #include "home/UtilGame.h"
+#include "platform/physics/Physics2D.h"
+#include "spawning/PoolData.h"
 
 namespace horde {
 
@@ -30,6 +32,9 @@ std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     add(LoadAppSettings(dataDir, true));
     add(MapData::Load(dataDir));
     add(RunConfig::Load(dataDir, RunConfig::Global()));
+    add(Physics2D::LoadSettings(dataDir));
+    add(PoolTable::Load(dataDir));
+    add(AnimationLibrary::Load(dataDir));
     return errors;
 }
 
@@ -44,6 +49,8 @@ void RegisterDataChecks() {
     Localization::RegisterDataCheck(catalog);
     AnimationLibrary::RegisterDataCheck(catalog);   // data/animators/*.json
     SoundBank::RegisterDataCheck(catalog);
+    Physics2D::RegisterDataCheck(catalog);
+    RegisterPoolDataCheck(catalog);
 }
 
 } // namespace horde

@@ -63,6 +63,7 @@ void GameplayManager::OnTimeChangeBySecondHandle(int time) {
                 bomb->transform().SetPosition(player->transform().position());
         }
         Trace::Emit("bomb", {{"reason", "win"}});
+        resultClockSeconds = time;
         isGameOver = true;
     }
 }
@@ -78,6 +79,7 @@ void GameplayManager::OnPlayerDie() {
     AdsManager::showIntertital(true, false);
     auto* ui = GameplayUI::Instance();
     if (playerReviveTimeLeft <= 0) {
+        resultClockSeconds = currentGameTime;
         if (ui && ui->m_UI_Win_Lose) ui->m_UI_Win_Lose->Open_UI(Status_Complete::Lose);
         DataSaved::Increase_Play_Game_Time(currentGameTime);
     } else if (ui && ui->m_UI_Revive) {
@@ -128,6 +130,7 @@ void GameplayManager::BombEnemy() {
 
 void GameplayManager::OnPlayerCancelRevive() {
     playerReviveTimeLeft = 0;
+    resultClockSeconds = currentGameTime;
     if (auto* ui = GameplayUI::Instance(); ui && ui->m_UI_Win_Lose) ui->m_UI_Win_Lose->Open_UI(Status_Complete::Lose);
     DataSaved::Increase_Play_Game_Time(currentGameTime);
 }

@@ -29,6 +29,7 @@ public:
     float winTime = 1200;
     bool isGameOver = false;
     int currentGameTime = 0;
+    int resultClockSeconds = -1;   // the clock second at which the run was won or lost; -1 while playing
     std::vector<Type_Skill> playerSkills;
     std::vector<Type_Total_Item_Spin> m_List_Type_Chest;
 

@@ -8,7 +8,8 @@
 namespace horde {
 
 void FillRunReport() {
-    if (auto* m = GameplayManager::Instance()) Report::Set("clock_seconds", m->CurrentGameTime());
+    if (auto* m = GameplayManager::Instance())
+        Report::Set("clock_seconds", m->resultClockSeconds >= 0 ? m->resultClockSeconds : m->CurrentGameTime());
     if (!Profile::IsOpen()) return;
     Report::Set("kills", DataSaved::Get_Sum_Enemy_Die());
     Report::Set("run_coins", DataSaved::Get_Coin_In_Game());

@@ -47,7 +47,7 @@ void CreepPool::CheckAndClearPool() {
     float period = CheckPeriod();
     // The small slack keeps a check that falls due exactly timeForCheckPool after
     // the last Get from missing by a rounding error.
-    if (IsInitialised() && Time::timeAsDouble() - LastGetTime() >= double(period) - 1e-6)
+    if (IsInitialised() && Time::timeAsDouble() - LastGetTime() >= double(period) - 1e-6 && GetActiveCount() <= 0)
         ClearPool();
     Invoke(kCheckAndClearPool, period, &CreepPool::CheckAndClearPool);
 }

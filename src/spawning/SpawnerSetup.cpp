@@ -1,5 +1,6 @@
 // Building the Spawner and its pools from the pool table.
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "spawning/PoolData.h"
 #include "spawning/Spawner.h"
 
@@ -28,7 +29,12 @@ Pool* MakePool(Transform& parent, const PoolSettings& s) {
 
 } // namespace
 
-Spawner* Spawner::Build(GameObject* parent) { return Build(parent, PoolTable::Global()); }
+Spawner* Spawner::Build(GameObject* parent) {
+    if (PoolTable::Global().pools.empty())
+        Log::Error("Spawner: the pool table is empty (PoolTable::Load was not run on data/pools.json); "
+                   "the Spawner has no pools");
+    return Build(parent, PoolTable::Global());
+}
 
 Spawner* Spawner::Build(GameObject* parent, const PoolTable& table) {
     if (instanceExists()) return Instance();

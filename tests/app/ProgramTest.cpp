@@ -125,5 +125,40 @@ TEST(Program, BadDataIsRefusedNamingFileAndField) {
     EXPECT_EQ(RunHorde("--check-data").exitCode, 0) << "the shipped data must pass its own check";
 }
 
+
+TEST(Program, HeadlessRunWinsAtTheMapsTimeLimit) {
+    test::ScratchDir dir;
+    auto report = dir.Path() / "run.json";
+    auto trace = dir.Path() / "run.jsonl";
+    Outcome run = RunHorde("--headless --map 0 --seed 1 --seconds 1300 --profile-dir " +
+                           (dir.Path() / "profile").string() + " --report " + report.string() + " --trace " +
+                           trace.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto r = nlohmann::json::parse(ReadFile(report));
+    EXPECT_EQ(r["result"], "win");
+    int clock = r["clock_seconds"];
+    EXPECT_TRUE(clock == 1200 || clock == 1201) << clock;
+    EXPECT_LT(r["wall_seconds"].get<double>(), r["game_seconds"].get<double>() / 10);
+    for (const char* key : {"kills", "run_coins", "bank_coins", "best_time"}) EXPECT_TRUE(r.contains(key)) << key;
+
+    // The bomb drops at the limit and the result comes 3 s later.
+    double bombAt = -1, winAt = -1;
+    std::istringstream lines(ReadFile(trace));
+    for (std::string line; std::getline(lines, line);) {
+        auto ev = nlohmann::json::parse(line);
+        if (ev["ev"] == "bomb") bombAt = ev["t"];
+        if (ev["ev"] == "win") winAt = ev["t"];
+    }
+    ASSERT_GT(bombAt, 0);
+    EXPECT_NEAR(winAt - bombAt, 3.0, 0.05);
+}
+
+TEST(Program, AMapOutsideTheTableIsABadArgument) {
+    test::ScratchDir dir;
+    Outcome run = RunHorde("--headless --map 10 --seconds 1 --profile-dir " + (dir.Path() / "profile").string());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("--map 10: there are 10 maps"), std::string::npos) << run.output;
+}
+
 } // namespace
 } // namespace horde

@@ -158,8 +158,6 @@ TEST_F(SpawnerTest, GuidLookUpTakesTheFirstMatchingMapPoolExactly) {
     const std::pair<const char*, int> cases[] = {
         {"tile-a", 0}, {"tile-b", 1}, {"Tile-C", 3}, {"tile-c", -1}, {"TILE-A", -1}, {"tile-a ", -1}, {"", -1},
     };
-    std::vector<Pool*> inOrder;
-    for (const char* guid : {"tile-a", "tile-b"}) inOrder.push_back(spawner->GetMapPoolByGUID(guid));
     for (auto [guid, index] : cases) {
         SCOPED_TRACE(guid);
         Pool* found = spawner->GetMapPoolByGUID(guid);
@@ -167,8 +165,9 @@ TEST_F(SpawnerTest, GuidLookUpTakesTheFirstMatchingMapPoolExactly) {
             EXPECT_EQ(found, nullptr);
         } else {
             ASSERT_NE(found, nullptr);
-            EXPECT_EQ(found->gameObject().transform().parent()->GetChild(Spawner::PoolNames().size() + size_t(index)),
-                      &found->transform());
+            // Map pools follow the single pools under the Spawner, in data order.
+            Transform* expected = spawner->transform().GetChild(Spawner::PoolNames().size() + size_t(index));
+            EXPECT_EQ(&found->transform(), expected);
         }
     }
 }
