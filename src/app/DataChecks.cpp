@@ -8,6 +8,7 @@
 #include "run/RunConfig.h"
 #include "home/UtilGame.h"
 #include "platform/physics/Physics2D.h"
+#include "spawning/PlaceholderPoolable.h"
 #include "spawning/PoolData.h"
 
 namespace horde {
@@ -34,6 +35,7 @@ std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     add(RunConfig::Load(dataDir, RunConfig::Global()));
     add(Physics2D::LoadSettings(dataDir));
     add(PoolTable::Load(dataDir));
+    RegisterPlaceholderTemplates();   // pools whose real template is not written yet
     add(AnimationLibrary::Load(dataDir));
     return errors;
 }

@@ -22,7 +22,7 @@ namespace horde {
 void EnsurePersistentObjects() {
     if (!DataSaved::Instance()) GameObject::Create("DataSaved")->AddComponent<DataSaved>();
     if (!Global_Canvas::Instance()) GameObject::Create("Global_Canvas")->AddComponent<Global_Canvas>();
-    if (!SoundController::Instance()) GameObject::Create("SoundController")->AddComponent<SoundController>();
+    if (!SoundController::Instance()) SoundController::Create();
 }
 
 void BuildRunScene() {
