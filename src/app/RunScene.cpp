@@ -1,10 +1,13 @@
 #include "app/RunScene.h"
 
 #include "app/Session.h"
+#include "app/HeroTemplate.h"
+#include "hero/HeroBot.h"
 #include "hero/PlayerBase.h"
 #include "home/DataSaved.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Templates.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "run/CameraAutoScale.h"
@@ -12,10 +15,15 @@
 #include "run/GameplayManager.h"
 #include "run/GameplayTime.h"
 #include "run/MapData.h"
+#include "run/MapLoopInfinity.h"
 #include "run/RunConfig.h"
 #include "screens/RunScreens.h"
 #include "services/SoundController.h"
+#include "skills/SkillSystem.h"             // skills
 #include "spawning/Spawner.h"
+#include "foes/EnemyRunStats.h"          // foes
+#include "spawning/SpawnByScenario.h"   // foes
+#include "spawning/SpawnEnemyScreen.h"  // foes
 
 namespace horde {
 
@@ -41,11 +49,39 @@ void BuildRunScene() {
     fit->defaultScreenWidth = config.referenceScreenWidth;
     fit->defaultScreenHeight = config.referenceScreenHeight;
 
-    auto* heroObject = GameObject::Create("Hero");
-    auto* hero = heroObject->AddComponent<PlayerBase>();
+    // [SECTION] Hero: the template, and the bot that steers it when asked (headless: idle by default)
+    if (!Templates::Has("Hero")) RegisterHeroTemplate();
+    GameObject* heroObject = Templates::Instantiate("Hero");
+    PlayerBase* hero = heroObject ? heroObject->GetComponent<PlayerBase>() : nullptr;
     follow->SetTarget(heroObject);
+    HeroBotMode botMode = HeroBot::RequestedMode();
+    if (botMode == HeroBotMode::None && CurrentSession().headless) botMode = HeroBotMode::Idle;
+    if (botMode != HeroBotMode::None && hero) {
+        auto* bot = GameObject::Create("HeroBot")->AddComponent<HeroBot>();
+        bot->mode = botMode;
+        bot->hero = hero;
+    }
 
+    // [SECTION] Endless ground: the real tile templates before the pools make any tile.
+    RegisterGroundTemplates();
     Spawner::Build(nullptr);
+
+    // [SECTION] Skills: the registry; the hero takes its first skill (SA003) from it before its first frame
+    auto* skillSystem = GameObject::Create("SkillSystem")->AddComponent<SkillSystem>();
+    skillSystem->player = hero;
+    skillSystem->skillTemplates = SkillTemplateList();
+    if (hero) hero->skillSystem = skillSystem;
+
+    // [SECTION] Foes: the spawn points around the screen, the map's wave scenario, the kill figures
+    auto* waves = GameObject::Create("SpawnByScenario");
+    auto* spawnScreen = waves->AddComponent<SpawnEnemyScreen>();
+    spawnScreen->LayOutMarkers();
+    spawnScreen->mainCamera = camera;
+    spawnScreen->mapData = &MapData::Global();
+    auto* scenario = waves->AddComponent<SpawnByScenario>();
+    scenario->spawnEnemyScreen = spawnScreen;
+    scenario->mapData = &MapData::Global();
+    waves->AddComponent<EnemyRunStats>();
 
     auto* hud = GameObject::Create("GameplayUI");
     auto* ui = hud->AddComponent<GameplayUI>();
@@ -67,6 +103,11 @@ void BuildRunScene() {
     manager->m_Max_Chest_Number = config.maxChestNumber;
     manager->m_Chest_Datas = config.chestData;
     manager->enemyLayer = LayerMask::GetMask("Enemy");
+
+    // [SECTION] Endless ground: lays the map's first tile at the origin before the first frame.
+    auto* ground = GameObject::Create("MapLoopInfinity")->AddComponent<MapLoopInfinity>();
+    ground->mapData = &MapData::Global();
+    ground->followCamera = follow;
     Log::Info("Run scene built for map " + std::to_string(DataSaved::Get_Loading_Map_Index()));
 }
 

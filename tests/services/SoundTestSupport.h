@@ -45,19 +45,12 @@ protected:
     void Frame() { audio.Run(kFrame); }
 };
 
-// How far apart two sounds are: the level of their difference (the shorter
-// padded with silence) against the louder of the two.
-inline double RelativeDifference(const std::vector<float>& a, const std::vector<float>& b) {
-    std::size_t n = std::max(a.size(), b.size());
-    double diff = 0, ea = 0, eb = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        double x = i < a.size() ? a[i] : 0.0, y = i < b.size() ? b[i] : 0.0;
-        diff += (x - y) * (x - y);
-        ea += x * x;
-        eb += y * y;
-    }
-    double louder = std::max(ea, eb);
-    return louder > 0 ? std::sqrt(diff / louder) : 0.0;
+// Two clips are told apart by length or by brightness (sign changes per
+// second), each by more than a fifth: the measure the shipped cues are held to.
+inline bool SoundDifferent(const std::vector<float>& a, const std::vector<float>& b) {
+    double la = double(a.size()), lb = double(b.size());
+    double ba = CrossingsPerSecond(a), bb = CrossingsPerSecond(b);
+    return std::abs(la - lb) > 0.2 * std::max(la, lb) || std::abs(ba - bb) > 0.2 * std::max(ba, bb);
 }
 
 } // namespace horde::test
