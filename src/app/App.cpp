@@ -14,6 +14,7 @@
 #include "app/DataChecks.h"
 #include "app/Scenes.h"
 #include "app/Session.h"
+#include "hero/HeroBot.h"
 #include "run/MapData.h"
 #include "home/DataSaved.h"
 #include "run/RunReport.h"
@@ -97,7 +98,7 @@ public:
     }
 
     void Windowed(Engine& engine) {
-        SceneManager::LoadSceneImmediate(m_options.demo ? kDemoScene : kLoadingScene);
+        SceneManager::LoadSceneImmediate(m_options.demo ? kDemoScene : m_options.mapGiven ? kRunScene : kLoadingScene);
         double last = Platform::Now();
         double startUnscaled = Time::unscaledTimeAsDouble();
         while (Platform::PumpEvents() && !CurrentSession().finished) {
@@ -194,6 +195,8 @@ int RunApp(int argc, char** argv) {
     session.map = options.map;
     session.dataDir = dataDir;
     session.profileDir = ResolveProfileDir(options);
+    // hero: who steers the hero in the run scene (the run scene picks idle for a headless run)
+    HeroBot::SetRequestedMode(options.bot.empty() ? HeroBotMode::None : ParseHeroBotMode(options.bot).value_or(HeroBotMode::None));
     // [SECTION] Profile: the player's saved data; nothing starts without it.
     if (auto opened = Profile::Open(session.profileDir); !opened) {
         std::string why = opened.Error().Describe();
@@ -203,7 +206,7 @@ int RunApp(int argc, char** argv) {
     }
     HandleFireBase::SetOutput(session.profileDir / "analytics.jsonl");
     // Headless runs start as if the player had picked the map at home and pressed start.
-    if (options.headless) DataSaved::Set_Loading_Map_Index(options.map);
+    if (options.headless || options.mapGiven) DataSaved::Set_Loading_Map_Index(options.map);
 
     int exitCode = 0;
     {

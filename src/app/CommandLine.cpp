@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "hero/HeroBot.h"
+
 namespace horde {
 namespace {
 
@@ -27,7 +29,7 @@ std::string UsageText() {
     return R"(Usage: horde [options]
 
   --headless            no window and no sound; fixed 1/60 s frames, as fast as possible
-  --map N               the map to play (0-based); headless runs start straight in it
+  --map N               the map to play (0-based); the game starts straight in it
   --seed S              seed of the game's random source (default: from the clock)
   --seconds T           stop after T simulated seconds
   --report FILE         write a JSON summary of the run when it ends
@@ -40,6 +42,7 @@ std::string UsageText() {
   --at SECONDS          ... at this game time, then exit
   --demo                open the engine's demo scene
   --script FILE         feed the timed input events in FILE (JSON) as if played
+  --bot NAME            who steers the hero: idle, kite or random (headless default: idle)
   --help                show this text
 )";
 }
@@ -63,6 +66,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--map") {
             if (!value(v)) return fail("--map needs a map number");
             if (!ParseNumber(v, o.map) || o.map < 0) return fail("--map: expected a map number >= 0, got \"" + v + "\"");
+            o.mapGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) return fail("--seed needs a number");
             uint64_t s;
@@ -94,6 +98,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.screenshotFile)) return fail("--screenshot needs a file name");
         } else if (a == "--script") {
             if (!value(o.scriptFile)) return fail("--script needs a file name");
+        } else if (a == "--bot") {   // hero: the headless player
+            if (!value(v)) return fail("--bot needs a name: idle, kite or random");
+            if (!ParseHeroBotMode(v)) return fail("--bot: expected idle, kite or random, got \"" + v + "\"");
+            o.bot = v;
         } else if (a == "--at") {
             if (!value(v)) return fail("--at needs a number of seconds");
             double s;

@@ -14,6 +14,7 @@ struct CommandLine {
     bool help = false;
     bool demo = false;
     int map = 0;
+    bool mapGiven = false;   // --map was on the command line: a windowed game starts straight in the run
     std::optional<uint64_t> seed;      // none: seeded from the clock, and the seed is reported
     std::optional<double> seconds;     // simulated seconds to run, then stop
     std::string reportFile;
@@ -24,6 +25,7 @@ struct CommandLine {
     std::string screenshotFile;
     std::optional<double> screenshotAt;   // game seconds
     std::string scriptFile;               // timed input events to feed (JSON)
+    std::string bot;                      // hero: who steers the hero (idle, kite, random); "" for the default
 };
 
 struct ParseResult {

@@ -8,8 +8,15 @@
 #include "run/RunConfig.h"
 #include "home/UtilGame.h"
 #include "platform/physics/Physics2D.h"
+#include "app/HeroTemplate.h"   // hero: the "Hero" template
+#include "hero/HeroData.h"     // hero: data/hero.json
+#include "hero/XPData.h"       // hero: data/xp.json
+#include "skills/SkillData.h"     // skills: data/skills.json
+#include "skills/SkillSystem.h"   // skills: RegisterSkillTemplates
 #include "spawning/PlaceholderPoolable.h"
 #include "spawning/PoolData.h"
+#include "foes/EnemyKinds.h"                 // foes: enemy templates
+#include "spawning/SpawnScenarioData.h"     // foes: wave scenarios
 
 namespace horde {
 
@@ -35,8 +42,18 @@ std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     add(RunConfig::Load(dataDir, RunConfig::Global()));
     add(Physics2D::LoadSettings(dataDir));
     add(PoolTable::Load(dataDir));
+    // skills: the records, then the real skill and flare templates, before the placeholders
+    add(SkillDataTable::Load(dataDir));
+    RegisterSkillTemplates();
+    // foes: the enemy templates and every map's wave scenario, before the placeholders
+    RegisterEnemyTemplates();
+    add(SpawnScenarioData::LoadAll(dataDir));
     RegisterPlaceholderTemplates();   // pools whose real template is not written yet
     add(AnimationLibrary::Load(dataDir));
+    // hero: the levelling records, the hero's record, then its template
+    add(XPData::Load(dataDir, XPData::Global()));
+    add(HeroData::Load(dataDir, HeroData::Global()));
+    RegisterHeroTemplate();
     return errors;
 }
 
@@ -53,6 +70,10 @@ void RegisterDataChecks() {
     SoundBank::RegisterDataCheck(catalog);
     Physics2D::RegisterDataCheck(catalog);
     RegisterPoolDataCheck(catalog);
+    RegisterWaveDataCheck(catalog);   // foes: data/waves/*.json and the maps' spawnCreepData
+    XPData::RegisterDataCheck(catalog);     // hero: data/xp.json
+    HeroData::RegisterDataCheck(catalog);   // hero: data/hero.json
+    RegisterSkillDataCheck(catalog);   // skills: data/skills.json
 }
 
 } // namespace horde

@@ -1,11 +1,12 @@
 #pragma once
-// Anything that takes hits: the hero, enemies, mini-bosses, bosses, breakable chests.
+// Anything that takes hits: the hero, enemies, mini-bosses, bosses, breakable
+// chests. A hit calls DealDamage, then KnockBack.
 namespace horde {
 
 class IDamageable {
 public:
     virtual ~IDamageable() = default;
-    virtual void DealDamage(int damage) = 0;
+    virtual void DealDamage(int damageNumber) = 0;
     virtual void KnockBack(float strength, float time) = 0;
 };
 

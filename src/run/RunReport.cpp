@@ -1,15 +1,36 @@
 #include "run/RunReport.h"
 
+#include "foes/EnemyRunStats.h"
 #include "home/DataSaved.h"
+#include "platform/GameObject.h"
 #include "platform/Trace.h"
 #include "platform/storage/Profile.h"
 #include "run/GameplayManager.h"
+#include "skills/SkillSystem.h"   // skills
+#include "spawning/Spawner.h"
 
 namespace horde {
 
 void FillRunReport() {
     if (auto* m = GameplayManager::Instance())
         Report::Set("clock_seconds", m->resultClockSeconds >= 0 ? m->resultClockSeconds : m->CurrentGameTime());
+    // [SECTION] Foes: kills by kind, the largest horde, pool peaks
+    Report::Set("kills_by_type", EnemyRunStats::KillsByType());
+    Report::Set("max_alive", EnemyRunStats::MaxAlive());
+    Report::Set("pool_peaks", Spawner::PoolPeaks());
+    // hero: its level, health and where it stands
+    if (PlayerBase* hero = GameplayManager::playerCharacter) {
+        Vector2 at = hero->transform().position();
+        Report::Set("level", hero->Level());
+        Report::Set("hero_hp", hero->CurrentHp());
+        Report::Set("hero_position", nlohmann::json::array({at.x, at.y}));
+    }
+    // [SECTION] Skills: what the hero holds at the end, and the flares fired and landed
+    if (auto* skills = SkillSystem::Instance()) {
+        Report::Set("skills", skills->ReportSkills());
+        Report::Set("flares_fired", skills->flaresFired);
+        Report::Set("flare_hits", skills->flareHits);
+    }
     if (!Profile::IsOpen()) return;
     Report::Set("kills", DataSaved::Get_Sum_Enemy_Die());
     Report::Set("run_coins", DataSaved::Get_Coin_In_Game());

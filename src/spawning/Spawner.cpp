@@ -1,5 +1,11 @@
 #include "spawning/Spawner.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/Time.h"
+#include "platform/render/DevOverlay.h"
+
 namespace horde {
 
 // [SECTION] Names
@@ -93,6 +99,48 @@ nlohmann::json Spawner::PoolPeaks() {
     for (const auto& [name, pool] : Instance()->AllPools())
         if (pool) peaks[name] = pool->PeakCount();
     return peaks;
+}
+
+// [SECTION] Developer overlay
+
+void Spawner::Update() {
+    if (!DevOverlay::IsVisible()) {
+        if (!m_overlayLines.empty()) ClearOverlay();
+        m_overlayNext = 0;   // the first frame the overlay is up gets fresh numbers
+        return;
+    }
+    double now = Time::unscaledTimeAsDouble();
+    if (now < m_overlayNext) return;
+    m_overlayNext = now + kOverlayInterval;
+    RefreshOverlay();
+}
+
+void Spawner::OnDestroy() {
+    ClearOverlay();
+    Singleton_One_Scene<Spawner>::OnDestroy();
+}
+
+void Spawner::RefreshOverlay() {
+    std::vector<std::string> shown;
+    char text[32];
+    for (const auto& [name, pool] : AllPools()) {
+        if (!pool || !pool->IsInitialised()) continue;   // the counters would log
+        int all = pool->GetAllCount();
+        if (all <= 0) continue;
+        std::snprintf(text, sizeof text, "%d/%d", pool->GetActiveCount(), all);
+        std::string line = "pool/" + name;
+        DevOverlay::SetLine(line, text);
+        shown.push_back(std::move(line));
+    }
+    // Pools emptied since the last refresh lose their line.
+    for (const std::string& old : m_overlayLines)
+        if (std::find(shown.begin(), shown.end(), old) == shown.end()) DevOverlay::RemoveLine(old);
+    m_overlayLines = std::move(shown);
+}
+
+void Spawner::ClearOverlay() {
+    for (const std::string& line : m_overlayLines) DevOverlay::RemoveLine(line);
+    m_overlayLines.clear();
 }
 
 } // namespace horde

@@ -126,8 +126,17 @@ public:
     // Each pool's largest made count so far, keyed by pool name; map pools as
     // "mapPools[i]". An empty object when there is no Spawner in the scene.
     static nlohmann::json PoolPeaks();
+    // While the developer overlay (F3) is up, a line "pool/<name>: <in play>/<made>"
+    // per pool that has made objects, refreshed every half second of unscaled
+    // time. Nothing is counted while it is hidden; the lines go with the Spawner.
+    static constexpr double kOverlayInterval = 0.5;
+    void Update() override;
+    void OnDestroy() override;
 
 private:
+    void RefreshOverlay();
+    void ClearOverlay();
+
     // All pools with their names, singles first, then map pools.
     std::vector<std::pair<std::string, const Pool*>> AllPools() const;
 
@@ -135,6 +144,8 @@ private:
     HORDE_SPAWNER_POOLS(HORDE_SPAWNER_FIELD)
 #undef HORDE_SPAWNER_FIELD
     std::vector<Pool*> mapPools;
+    double m_overlayNext = 0;                  // unscaled time of the next refresh
+    std::vector<std::string> m_overlayLines;   // the line names this Spawner set
 };
 
 } // namespace horde

@@ -50,6 +50,16 @@ TEST(CommandLine, ScriptFile) {
     EXPECT_TRUE(ParseCommandLine({}).options->scriptFile.empty());
 }
 
+// hero: who steers the hero in a headless run
+TEST(CommandLine, BotNames) {
+    for (const char* name : {"idle", "kite", "random"}) {
+        auto r = ParseCommandLine({"--headless", "--bot", name});
+        ASSERT_TRUE(r.options) << name << ": " << r.error;
+        EXPECT_EQ(r.options->bot, name);
+    }
+    EXPECT_TRUE(ParseCommandLine({"--headless"}).options->bot.empty());
+}
+
 struct BadLine {
     std::vector<std::string> args;
     std::string error;
@@ -82,6 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--window-size", "1280"}, "--window-size: expected WIDTHxHEIGHT, each 160 to 16384, got \"1280\""},
         BadLine{{"--window-size", "10x10"}, "--window-size: expected WIDTHxHEIGHT, each 160 to 16384, got \"10x10\""},
         BadLine{{"--at", "3"}, "--at needs --screenshot FILE"},
+        BadLine{{"--bot"}, "--bot needs a name: idle, kite or random"},
+        BadLine{{"--bot", "Kite"}, "--bot: expected idle, kite or random, got \"Kite\""},
+        BadLine{{"--bot", "dance"}, "--bot: expected idle, kite or random, got \"dance\""},
         BadLine{{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window; drop --headless"}));
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "PoolTestSupport.h"
 #include "platform/data/DataCatalog.h"
+#include "platform/render/DevOverlay.h"
 #include "spawning/PlaceholderPoolable.h"
 #include "spawning/PoolData.h"
 #include "spawning/Pool_InGame.h"
@@ -225,6 +226,55 @@ TEST_F(SpawnerTest, PlaceholdersFillOnlyTheMissingTemplatesAndReleaseToTheirPool
     EXPECT_EQ(pool->GetInactiveCount(), 1);
     EXPECT_EQ(pool->GetActiveCount(), 0);
     EXPECT_EQ(RegisterPlaceholderTemplates(table), 0);   // nothing left to fill
+}
+
+TEST_F(SpawnerTest, OverlayHasALinePerPoolThatMadeObjectsWhileItIsUp) {
+    DevOverlay::Reset();
+    auto line = [](std::string_view name) -> std::string {
+        for (const auto& [n, text] : DevOverlay::Lines())
+            if (n == name) return text;
+        return "(none)";
+    };
+    auto seconds = [this](double s) {
+        for (double t = 0; t < s - 1e-9; t += 0.05) engine.Frame(0.05);
+    };
+    Spawner* spawner = Spawner::Build(nullptr, TestTable());
+    Pool* bullets = spawner->StraightBulletPool();
+    Pool* coins = spawner->CoinItemPool();
+    Poolable* a = bullets->Get();
+    Poolable* b = bullets->Get();
+    coins->Release(coins->Get());   // made one, none in play: still listed
+    engine.Frame(0.1);
+    EXPECT_TRUE(DevOverlay::Lines().empty()) << "nothing is counted while the overlay is hidden";
+
+    DevOverlay::SetVisible(true);
+    engine.Frame(0.1);
+    EXPECT_EQ(line("pool/straightBulletPool"), "2/2");
+    EXPECT_EQ(line("pool/coinItemPool"), "0/1");
+    EXPECT_EQ(DevOverlay::Lines().size(), 2u) << "pools that never made anything have no line";
+
+    bullets->Release(a);
+    engine.Frame(0.1);
+    EXPECT_EQ(line("pool/straightBulletPool"), "2/2") << "held until the half second is up";
+    seconds(0.5);
+    EXPECT_EQ(line("pool/straightBulletPool"), "1/2");
+    bullets->Release(b);
+    bullets->ClearPool();   // destroys the waiting objects: the pool is empty again
+    seconds(0.6);
+    EXPECT_EQ(line("pool/straightBulletPool"), "(none)") << "an emptied pool loses its line";
+    EXPECT_EQ(line("pool/coinItemPool"), "0/1");
+
+    DevOverlay::SetVisible(false);
+    engine.Frame(0.1);
+    EXPECT_TRUE(DevOverlay::Lines().empty()) << "hiding the overlay takes the lines away";
+
+    DevOverlay::SetVisible(true);
+    engine.Frame(0.1);
+    ASSERT_FALSE(DevOverlay::Lines().empty());
+    GameObject::Destroy(&spawner->gameObject());
+    engine.Frame(0.1);
+    EXPECT_TRUE(DevOverlay::Lines().empty()) << "the lines go with the Spawner";
+    DevOverlay::Reset();
 }
 
 TEST_F(SpawnerTest, PoolInGameHandsBackTheAssetsItWasGiven) {

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Time.h"
+#include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/DevOverlay.h"
 #include "platform/render/Window.h"
@@ -23,7 +24,6 @@ static_assert(offsetof(RenderVertex, u) == offsetof(SDL_Vertex, tex_coord), "Ren
 namespace {
 Renderer* g_current = nullptr;
 std::unique_ptr<Renderer> g_installed;
-int g_overlayHandler = 0;
 
 constexpr int kWorldPass = 0;
 constexpr int kScreenPass = 1;
@@ -117,23 +117,12 @@ Renderer& Renderer::Install(Engine& engine, bool headless, RendererOptions optio
         for (auto& c : o.Components())
             if (auto* rr = dynamic_cast<Renderable*>(c.get()); rr && rr->isActiveAndEnabled()) r->Register(rr);
     });
-    if (!headless) {
-        g_overlayHandler = Platform::AddEventHandler([](const SDL_Event& e) {
-            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F3) {
-                DevOverlay::Toggle();
-                return true;
-            }
-            return false;
-        }, 90);
-    }
     return *r;
 }
 
 void Renderer::Uninstall(Engine& engine) {
     if (!g_installed) return;
     engine.Hooks().render = {};
-    if (g_overlayHandler) Platform::RemoveEventHandler(g_overlayHandler);
-    g_overlayHandler = 0;
     g_installed.reset();
 }
 
@@ -206,6 +195,8 @@ void Renderer::RenderFrame() {
 }
 
 void Renderer::FrameHook() {
+    // F3 comes through the input step, so a --script key_down "f3" toggles it as a key press would.
+    if (Input::GetKeyDown(KeyCode::F3)) DevOverlay::Toggle();
     RenderFrame();
     if (!m_sdl) return;
     if (!m_screenshotFile.empty() && !m_screenshotDone && Time::timeAsDouble() + 1e-9 >= m_screenshotAt) {
@@ -558,6 +549,36 @@ void Renderer::DrawScreenRect(ScreenRect rect, Color color) {
     PushItem(s->texture, kScreenPass, kUiLayer, 0, BlendMode::Alpha, fv, 4, fi, 6);
 }
 
+void Renderer::DrawScreenGeometry(const Sprite* sprite, std::span<const ScreenVertex> vertices,
+                                  std::span<const int> indices, BlendMode blend) {
+    if (vertices.empty() || indices.empty()) return;
+    EnsureView();
+    ++m_stats.submitted;
+    const Sprite* s = sprite ? sprite : m_sprites.White();
+    // Without a sprite every vertex samples the middle of the white square: no filtered edge.
+    float u0 = s->u0, u1 = s->u1, v0 = s->v0, v1 = s->v1;
+    if (!sprite) u0 = u1 = (s->u0 + s->u1) / 2, v0 = v1 = (s->v0 + s->v1) / 2;
+    uint32_t firstVertex = uint32_t(m_vertices.size()), firstIndex = uint32_t(m_indices.size());
+    for (const ScreenVertex& v : vertices) {
+        Color8 c = ToColor8(v.color);
+        m_vertices.push_back({v.position.x, v.position.y, c.r, c.g, c.b, c.a, u0 + (u1 - u0) * Clamp01(v.u),
+                              v0 + (v1 - v0) * Clamp01(v.v)});
+    }
+    // Whole triangles only: a stray index would read another item's vertices.
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        bool ok = true;
+        for (size_t k = 0; k < 3; ++k) ok = ok && indices[i + k] >= 0 && size_t(indices[i + k]) < vertices.size();
+        if (!ok) continue;
+        for (size_t k = 0; k < 3; ++k) m_indices.push_back(indices[i + k]);
+    }
+    uint32_t indexCount = uint32_t(m_indices.size()) - firstIndex;
+    if (indexCount == 0) {
+        m_vertices.resize(firstVertex);
+        return;
+    }
+    PushItem(s->texture, kScreenPass, kUiLayer, 0, blend, firstVertex, uint32_t(vertices.size()), firstIndex, indexCount);
+}
+
 // [SECTION] Developer overlay
 
 void Renderer::DrawOverlay() {
@@ -588,7 +609,7 @@ void Renderer::DrawOverlay() {
     st.color = {0.85f, 1.0f, 0.85f, 1};
     float lineH = 20, width = 0;
     for (auto& l : lines) width = std::max(width, MeasureText(l, st).x);
-    DrawScreenRect({6, 6, width + 16, lineH * float(lines.size()) + 12}, {0, 0, 0, 0.6f});
+    DrawScreenRect({6, 6, width + 16, lineH * float(lines.size()) + 12}, {0, 0, 0, 0.82f});   // readable over the HUD
     for (size_t i = 0; i < lines.size(); ++i) DrawScreenText(lines[i], {14, 12 + lineH * float(i)}, st);
 }
 

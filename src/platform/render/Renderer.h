@@ -56,6 +56,14 @@ struct WorldVertex {
     float u = 0, v = 0;
 };
 
+// A vertex of free screen geometry (radial fills): window pixels (y down), colour,
+// and UV across the sprite's own image, 0..1 from its top-left corner.
+struct ScreenVertex {
+    Vector2 position;
+    Color color = Color::White();
+    float u = 0, v = 0;
+};
+
 // What a frame cost; read by the overlay, the bench and tests.
 struct RenderStats {
     int submitted = 0;    // draw items handed in (sprites, texts, strips)
@@ -143,6 +151,10 @@ public:
     void DrawScreenNineSlice(const Sprite* sprite, ScreenRect rect, Color color = Color::White(), float borderScale = 1,
                              float clipRight = 1);
     void DrawScreenRect(ScreenRect rect, Color color);
+    // Triangles in window pixels with the texture of `sprite` (null: plain colour). UVs are
+    // over the sprite's image and are mapped into its atlas page here.
+    void DrawScreenGeometry(const Sprite* sprite, std::span<const ScreenVertex> vertices, std::span<const int> indices,
+                            BlendMode blend = BlendMode::Alpha);
     // `at` is the anchor the style's alignment refers to (top-left for Left/Top).
     // Returns the drawn size in pixels.
     Vector2 DrawScreenText(std::string_view text, Vector2 at, const TextStyle& style);

@@ -43,7 +43,18 @@ SelectionState Selectable::State() const {
     return SelectionState::Normal;
 }
 
+const Sprite* Selectable::StateSprite() const {
+    switch (State()) {
+    case SelectionState::Normal: return nullptr;
+    case SelectionState::Focused: return m_sprites.focused;
+    case SelectionState::Pressed: return m_sprites.pressed;
+    case SelectionState::Disabled: return m_sprites.disabled;
+    }
+    return nullptr;
+}
+
 Color Selectable::Tint() const {
+    if (StateSprite()) return m_colors.normal;
     switch (State()) {
     case SelectionState::Normal: return m_colors.normal;
     case SelectionState::Focused: return m_colors.focused;

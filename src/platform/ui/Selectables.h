@@ -10,6 +10,10 @@
 #include "platform/Math.h"
 #include "platform/input/Input.h"
 
+namespace horde {
+struct Sprite;
+}
+
 namespace horde::ui {
 
 class RectTransform;
@@ -20,6 +24,15 @@ struct ColorBlock {
     Color focused{1.0f, 0.93f, 0.62f, 1};
     Color pressed{0.72f, 0.72f, 0.72f, 1};
     Color disabled{0.55f, 0.55f, 0.55f, 0.5f};
+};
+
+// Sprites swapped in on the graphic of the same object for a state. A state
+// with its own sprite is drawn untinted (the sprite carries the look); a null
+// one keeps the normal sprite and the tint of the ColorBlock.
+struct SpriteState {
+    const Sprite* focused = nullptr;
+    const Sprite* pressed = nullptr;
+    const Sprite* disabled = nullptr;
 };
 
 enum class SelectionState : uint8_t { Normal, Focused, Pressed, Disabled };
@@ -36,8 +49,12 @@ public:
 
     const ColorBlock& colors() const { return m_colors; }
     void SetColors(const ColorBlock& c) { m_colors = c; }
+    const SpriteState& spriteState() const { return m_sprites; }
+    void SetSpriteState(const SpriteState& s) { m_sprites = s; }
     SelectionState State() const;
     Color Tint() const;
+    // The sprite swapped in for the current state; null when it has none.
+    const Sprite* StateSprite() const;
 
     RectTransform* rect() const;
     bool IsFocused() const;
@@ -60,6 +77,7 @@ public:
 protected:
     bool m_interactable = true;
     ColorBlock m_colors;
+    SpriteState m_sprites;
     int m_pressCount = 0;       // pointers held down on it
     bool m_pressInside = false; // the latest of them is over it
 };

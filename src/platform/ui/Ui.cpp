@@ -1,6 +1,15 @@
 #include "platform/ui/Ui.h"
 
+#include "platform/render/Renderer.h"
+
 namespace horde::ui {
+namespace {
+// A sprite of the running renderer's library, or null when there is none of that name.
+const Sprite* OptionalSprite(std::string_view name) {
+    Renderer* r = Renderer::Current();
+    return r && r->Sprites().Has(name) ? r->FindSprite(name) : nullptr;
+}
+} // namespace
 
 Canvas* CreateCanvas(std::string name, Vector2 reference, float match, int sortOrder) {
     GameObject* o = GameObject::Create(std::move(name));
@@ -42,6 +51,13 @@ Button* CreateButton(GameObject& parent, std::string name, std::string label, fl
     bg->SetType(ImageType::Sliced);
     if (!bg->sprite()) bg->SetColor({0.22f, 0.42f, 0.78f, 1});
     auto* button = r->gameObject().AddComponent<Button>();
+    // Pressed and disabled looks from their own sprites when the library has them, else by tint.
+    if (bg->sprite()) {
+        SpriteState looks;
+        looks.pressed = OptionalSprite("ui_button_pressed");
+        looks.disabled = OptionalSprite("ui_button_disabled");
+        button->SetSpriteState(looks);
+    }
     Text* text = CreateText(r->gameObject(), "Label", std::move(label), fontSize);
     text->rect().Stretch(12, 8, 12, 8);
     text->SetBold(true);

@@ -20,6 +20,12 @@ void Graphic::Awake() {
     if (!m_rect) m_rect = gameObject().AddComponent<RectTransform>();
 }
 
+RectTransform& Graphic::rect() const {
+    if (!m_rect) m_rect = GetComponent<RectTransform>();
+    if (!m_rect) m_rect = gameObject().AddComponent<RectTransform>();
+    return *m_rect;
+}
+
 Color Graphic::DrawColor(float groupAlpha) const {
     Color c = m_color;
     if (auto* s = GetComponent<Selectable>()) c = Multiply(c, s->Tint());
@@ -74,17 +80,37 @@ void Image::Draw(const DrawContext& ctx) {
     if (!ctx.renderer || m_fillAmount <= 0) return;
     Color c = DrawColor(ctx.alpha);
     if (c.a <= 0) return;
+    // A button's state sprite (pressed, disabled) stands in for the image's own.
+    const Sprite* sprite = m_sprite;
+    if (auto* s = GetComponent<Selectable>())
+        if (const Sprite* swap = s->StateSprite()) sprite = swap;
     Rect r = rect().ScreenRect();
-    if (m_preserveAspect && m_sprite && m_sprite->height > 0)
-        r = FitAspect(r, float(m_sprite->width) / float(m_sprite->height));
-    if (m_type == ImageType::Sliced && m_sprite && m_sprite->HasBorder()) {
-        ctx.renderer->DrawScreenNineSlice(m_sprite, ToScreen(r), c, ctx.scale);
+    if (m_preserveAspect && sprite && sprite->height > 0)
+        r = FitAspect(r, float(sprite->width) / float(sprite->height));
+    if (m_type == ImageType::Sliced && sprite && sprite->HasBorder()) {
+        ctx.renderer->DrawScreenNineSlice(sprite, ToScreen(r), c, ctx.scale);
         return;
     }
-    // The renderer has no screen-space triangles yet, so a radial fill is drawn
-    // as a horizontal one until it does (RadialFillFan has the geometry ready).
+    if (m_type == ImageType::Filled && m_fillMethod == FillMethod::Radial360) {
+        if (m_fillAmount >= 1) {
+            if (sprite) ctx.renderer->DrawScreenSprite(sprite, ToScreen(r), c);
+            else ctx.renderer->DrawScreenRect(ToScreen(r), c);
+            return;
+        }
+        // The fan: centre first, then the edge points; UVs follow the point's place in the rect.
+        std::vector<Vector2> fan = RadialFillFan(r, m_fillAmount, m_fillClockwise);
+        if (fan.size() < 3) return;
+        std::vector<ScreenVertex> vertices;
+        vertices.reserve(fan.size());
+        for (Vector2 p : fan) vertices.push_back({p, c, (p.x - r.x) / r.width, (p.y - r.y) / r.height});
+        std::vector<int> indices;
+        indices.reserve((fan.size() - 2) * 3);
+        for (int i = 1; i + 1 < int(fan.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+        ctx.renderer->DrawScreenGeometry(sprite, vertices, indices);
+        return;
+    }
     float clip = m_type == ImageType::Filled ? m_fillAmount : 1.0f;
-    if (m_sprite) ctx.renderer->DrawScreenSprite(m_sprite, ToScreen(r), c, clip);
+    if (sprite) ctx.renderer->DrawScreenSprite(sprite, ToScreen(r), c, clip);
     else ctx.renderer->DrawScreenRect(ToScreen(HorizontalFill(r, clip)), c);
 }
 

@@ -32,12 +32,16 @@ public:
 
     Color color() const { return m_color; }
     void SetColor(Color c) { m_color = c; }
+    // The colour's alpha, so Tweens::Fade works on any graphic.
+    float alpha() const { return m_color.a; }
+    void SetAlpha(float a) { m_color.a = a; }
     // Whether pointers hit it. Text does not by default, so labels over the play
     // area leave the stick alone.
     bool raycastTarget() const { return m_raycastTarget; }
     void SetRaycastTarget(bool v) { m_raycastTarget = v; }
 
-    RectTransform& rect() const { return *m_rect; }
+    // Also before Awake (a scene being built holds Awake back until it is all there).
+    RectTransform& rect() const;
     // Colour as drawn: own colour times the look of a button on the same object
     // (pressed, disabled) times the canvas groups' alpha.
     Color DrawColor(float groupAlpha) const;
@@ -47,7 +51,7 @@ public:
 protected:
     Color m_color = Color::White();
     bool m_raycastTarget = true;
-    RectTransform* m_rect = nullptr;
+    mutable RectTransform* m_rect = nullptr;
 };
 
 enum class ImageType : uint8_t { Simple, Sliced, Filled };

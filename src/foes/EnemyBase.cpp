@@ -1,0 +1,242 @@
+#include "foes/EnemyBase.h"
+
+#include <cmath>
+
+#include "foes/EnemyFigureRenderer.h"
+#include "foes/IDropItem.h"
+#include "home/DataSaved.h"
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/animation/SkeletonAnimation.h"
+#include "platform/physics/Physics.h"
+#include "platform/storage/Profile.h"
+#include "platform/tween/Tweens.h"
+#include "run/GameplayManager.h"
+#include "services/SoundController.h"
+#include "spawning/Pool.h"
+#include "spawning/SpawnBossByScenario.h"
+#include "spawning/Spawner.h"
+
+namespace horde {
+
+namespace {
+
+// The hero's dead flag, read through whichever of IsDied() / isDied the hero
+// class offers; a hero without one is never dead to its foes.
+template <class P> bool HeroIsDied(P* p) {
+    if constexpr (requires { p->IsDied(); }) return p->IsDied();
+    else if constexpr (requires { p->isDied; }) return p->isDied;
+    else return false;
+}
+
+// The hero's damage receiver: the hero itself, or another component of its object.
+IDamageable* FindDamageReceiver(PlayerBase* p) {
+    if (!p) return nullptr;
+    if (auto* d = dynamic_cast<IDamageable*>(p)) return d;
+    for (auto& c : p->gameObject().Components())
+        if (auto* d = dynamic_cast<IDamageable*>(c.get())) return d;
+    return nullptr;
+}
+
+} // namespace
+
+// [SECTION] Life-cycle
+
+void EnemyBase::Awake() {
+    if (!_rigidbody2D) _rigidbody2D = GetComponent<Rigidbody2D>();
+    if (!_collider) _collider = GetComponent<Collider2D>();
+    if (!skeletonAnimation) skeletonAnimation = GetComponent<SkeletonAnimation>();
+    if (!characterMeshRenderer) characterMeshRenderer = GetComponent<EnemyFigureRenderer>();
+    if (!dropItem)
+        for (auto& c : gameObject().Components())
+            if (auto* d = dynamic_cast<IDropItem*>(c.get())) {
+                dropItem = d;
+                break;
+            }
+}
+
+void EnemyBase::Start() {
+    FindPlayer();
+    // Lives as long as the object: a waiting enemy hears it too and ignores it (it is inactive).
+    m_winGame = GameplayManager::OnWinGame.Subscribe([this] { OnWinGameHandle(); });
+}
+
+void EnemyBase::OnEnable() {
+    m_prepareBoss = SpawnBossByScenario::OnPrepareSpawnBoss.Subscribe([this] { OnBossPrepareSpawnHandle(); });
+    m_playerContacts = 0;
+}
+
+void EnemyBase::OnDisable() {
+    m_prepareBoss.Reset();
+    m_playerContacts = 0;
+    CountAlive(false);
+    // Leaving play cancels the pending delayed calls, so the two cycles they
+    // close would stay open for the next life: close them here.
+    isKnockBack = false;
+    isAttackReady = true;
+    m_playingMove = false;
+}
+
+void EnemyBase::FindPlayer() {
+    PlayerBase* hero = GameplayManager::playerCharacter;
+    if (!hero)
+        if (auto* m = GameplayManager::Instance()) hero = m->Player();
+    m_player = hero;
+    player = hero;
+    m_playerTarget = FindDamageReceiver(hero);
+}
+
+bool EnemyBase::PlayerIsDied() const {
+    PlayerBase* p = m_player.Get();
+    return !p || HeroIsDied(p);
+}
+
+void EnemyBase::CountAlive(bool alive) {
+    if (alive == m_counted) return;
+    m_counted = alive;
+    s_alive += alive ? 1 : -1;
+    if (s_alive > s_peakAlive) s_peakAlive = s_alive;
+}
+
+// [SECTION] Pool hand-out
+
+void EnemyBase::Init() {
+    currentHp.SetBaseValue(maxHp.Value());
+    Tweens::Kill(this);
+    isDied = false;
+    m_playingMove = false;
+    if (_rigidbody2D) {
+        _rigidbody2D->SetVelocity({});
+        _rigidbody2D->SetBodyType(RigidbodyType2D::Dynamic);
+    }
+    if (skeletonAnimation) skeletonAnimation->SetAnimation(0, "idle", true);
+    if (_collider) _collider->SetEnabled(true);
+    if (!m_player.Get()) FindPlayer();
+    CountAlive(true);
+}
+
+// [SECTION] Per frame
+
+void EnemyBase::Update() {
+    if (isDied) return;
+    PlayerBase* p = m_player.Get();
+    if (!p || HeroIsDied(p)) return;
+    distanceToPlayer = Vector2::Distance(transform().position(), p->transform().position());
+    AutoDestroyByDistanceToPlayer();
+}
+
+void EnemyBase::AutoDestroyByDistanceToPlayer() {
+    if (distanceToPlayer > kRecycleDistance && gameObject().activeSelf()) DestroyByPool();
+}
+
+// [SECTION] Per physics step
+
+void EnemyBase::FixedUpdate() {
+    if (m_playerContacts > 0) OnContactStep();
+    if (!isKnockBack && !isDied) MoveToPlayer();
+}
+
+void EnemyBase::MoveToPlayer() {
+    PlayerBase* p = m_player.Get();
+    Vector2 self = transform().position();
+    Vector2 hero = p ? p->transform().position() : self;
+    if (characterMeshRenderer) characterMeshRenderer->SetFacingLeft(!(hero.x > self.x));
+    if (!p || HeroIsDied(p) || distanceToPlayer <= stopMoveDistance) {
+        if (_rigidbody2D) {
+            _rigidbody2D->SetVelocity({});
+            _rigidbody2D->SetBodyType(RigidbodyType2D::Kinematic);
+        }
+        return;
+    }
+    if (!m_playingMove && skeletonAnimation) {
+        skeletonAnimation->SetAnimation(0, moveAnimationName, true);
+        m_playingMove = true;
+    }
+    if (!_rigidbody2D) return;
+    _rigidbody2D->SetBodyType(RigidbodyType2D::Dynamic);
+    Vector2 direction = (hero - self).Normalized();
+    _rigidbody2D->SetVelocity(direction * (speed.Value() * Time::fixedDeltaTime()));
+}
+
+// [SECTION] Contact damage
+
+void EnemyBase::OnCollisionEnter2D(Collision2D& collision) {
+    PlayerBase* p = m_player.Get();
+    if (!p || collision.gameObject().layer() != p->gameObject().layer()) return;
+    // The hero's own object (or a child of it) on the hero's layer.
+    ++m_playerContacts;
+    OnContactStep();
+}
+
+void EnemyBase::OnCollisionExit2D(Collision2D& collision) {
+    PlayerBase* p = m_player.Get();
+    if (!p || collision.gameObject().layer() != p->gameObject().layer()) return;
+    if (m_playerContacts > 0) --m_playerContacts;
+}
+
+void EnemyBase::OnContactStep() {
+    if (!isAttackReady || isDied || !m_playerTarget || PlayerIsDied()) return;
+    // Foes' contact damage is rounded up.
+    m_playerTarget->DealDamage(int(std::ceil(damage.Value())));
+    isAttackReady = false;
+    float rate = attackSpeed.Value();
+    Invoke(kMakeAttackReady, rate > 0 ? 1.0f / rate : 1.0f, &EnemyBase::MakeAttackReady);
+}
+
+// [SECTION] Taking hits
+
+void EnemyBase::DealDamage(int damageNumber) {
+    Vector2 at = transform().position();
+    OnShowDamageNumber.Raise(at, damageNumber);
+    currentHp.SetBaseValue(currentHp.BaseValue() - float(damageNumber));
+    if (Random::Global().Range(0.0f, 100.0f) <= kHitEffectChancePercent)
+        if (Spawner* spawner = Spawner::Instance())
+            if (Pool* pool = spawner->HitBloodEffect())
+                if (Poolable* fx = pool->Get()) fx->transform().SetPosition(at);
+    SoundController::Play_Sounds(Type_Sound::Enemy_Hit);
+    if (characterMeshRenderer) characterMeshRenderer->Flash();
+    if (currentHp.Value() <= 0 && !isDied) DoDie();
+}
+
+void EnemyBase::KnockBack(float strength, float time) {
+    if (isKnockBack) return;
+    isKnockBack = true;
+    PlayerBase* p = m_player.Get();
+    Vector2 self = transform().position();
+    Vector2 direction = p ? (self - p->transform().position()).Normalized() : Vector2{};
+    knockBackDirection = direction;
+    if (_rigidbody2D) _rigidbody2D->AddImpulse(direction * strength);
+    Invoke(kStopKnockBack, time, &EnemyBase::StopKnockBack);
+}
+
+void EnemyBase::StopKnockBack() {
+    if (_rigidbody2D) _rigidbody2D->SetVelocity({});
+    isKnockBack = false;
+}
+
+// [SECTION] Death and release
+
+void EnemyBase::DoDie() {
+    isDied = true;
+    CountAlive(false);
+    if (dropItem) dropItem->Drop();
+    if (Profile::IsOpen()) DataSaved::Increase_Sum_Enemy_Die(1, true);
+    Invoke(kDestroyByPool, kDeathSeconds, [this] { DestroyByPool(); });
+    if (skeletonAnimation) skeletonAnimation->SetAnimation(0, "die", false);
+    m_playingMove = false;
+    if (_rigidbody2D) {
+        _rigidbody2D->SetVelocity({});
+        _rigidbody2D->SetBodyType(RigidbodyType2D::Kinematic);
+    }
+    if (_collider) _collider->SetEnabled(false);
+    m_playerContacts = 0;
+}
+
+void EnemyBase::ReleaseToKindPool(Pool* spawnerPool) {
+    if (!gameObject().activeSelf()) return;
+    Pool* own = OwnerPool();
+    ReleaseToPool(own ? own : spawnerPool);
+}
+
+} // namespace horde

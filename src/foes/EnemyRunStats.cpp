@@ -1,0 +1,54 @@
+#include "foes/EnemyRunStats.h"
+
+#include "foes/EnemyBase.h"
+#include "platform/Trace.h"
+#include "run/DigitalClock.h"
+
+namespace horde {
+
+void EnemyRunStats::Awake() {
+    s_kills.fill(0);
+    m_second.fill(0);
+    EnemyBase::ResetPeakAliveCount();
+}
+
+void EnemyRunStats::OnEnable() {
+    m_die = EnemyBase::OnEnemyDie.Subscribe([this](EnemyType t) { OnEnemyDieHandle(t); });
+    m_clock = DigitalClock::OnTimeChangeBySecond.Subscribe([this](int s) { OnTimeChangeBySecondHandle(s); });
+}
+
+void EnemyRunStats::OnDisable() {
+    m_die.Reset();
+    m_clock.Reset();
+}
+
+void EnemyRunStats::OnEnemyDieHandle(EnemyType type) {
+    int i = int(type);
+    if (i < 0 || i >= kKinds) return;
+    ++s_kills[size_t(i)];
+    ++m_second[size_t(i)];
+}
+
+void EnemyRunStats::OnTimeChangeBySecondHandle(int) {
+    bool any = false;
+    for (int n : m_second) any = any || n > 0;
+    if (!any) return;
+    if (Trace::Enabled()) {
+        nlohmann::json counts = nlohmann::json::object();
+        for (int i = 0; i < kKinds; ++i)
+            if (m_second[size_t(i)] > 0) counts[std::string(EnemyTypeName(EnemyType(i)))] = m_second[size_t(i)];
+        Trace::Emit("enemy_die", {{"counts", counts}});
+    }
+    m_second.fill(0);
+}
+
+nlohmann::json EnemyRunStats::KillsByType() {
+    nlohmann::json kills = nlohmann::json::object();
+    for (int i = 0; i < kKinds; ++i)
+        if (s_kills[size_t(i)] > 0) kills[std::string(EnemyTypeName(EnemyType(i)))] = s_kills[size_t(i)];
+    return kills;
+}
+
+int EnemyRunStats::MaxAlive() { return EnemyBase::PeakAliveCount(); }
+
+} // namespace horde

@@ -1,0 +1,60 @@
+#pragma once
+// The headless player. It steers the hero through the same stick events a
+// player's finger, keys or pad raise, so the hero's own handlers do the moving.
+//   idle    stands still
+//   kite    backs away from the nearest foes and drifts toward pickups,
+//           staying in the middle of the screen; with no foe about it walks a
+//           slow loop
+//   random  wanders, choosing a new heading every so often from the game's
+//           seeded random source
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace horde {
+
+class PlayerBase;
+
+enum class HeroBotMode { None, Idle, Kite, Random };
+
+std::optional<HeroBotMode> ParseHeroBotMode(std::string_view name);
+std::string_view HeroBotModeName(HeroBotMode mode);
+
+class HeroBot : public Component {
+public:
+    // What the command line asked for; the run scene reads it.
+    static void SetRequestedMode(HeroBotMode mode) { s_requested = mode; }
+    static HeroBotMode RequestedMode() { return s_requested; }
+
+    // [SECTION] Settings
+    HeroBotMode mode = HeroBotMode::Idle;
+    PlayerBase* hero = nullptr;
+    float senseRadius = 6;         // foes closer than this push the hero away
+    float pickupRadius = 8;        // pickups closer than this pull it
+    float safeMargin = 0.25f;      // viewport fraction kept free on every side
+    float loopPeriod = 16;         // seconds per lap of the loop walked with no foe about
+    float randomTurnEvery = 1.5f;  // seconds between headings of the random walk
+
+    // The heading for the hero now (length 0 to 1), by the current mode.
+    Vector2 Decide();
+
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    Vector2 Kite();
+    Vector2 Wander();
+    void Steer(Vector2 axis);
+
+    static inline HeroBotMode s_requested = HeroBotMode::None;
+    bool m_active = false;
+    Vector2 m_lastAxis;
+    Vector2 m_heading;
+    float m_nextTurn = 0;
+    float m_loopTime = 0;
+};
+
+} // namespace horde

@@ -1,0 +1,308 @@
+#include "hero/PlayerBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "hero/PlayerHealthBar.h"
+#include "hero/XPReceiver.h"
+#include "home/DataSaved.h"
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/Trace.h"
+#include "platform/animation/Animator.h"
+#include "platform/input/Joystick.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Particles.h"
+#include "platform/render/SpriteRenderer.h"
+#include "run/GameplayManager.h"
+#include "services/SoundController.h"
+#include "skills/SkillBase.h"
+#include "skills/Utils.h"
+#if __has_include("skills/SkillSystem.h")
+#include "skills/SkillSystem.h"
+#define HORDE_HERO_HAS_SKILL_SYSTEM 1
+#endif
+#if __has_include("pickups/ItemPicker.h")
+#include "pickups/ItemPicker.h"
+#define HORDE_HERO_HAS_ITEM_PICKER 1
+#endif
+
+namespace horde {
+namespace {
+constexpr InvokeName kRaisePlayerDied{"RaisePlayerDied"};
+constexpr int kRestoreCardCoins = 50;
+constexpr float kRestoreCardShare = 0.3f;
+
+int CeilToInt(float v) { return int(std::ceil(v)); }
+} // namespace
+
+// [SECTION] Skill dictionary
+
+SkillBase* SkillDictionary::Find(const std::string& id) const {
+    for (auto& e : m_entries)
+        if (e.first == id) return e.second;
+    return nullptr;
+}
+
+bool SkillDictionary::Add(const std::string& id, SkillBase* skill) {
+    if (ContainsKey(id)) return false;
+    m_entries.emplace_back(id, skill);
+    return true;
+}
+
+bool SkillDictionary::Remove(const std::string& id) {
+    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.first == id; });
+    if (it == m_entries.end()) return false;
+    m_entries.erase(it);
+    return true;
+}
+
+// [SECTION] Properties
+
+void PlayerBase::SetCurrentHp(int value) {
+    currentHp = value < 0 ? 0 : std::min(value, CeilToInt(maxHp.Value()));
+    if (healthBar) healthBar->UpdateHealthBar(float(currentHp), maxHp.Value());
+}
+
+Vector2 PlayerBase::Center() const {
+    if (_collider && _collider->hasShape()) return _collider->bounds().Center();
+    return transform().position();
+}
+
+int PlayerBase::Level() const { return xPReceiver ? xPReceiver->Level() : 1; }
+
+// [SECTION] Hits
+
+void PlayerBase::DealDamage(int damageNumber) {
+    if (isDied) return;
+    SetCurrentHp(currentHp - damageNumber);
+    SoundController::Play_Sounds(Type_Sound::Player_Hit);
+    Trace::Emit("hero_hit", {{"damage", damageNumber}, {"hp", currentHp}});
+    if (currentHp <= 0) DoDie();
+}
+
+void PlayerBase::DoDie() {
+    isDied = true;
+    for (auto& [id, skill] : skills)
+        if (skill) skill->DeactiveSkill();
+    if (skeletonAnimator) skeletonAnimator->SetBool(diedParamAnimator, true);
+    SoundController::Play_Sounds(Type_Sound::Player_Die);
+    Trace::Emit("hero_died");
+    Invoke(kRaisePlayerDied, 2.0f, &PlayerBase::RaisePlayerDied);
+}
+
+void PlayerBase::RaisePlayerDied() {
+    if (auto* manager = GameplayManager::Instance()) manager->OnPlayerDie();
+}
+
+void PlayerBase::Revive() {
+    // A notice still pending would report a death that revive has undone.
+    CancelInvoke(kRaisePlayerDied);
+    isDied = false;
+    if (skeletonAnimator) skeletonAnimator->SetBool(diedParamAnimator, false);
+    SetCurrentHp(CeilToInt(maxHp.Value()));
+    for (auto& [id, skill] : skills)
+        if (skill) skill->ActiveSkill();
+}
+
+// [SECTION] Levels and skills
+
+void PlayerBase::LevelUpPlayer() {
+    if (xPReceiver) xPReceiver->ReceiveXP(xPReceiver->MissingXP());
+}
+
+void PlayerBase::Upgrade_Skill(Type_Skill type_Skill) {
+    if (type_Skill == Type_Skill::Restore_HP) {
+        SetCurrentHp(currentHp + CeilToInt(maxHp.Value() * kRestoreCardShare));
+        return;
+    }
+    if (type_Skill == Type_Skill::Coin) {
+        DataSaved::Increase_Coin_In_Game(kRestoreCardCoins, true);
+        return;
+    }
+    std::string id = Type_SkillName(type_Skill);
+    if (SkillBase* owned = skills.Find(id)) {
+        owned->UpgradeSkill();
+        return;
+    }
+    if (Utils::Check_Is_Super(id)) {
+        std::string spell = Type_SkillName(Utils::Get_Skill_Connect_With_Super(type_Skill));
+        if (SkillBase* grown = skills.Find(spell)) {
+            // Its object stays, inactive, below the hero.
+            grown->DeactiveSkill();
+            skills.Remove(spell);
+        }
+    }
+#ifdef HORDE_HERO_HAS_SKILL_SYSTEM
+    SkillSystem* system = skillSystem ? skillSystem : SkillSystem::Instance();
+    if (system) system->AddSkill(id, this);
+#endif
+}
+
+void PlayerBase::AddSkill(const std::string& skillID, SkillBase* newSkill) {
+    if (newSkill) skills.Add(skillID, newSkill);
+}
+
+int PlayerBase::Get_Level_Skill(const std::string& skill_Id) const {
+    SkillBase* s = skills.Find(skill_Id);
+    return s ? s->levelNumber : -1;
+}
+
+std::vector<Type_Skill> PlayerBase::Get_All_Type_Skill() const {
+    std::vector<Type_Skill> out;
+    out.reserve(skills.Count());
+    for (auto& [id, skill] : skills)
+        if (skill) out.push_back(skill->type_Skill);
+    return out;
+}
+
+void PlayerBase::UpdateAllSkillCountDown() {
+    for (auto& [id, skill] : skills)
+        if (skill) skill->UpdateCountDown();
+}
+
+void PlayerBase::UpdateAllSkillScale() {
+    for (auto& [id, skill] : skills)
+        if (skill) skill->UpdateScale();
+}
+
+void PlayerBase::IncreaseExpPickRange(float percent) {
+#ifdef HORDE_HERO_HAS_ITEM_PICKER
+    if (itemPicker) itemPicker->IncreaseExpPickRange(percent);
+#else
+    (void)percent;
+#endif
+}
+
+// [SECTION] Looks
+
+void PlayerBase::UpdateHealthBar() {
+    if (healthBar) healthBar->UpdateHealthBar(float(currentHp), maxHp.Value());
+}
+
+void PlayerBase::ShowHealEffect() {
+    if (healEffect) healEffect->Play();
+}
+
+void PlayerBase::PlayAttackAnimation() {
+    if (skeletonAnimator) skeletonAnimator->SetTrigger(attackParamAnimator);
+}
+
+// [SECTION] Joystick handlers
+
+void PlayerBase::StartMove() {
+    if (skeletonAnimator) skeletonAnimator->SetBool(movingParamAnimator, true);
+}
+
+void PlayerBase::Move(Vector2 direction) {
+    if (isDied) return;
+    moveDirection = direction;
+    Vector2 unit = direction.Normalized();
+    // Speed is a distance per physics step.
+    if (_rigidbody2D) _rigidbody2D->SetVelocity(unit * (speed.Value() * Time::fixedDeltaTime()));
+    // A purely vertical push faces left too.
+    SetFigureRotation(direction.x > 0 ? EulerAngles{0, 0, 0} : flipLeftVector);
+}
+
+void PlayerBase::StopMove() {
+    if (_rigidbody2D) _rigidbody2D->SetVelocity({0, 0});
+    if (skeletonAnimator) skeletonAnimator->SetBool(movingParamAnimator, false);
+}
+
+void PlayerBase::SetFigureRotation(EulerAngles rotation) {
+    m_figureRotation = rotation;
+    // A flat figure turned half way round about y is its mirror image.
+    if (figureSprite) figureSprite->SetFlipX(FacingLeft());
+}
+
+// [SECTION] Targeting
+
+Collider2D* PlayerBase::Nearest(const std::vector<Collider2D*>& colliders) {
+    nearestDistance = std::numeric_limits<float>::max();
+    nearestIndex = 0;
+    Vector2 here = transform().position();
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        distanceToObject = Vector2::Distance(colliders[i]->transform().position(), here);
+        if (distanceToObject < nearestDistance) {
+            nearestDistance = distanceToObject;
+            nearestIndex = int32_t(i);
+        }
+    }
+    return colliders.empty() ? nullptr : colliders[size_t(nearestIndex)];
+}
+
+bool PlayerBase::ScreenCorners(Vector2& lowerLeft, Vector2& upperRight) const {
+    Camera* cam = Camera::main();
+    if (!cam) return false;
+    Vector2 a = cam->ScreenToWorldPoint({0, 0});
+    Vector2 b = cam->ScreenToWorldPoint({float(cam->pixelWidth()), float(cam->pixelHeight())});
+    lowerLeft = {std::min(a.x, b.x), std::min(a.y, b.y)};
+    upperRight = {std::max(a.x, b.x), std::max(a.y, b.y)};
+    return true;
+}
+
+Vector2 PlayerBase::GetClosestDirection(uint32_t targetLayer, float range) {
+    Vector2 here = transform().position();
+    std::vector<Collider2D*> hits;
+    Physics2D::OverlapCircleAll(here, range, targetLayer, hits);
+    if (hits.empty()) return GetRandomPositionOnScreen() - here;
+    return Nearest(hits)->transform().position() - here;
+}
+
+Vector2 PlayerBase::GetClosestTarget() {
+    Vector2 lo, hi;
+    if (!ScreenCorners(lo, hi)) return transform().position();
+    std::vector<Collider2D*> hits;
+    Physics2D::OverlapAreaAll(lo, hi, enemyLayer, hits);
+    if (hits.empty()) return transform().position();
+    return Nearest(hits)->transform().position();
+}
+
+Vector2 PlayerBase::GetRamdomTargetPositionOnScreen() {
+    Vector2 lo, hi;
+    if (!ScreenCorners(lo, hi)) return GetRandomPositionOnScreen();
+    std::vector<Collider2D*> hits;
+    Physics2D::OverlapAreaAll(lo, hi, enemyLayer, hits);
+    if (hits.empty()) return GetRandomPositionOnScreen();
+    randomIndex = Random::Global().Range(0, int(hits.size()));
+    return hits[size_t(randomIndex)]->transform().position();
+}
+
+Vector2 PlayerBase::GetRandomPositionOnScreen() {
+    Vector2 lo, hi;
+    if (!ScreenCorners(lo, hi)) lo = hi = transform().position();   // no camera: the hero's own spot
+    float y = Random::Global().Range(lo.y, hi.y);
+    float x = Random::Global().Range(lo.x, hi.x);
+    randomPositionOnScreen = {x, y};
+    return randomPositionOnScreen;
+}
+
+Vector2 PlayerBase::GetRanddomDirection() { return Random::Global().InsideUnitCircle(); }
+
+Transform* PlayerBase::GetFollowTransform() {
+    if (currentFollowTransformIndex + 1 >= 0 && size_t(currentFollowTransformIndex + 1) < followTargets.size()) {
+        ++currentFollowTransformIndex;
+        return followTargets[size_t(currentFollowTransformIndex)];
+    }
+    return &transform();
+}
+
+// [SECTION] Life-cycle steps
+
+void PlayerBase::OnEnable() {
+    m_space = Joystick::OnSpace.Subscribe([this] { LevelUpPlayer(); });
+    if (xPReceiver)
+        m_levelUp = xPReceiver->OnLevelUp().Subscribe([this] { Trace::Emit("level_up", {{"level", Level()}}); });
+}
+
+void PlayerBase::OnDisable() {
+    m_space.Reset();
+    m_levelUp.Reset();
+}
+
+} // namespace horde

@@ -1,0 +1,19 @@
+#pragma once
+// The boss scenario's static events. The scenario component that raises them
+// (warnings from 5 s before a boss, the field cleared 2 s before it) lives
+// here too once it is written; common enemies, mini-bosses and the wave
+// scenario already listen.
+#include "platform/Event.h"
+
+namespace horde {
+
+class SpawnBossByScenario {
+public:
+    // Raised once per boss fight, 2 s before the boss: the field is cleared and
+    // the wave and mini-boss scenarios pause.
+    static inline Event<> OnPrepareSpawnBoss;
+    // Raised on each clock tick from 5 s before a boss up to its preparation.
+    static inline Event<> OnWarningBoss;
+};
+
+} // namespace horde

@@ -1,0 +1,284 @@
+// Common enemies on the real templates: chasing, contact damage pacing,
+// knock-back, death and every way of leaving play.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "datafiles/TestFiles.h"
+#include "foes/EnemyBase.h"
+#include "foes/EnemyFigureRenderer.h"
+#include "foes/EnemyKinds.h"
+#include "foes/Enemies.h"
+#include "foes/IDropItem.h"
+#include "home/DataSaved.h"
+#include "platform/Engine.h"
+#include "platform/Time.h"
+#include "platform/physics/Physics.h"
+#include "platform/storage/Profile.h"
+#include "run/GameplayManager.h"
+#include "spawning/Pool.h"
+#include "spawning/SpawnBossByScenario.h"
+
+namespace horde {
+namespace {
+
+constexpr double kStep = 0.02;   // one physics step per frame
+
+// The hero as the foes see it: its hits are written down instead of hurting.
+class TestHero : public PlayerBase {
+public:
+    void DealDamage(int damageNumber) override { hits.push_back({Time::timeAsDouble(), damageNumber}); }
+    struct Hit {
+        double at;
+        int damage;
+    };
+    std::vector<Hit> hits;
+};
+
+class CountingDrop : public Component, public IDropItem {
+public:
+    void Drop() override { ++drops; }
+    int drops = 0;
+};
+
+class EnemyFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Physics2D::LoadSettings(HORDE_SOURCE_DATA_DIR).empty());
+        ASSERT_TRUE(Profile::Open(dir.Path()).Ok());
+        RegisterEnemyTemplates();
+        engine.BeginConstruction();
+        heroObject = GameObject::Create("Hero");
+        heroObject->SetLayer(LayerMask::NameToLayer("Hero"));
+        heroObject->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+        heroCollider = heroObject->AddComponent<CircleCollider2D>(0.4f);
+        hero = heroObject->AddComponent<TestHero>();
+        engine.EndConstruction();
+        GameplayManager::playerCharacter = hero;
+        dieSub = EnemyBase::OnEnemyDie.Subscribe([this](EnemyType t) { died.push_back(t); });
+    }
+    void TearDown() override {
+        GameplayManager::playerCharacter = nullptr;
+        (void)Profile::Close();
+    }
+
+    Pool* PoolFor(EnemyType type) {
+        Pool*& pool = pools[int(type)];
+        if (!pool) {
+            engine.BeginConstruction();
+            pool = GameObject::Create("pool")->AddComponent<Pool>();
+            pool->templateName = std::string(EnemyKind(type).templateName);
+            pool->maxSize = 100;
+            engine.EndConstruction();
+        }
+        return pool;
+    }
+    EnemyBase* Spawn(EnemyType type, Vector2 at) {
+        auto* e = static_cast<EnemyBase*>(PoolFor(type)->Get());
+        e->transform().SetPosition(at);
+        return e;
+    }
+    void Run(double seconds) {
+        long frames = std::lround(seconds / kStep);
+        for (long i = 0; i < frames; ++i) engine.Frame(kStep);
+    }
+
+    test::ScratchDir dir;
+    Engine engine;
+    GameObject* heroObject = nullptr;
+    CircleCollider2D* heroCollider = nullptr;
+    TestHero* hero = nullptr;
+    Pool* pools[8] = {};
+    std::vector<EnemyType> died;
+    Subscription dieSub;
+};
+
+// [SECTION] Chasing
+
+TEST_F(EnemyFixture, EveryKindWalksStraightAtTheHeroAtItsOwnSpeed) {
+    for (const EnemyKindData& k : EnemyKinds()) {
+        SCOPED_TRACE(k.templateName);
+        EnemyBase* e = Spawn(k.type, {8, 0});
+        Vector2 start = e->transform().position();
+        Run(0.5);
+        Vector2 moved = e->transform().position() - start;
+        float expected = k.speed * float(kStep) * 0.5f;   // speed is a distance per step
+        EXPECT_LT(moved.x, -0.8f * expected);
+        EXPECT_GT(moved.x, -1.05f * expected);
+        EXPECT_NEAR(moved.y, 0, 0.01f);
+        EXPECT_TRUE(e->characterMeshRenderer->facingLeft()) << "the hero is to its left";
+        EXPECT_NEAR(e->distanceToPlayer, Vector2::Distance(e->transform().position(), {}), 0.1f);
+        e->DestroyByPool();
+    }
+}
+
+TEST_F(EnemyFixture, StandsStillWithinStopDistanceUntilTheHeroMovesAway) {
+    heroCollider->SetEnabled(false);   // let it stand right by the hero
+    EnemyBase* e = Spawn(EnemyType::SCR001, {0.15f, 0});
+    Run(0.1);
+    Rigidbody2D* rb = e->GetComponent<Rigidbody2D>();
+    EXPECT_EQ(rb->bodyType(), RigidbodyType2D::Kinematic);
+    EXPECT_NEAR(e->transform().position().x, 0.15f, 1e-4f);
+    heroObject->transform().SetPosition({-3, 0});
+    Run(0.2);
+    EXPECT_EQ(rb->bodyType(), RigidbodyType2D::Dynamic);
+    EXPECT_LT(e->transform().position().x, 0.1f);
+    EXPECT_TRUE(e->characterMeshRenderer->facingLeft()) << "it turns to the hero on its left";
+}
+
+// [SECTION] Contact damage
+
+TEST_F(EnemyFixture, ContactDamageIsRoundedUpAndPacedByAttackSpeed) {
+    struct Case {
+        float damage, attackSpeed;
+        int expectedDamage;
+    } cases[] = {{4.2f, 2, 5}, {5, 1, 5}, {7.5f, 1.5f, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attackSpeed);
+        hero->hits.clear();
+        EnemyBase* e = Spawn(EnemyType::SCR001, {0.9f, 0});
+        e->damage.SetBaseValue(c.damage);
+        e->attackSpeed.SetBaseValue(c.attackSpeed);
+        double begin = Time::timeAsDouble();
+        Run(3.0);   // it keeps pushing into the hero the whole time
+        ASSERT_GE(hero->hits.size(), 2u);
+        for (size_t i = 1; i < hero->hits.size(); ++i)
+            EXPECT_GE(hero->hits[i].at - hero->hits[i - 1].at, 1.0 / c.attackSpeed - 1e-6);
+        for (const auto& h : hero->hits) EXPECT_EQ(h.damage, c.expectedDamage);
+        double span = begin + 3.0 - hero->hits.front().at;
+        EXPECT_LE(double(hero->hits.size()), span * c.attackSpeed + 1.01);
+        EXPECT_GE(double(hero->hits.size()), span * c.attackSpeed - 1.01);
+        e->DestroyByPool();
+        Run(0.1);
+    }
+}
+
+// [SECTION] Knock-back
+
+TEST_F(EnemyFixture, KnockBackPushesAwayAndASecondOneWaitsForTheFirstToEnd) {
+    EnemyBase* e = Spawn(EnemyType::SCR001, {3, 0});
+    Run(0.1);
+    e->KnockBack(8, 0.5f);
+    Vector2 after = e->transform().position();
+    EXPECT_EQ(e->knockBackDirection, (Vector2{1, 0}));
+    Run(0.2);
+    EXPECT_GT(e->transform().position().x, after.x) << "slides away from the hero";
+    float vx = e->GetComponent<Rigidbody2D>()->velocity().x;
+    e->KnockBack(80, 0.5f);   // ignored: the first is still running
+    Run(0.02);
+    EXPECT_LE(e->GetComponent<Rigidbody2D>()->velocity().x, vx + 1e-3f);
+    Run(0.35);
+    EXPECT_FALSE(e->isKnockBack);
+    Vector2 before = e->transform().position();
+    Run(0.3);
+    EXPECT_LT(e->transform().position().x, before.x) << "chasing again";
+}
+
+TEST_F(EnemyFixture, AnEnemyReleasedInTheMiddleOfAKnockBackWalksInItsNextLife) {
+    EnemyBase* e = Spawn(EnemyType::SCR002, {3, 0});
+    e->KnockBack(5, 0.5f);
+    e->DestroyByPool();
+    EnemyBase* again = Spawn(EnemyType::SCR002, {3, 0});
+    ASSERT_EQ(again, e) << "the pool hands the same enemy out again";
+    EXPECT_FALSE(again->isKnockBack);
+    Run(0.3);
+    EXPECT_LT(again->transform().position().x, 2.9f);
+}
+
+// [SECTION] Death
+
+TEST_F(EnemyFixture, AHitOfExactlyTheRemainingHealthKillsOnceAndReleasesOnceInASecond) {
+    EnemyBase* e = Spawn(EnemyType::SCR003, {5, 0});
+    auto* drop = e->gameObject().AddComponent<CountingDrop>();
+    e->dropItem = drop;
+    std::vector<int> numbers;
+    Subscription popups = EnemyBase::OnShowDamageNumber.Subscribe([&](Vector2, int n) { numbers.push_back(n); });
+    int hp = int(e->maxHp.Value());
+    e->DealDamage(hp - 1);
+    EXPECT_FALSE(e->isDied);
+    e->DealDamage(1);
+    EXPECT_TRUE(e->isDied);
+    e->DealDamage(10);   // a hit while dying: a number, no second death
+    EXPECT_EQ(numbers, (std::vector<int>{hp - 1, 1, 10}));
+    EXPECT_EQ(died, (std::vector<EnemyType>{EnemyType::SCR003}));
+    EXPECT_EQ(DataSaved::Get_Sum_Enemy_Die(), 1);
+    EXPECT_EQ(drop->drops, 1);
+    EXPECT_FALSE(e->GetComponent<Collider2D>()->enabled());
+    EXPECT_EQ(e->GetComponent<Rigidbody2D>()->bodyType(), RigidbodyType2D::Kinematic);
+    Run(0.9);
+    EXPECT_TRUE(e->gameObject().activeSelf()) << "playing its death";
+    Run(0.2);
+    EXPECT_FALSE(e->gameObject().activeSelf());
+    EXPECT_EQ(PoolFor(EnemyType::SCR003)->GetActiveCount(), 0);
+}
+
+TEST_F(EnemyFixture, KilledAndReleasedAgainInTheSameFrameGoesBackOnce) {
+    test::LogCatcher log;
+    EnemyBase* e = Spawn(EnemyType::SCR001, {5, 0});
+    Pool* pool = PoolFor(EnemyType::SCR001);
+    e->DealDamage(1000);
+    SpawnBossByScenario::OnPrepareSpawnBoss.Raise();   // the boss clean-up in the same frame
+    e->DestroyByPool();
+    Run(1.5);   // the release after death comes due and finds it gone
+    EXPECT_EQ(pool->GetActiveCount(), 0);
+    EXPECT_EQ(pool->GetInactiveCount(), 1);
+    EXPECT_EQ(pool->GetAllCount(), 1);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    EXPECT_EQ(died.size(), 1u);
+}
+
+// [SECTION] Leaving play without dying
+
+TEST_F(EnemyFixture, LeavingPlayWithoutDyingCountsNoKill) {
+    struct Case {
+        const char* how;
+        Vector2 at;
+        void (*leave)(EnemyBase&);
+        bool leaves;
+    } cases[] = {
+        {"boss preparation", {5, 0}, [](EnemyBase&) { SpawnBossByScenario::OnPrepareSpawnBoss.Raise(); }, true},
+        {"run won", {5, 0}, [](EnemyBase&) { GameplayManager::OnWinGame.Raise(); }, true},
+        {"30.5 units behind", {30.5f, 0}, [](EnemyBase&) {}, true},
+        {"29.5 units behind", {29.5f, 0}, [](EnemyBase&) {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        EnemyBase* e = Spawn(EnemyType::SCR005, c.at);
+        Run(0.04);   // its first frames: it has found the hero
+        c.leave(*e);
+        Run(0.04);
+        EXPECT_EQ(e->gameObject().activeSelf(), !c.leaves);
+        EXPECT_TRUE(died.empty());
+        EXPECT_EQ(DataSaved::Get_Sum_Enemy_Die(), 0);
+        e->DestroyByPool();
+    }
+}
+
+TEST_F(EnemyFixture, WinningLeavesEnemiesWaitingInThePoolAlone) {
+    EnemyBase* waiting = Spawn(EnemyType::SCR004, {4, 0});
+    Run(0.04);
+    waiting->DestroyByPool();
+    EnemyBase* playing = Spawn(EnemyType::SCR006, {4, 0});
+    Run(0.04);
+    GameplayManager::OnWinGame.Raise();
+    EXPECT_FALSE(playing->gameObject().activeSelf());
+    EXPECT_EQ(PoolFor(EnemyType::SCR004)->GetInactiveCount(), 1);
+    EXPECT_EQ(PoolFor(EnemyType::SCR006)->GetInactiveCount(), 1);
+}
+
+// [SECTION] Looks
+
+TEST_F(EnemyFixture, AHitFlashesTheFigureWhiteForAMoment) {
+    EnemyBase* e = Spawn(EnemyType::SCR007, {5, 0});
+    Run(0.1);
+    double now = Time::timeAsDouble();
+    EXPECT_EQ(e->characterMeshRenderer->FlashAmountAt(now), 0);
+    e->DealDamage(1);
+    EXPECT_FLOAT_EQ(e->characterMeshRenderer->FlashAmountAt(now), 1);
+    EXPECT_GT(e->characterMeshRenderer->FlashAmountAt(now + 0.05), 0);
+    EXPECT_EQ(e->characterMeshRenderer->FlashAmountAt(now + EnemyFigureRenderer::kFlashSeconds), 0);
+}
+
+} // namespace
+} // namespace horde

@@ -1,0 +1,303 @@
+// The hero: health and its bar, death and revive, movement from the stick,
+// the targeting queries, follow slots, and the hero template.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/HeroTemplate.h"
+#include "datafiles/TestFiles.h"
+#include "hero/HeroData.h"
+#include "hero/HeroJoystickInput.h"
+#include "hero/NormalCharacter.h"
+#include "hero/PlayerHealthBar.h"
+#include "hero/XPData.h"
+#include "hero/XPReceiver.h"
+#include "physics/PhysicsTestSupport.h"
+#include "platform/Templates.h"
+#include "platform/Trace.h"
+#include "platform/animation/PoseApplier.h"
+#include "platform/input/Joystick.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/storage/Profile.h"
+#include "run/GameplayManager.h"
+#include "run/MapData.h"
+#include "screens/RunScreens.h"
+
+namespace horde {
+namespace {
+
+class HeroTest : public test::PhysicsTest {
+protected:
+    void SetUp() override {
+        Trace::KeepInMemory(true);
+        Trace::ClearKept();
+    }
+    void TearDown() override { Trace::KeepInMemory(false); }
+
+    // A hero with a body, a collider and a health bar, at `at`.
+    NormalCharacter* MakeHero(Vector2 at = {}, float maxHp = 100) {
+        GameObject* o = Circle("Hero", at, test::kHero, 0.35f);
+        auto* hero = o->AddComponent<NormalCharacter>();
+        hero->_rigidbody2D = o->GetComponent<Rigidbody2D>();
+        hero->_rigidbody2D->SetFixedRotation(true);
+        hero->_collider = o->GetComponent<Collider2D>();
+        hero->maxHp.SetBaseValue(maxHp);
+        hero->speed.SetBaseValue(250);
+        hero->enemyLayer = 1u << test::kEnemy;
+        auto* barObject = GameObject::Create("HealthBar", &o->transform());
+        hero->healthBar = barObject->AddComponent<PlayerHealthBar>();
+        fill = GameObject::Create("Fill", &barObject->transform())->AddComponent<SpriteRenderer>("white", "Player");
+        hero->healthBar->fillSprite = fill;
+        hero->figureSprite = fill;   // any sprite shows the turn
+        return hero;
+    }
+
+    int Count(const char* ev) const {
+        int n = 0;
+        for (auto& e : Trace::Kept()) n += e["ev"] == ev;
+        return n;
+    }
+
+    SpriteRenderer* fill = nullptr;
+};
+
+TEST_F(HeroTest, HealthIsClampedAndDrawnOnTheBar) {
+    engine.BeginConstruction();
+    auto* hero = MakeHero({}, 99.5f);   // rounded up to 100 for the ceiling
+    engine.EndConstruction();
+    Steps(1);
+    EXPECT_EQ(hero->CurrentHp(), 99);   // the start truncates and does not redraw
+    EXPECT_FLOAT_EQ(fill->GetFloat("_ClipRight"), 1);
+
+    struct Case {
+        int set, stored;
+    };
+    for (Case c : {Case{150, 100}, Case{100, 100}, Case{40, 40}, Case{-20, 0}, Case{0, 0}}) {
+        hero->SetCurrentHp(c.set);
+        EXPECT_EQ(hero->CurrentHp(), c.stored) << c.set;
+    }
+    // The bar keeps the left share of health.
+    hero->SetCurrentHp(40);
+    EXPECT_FLOAT_EQ(fill->GetFloat("_ClipRight"), 40 / 99.5f);
+    // Outside 0..max, or with no maximum, the bar keeps its last look.
+    hero->healthBar->UpdateHealthBar(120, 100);
+    hero->healthBar->UpdateHealthBar(-1, 100);
+    hero->healthBar->UpdateHealthBar(0, 0);
+    EXPECT_FLOAT_EQ(fill->GetFloat("_ClipRight"), 40 / 99.5f);
+    // The restore card heals 30 % rounded up, clamped to the rounded-up maximum.
+    hero->Upgrade_Skill(Type_Skill::Restore_HP);
+    EXPECT_EQ(hero->CurrentHp(), 70);
+    hero->Upgrade_Skill(Type_Skill::Restore_HP);
+    EXPECT_EQ(hero->CurrentHp(), 100);
+}
+
+class HeroRunTest : public HeroTest {
+protected:
+    void SetUp() override {
+        HeroTest::SetUp();
+        ASSERT_TRUE(Profile::Open(dir.Path()).Ok());
+        MapData::Global().maps.assign(1, Map{});
+        MapData::Global().maps[0].winTime = 600;
+    }
+    void TearDown() override {
+        MapData::Global().maps.clear();
+        (void)Profile::Close();
+        HeroTest::TearDown();
+    }
+    test::ScratchDir dir;
+};
+
+TEST_F(HeroRunTest, DeathTellsTheRunTwoSecondsLaterOnceAndReviveRestores) {
+    engine.BeginConstruction();
+    auto* hero = MakeHero({}, 50);
+    auto* hud = GameObject::Create("HUD");
+    auto* ui = hud->AddComponent<GameplayUI>();
+    ui->m_UI_Win_Lose = hud->AddComponent<UI_Win_Lose>();
+    ui->m_UI_Revive = hud->AddComponent<UI_Revive>();
+    auto* manager = GameObject::Create("GameplayManager")->AddComponent<GameplayManager>();
+    manager->player = hero;
+    engine.EndConstruction();
+    Steps(1);
+    ASSERT_EQ(hero->CurrentHp(), 50);
+
+    hero->DealDamage(20);
+    EXPECT_EQ(hero->CurrentHp(), 30);
+    EXPECT_FALSE(hero->IsDied());
+    hero->DealDamage(45);   // below zero stores zero
+    hero->DealDamage(10);   // the same frame, already dead: ignored
+    EXPECT_TRUE(hero->IsDied());
+    EXPECT_EQ(hero->CurrentHp(), 0);
+    EXPECT_EQ(Count("hero_hit"), 2);
+    EXPECT_EQ(Count("hero_died"), 1);
+
+    Steps(95);   // 1.9 s
+    hero->DealDamage(10);
+    EXPECT_FALSE(ui->m_UI_Revive->isOpen());
+    Steps(10);   // past 2 s
+    EXPECT_TRUE(ui->m_UI_Revive->isOpen());
+    EXPECT_EQ(Count("hero_hit"), 2);
+
+    // Moves are ignored while dead.
+    hero->Move({1, 0});
+    EXPECT_EQ(hero->_rigidbody2D->velocity(), Vector2(0, 0));
+
+    ui->m_UI_Revive->Close();
+    manager->RevivePlayer();
+    EXPECT_FALSE(hero->IsDied());
+    EXPECT_EQ(hero->CurrentHp(), 50);
+    hero->DealDamage(5);
+    EXPECT_EQ(hero->CurrentHp(), 45);
+    Steps(150);
+    EXPECT_FALSE(ui->m_UI_Revive->isOpen());   // no second notice without a second death
+}
+
+TEST_F(HeroTest, MovesSpeedTimesTheFixedStepPerSecondFromTheStick) {
+    engine.BeginConstruction();
+    auto* hero = MakeHero();
+    auto* input = hero->gameObject().AddComponent<HeroJoystickInput>();
+    input->hero = hero;
+    engine.EndConstruction();
+    Steps(1);
+    Joystick::OnJoystickStart.Raise();
+    Joystick::OnJoystickMove.Raise({0.6f, 0.8f});   // any length: only the direction counts
+    float perSecond = 250 * Time::fixedDeltaTime();
+    Vector2 v = hero->_rigidbody2D->velocity();
+    EXPECT_NEAR(v.x, 0.6f * perSecond, 1e-4f);
+    EXPECT_NEAR(v.y, 0.8f * perSecond, 1e-4f);
+    EXPECT_EQ(hero->MoveDirection(), Vector2(0.6f, 0.8f));
+    Vector2 start = hero->transform().position();
+    Steps(50);
+    Vector2 moved = hero->transform().position() - start;
+    EXPECT_NEAR(moved.Magnitude(), 50 * Time::fixedDeltaTime() * perSecond, 1e-3f);
+    Joystick::OnJoystickEnd.Raise();
+    EXPECT_EQ(hero->_rigidbody2D->velocity(), Vector2(0, 0));
+}
+
+TEST_F(HeroTest, FacesRightOnlyWhenPushedRight) {
+    engine.BeginConstruction();
+    auto* hero = MakeHero();
+    engine.EndConstruction();
+    struct Case {
+        Vector2 push;
+        bool left;
+    };
+    for (Case c : {Case{{1, 0}, false}, Case{{-1, 0}, true}, Case{{0.01f, -1}, false}, Case{{0, 1}, true},
+                   Case{{0, 0}, true}}) {
+        hero->Move(c.push);
+        EXPECT_EQ(hero->FacingLeft(), c.left) << c.push.x << "," << c.push.y;
+        EXPECT_EQ(hero->FigureRotation(), c.left ? (EulerAngles{0, 180, 0}) : (EulerAngles{0, 0, 0}));
+        EXPECT_EQ(fill->flipX(), c.left);
+    }
+    EXPECT_EQ(hero->_rigidbody2D->velocity(), Vector2(0, 0));   // (0, 0) stops
+}
+
+TEST_F(HeroTest, TheFirstOfEquallyNearFoesWins) {
+    engine.BeginConstruction();
+    auto* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->AddComponent<Camera>()->SetOrthographicSize(8);
+    auto* hero = MakeHero();
+    GameObject* first = Circle("First", {0, 3}, test::kEnemy, 0.3f, RigidbodyType2D::Kinematic);
+    Circle("Second", {3, 0}, test::kEnemy, 0.3f, RigidbodyType2D::Kinematic);
+    Circle("Farther", {0, -4}, test::kEnemy, 0.3f, RigidbodyType2D::Kinematic);
+    Circle("NotAFoe", {1, 0}, test::kPickup, 0.3f, RigidbodyType2D::Kinematic);
+    engine.EndConstruction();
+    Steps(1);
+
+    EXPECT_EQ(hero->GetClosestDirection(5), Vector2(0, 3));
+    EXPECT_EQ(hero->nearestIndex, 0);
+    EXPECT_FLOAT_EQ(hero->nearestDistance, 3);
+    EXPECT_EQ(hero->GetClosestDirection(1u << test::kPickup, 5), Vector2(1, 0));
+    EXPECT_EQ(hero->GetClosestTarget(), Vector2(0, 3));
+
+    // The first moves away: the second is now nearest.
+    first->transform().SetPosition({0, 3.5f});
+    Steps(1);
+    EXPECT_EQ(hero->GetClosestTarget(), Vector2(3, 0));
+}
+
+TEST_F(HeroTest, WithNoFoeTheQueriesFallBack) {
+    engine.BeginConstruction();
+    auto* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->SetOrthographicSize(5);
+    auto* hero = MakeHero({0.5f, 0.25f});
+    engine.EndConstruction();
+    Steps(1);
+    EXPECT_EQ(hero->GetClosestTarget(), Vector2(0.5f, 0.25f));
+    Rect view = camera->VisibleWorldRect();
+    for (int i = 0; i < 20; ++i) {
+        Vector2 d = hero->GetClosestDirection(3);
+        Vector2 p = hero->transform().position() + d;
+        EXPECT_TRUE(view.Contains(p)) << p.x << "," << p.y;
+        EXPECT_EQ(hero->randomPositionOnScreen, p);
+        EXPECT_TRUE(view.Contains(hero->GetRamdomTargetPositionOnScreen()));
+        EXPECT_LE(hero->GetRanddomDirection().Magnitude(), 1.0f);
+    }
+}
+
+TEST_F(HeroTest, FollowSlotsInOrderThenTheHeroItself) {
+    engine.BeginConstruction();
+    auto* hero = MakeHero();
+    auto* a = GameObject::Create("SlotA", &hero->transform());
+    auto* b = GameObject::Create("SlotB", &hero->transform());
+    hero->followTargets = {&a->transform(), &b->transform()};
+    engine.EndConstruction();
+    EXPECT_EQ(hero->GetFollowTransform(), &a->transform());
+    EXPECT_EQ(hero->GetFollowTransform(), &b->transform());
+    EXPECT_EQ(hero->GetFollowTransform(), &hero->transform());
+    EXPECT_EQ(hero->GetFollowTransform(), &hero->transform());
+    EXPECT_EQ(hero->currentFollowTransformIndex, 1);
+}
+
+TEST_F(HeroTest, SpaceRaisesExactlyOneLevel) {
+    XPData data;
+    ASSERT_TRUE(XPData::Load(HORDE_SOURCE_DATA_DIR, data).empty());
+    engine.BeginConstruction();
+    auto* hero = MakeHero();
+    auto* receiver = hero->gameObject().AddComponent<XPReceiver>();
+    ASSERT_TRUE(data.Configure(*receiver, "Hero"));
+    hero->xPReceiver = receiver;
+    engine.EndConstruction();
+    receiver->ReceiveXP(3);
+    for (int level = 2; level <= 4; ++level) {
+        Joystick::OnSpace.Raise();
+        EXPECT_EQ(hero->Level(), level);
+        EXPECT_EQ(receiver->CurrentXP(), receiver->XPCalculationMethod()->SelectedXPFormula()->Formula(level - 1));
+    }
+    EXPECT_EQ(Count("level_up"), 3);
+    EXPECT_EQ(Trace::Kept().back()["level"], 4);
+}
+
+TEST_F(HeroTest, TheTemplateBuildsABodyFigureBarAndReceiver) {
+    XPData::Load(HORDE_SOURCE_DATA_DIR, XPData::Global());
+    ASSERT_TRUE(HeroData::Load(HORDE_SOURCE_DATA_DIR, HeroData::Global()).empty());
+    RegisterHeroTemplate();
+    GameObject* o = Templates::Instantiate("Hero", {2, 1});
+    ASSERT_NE(o, nullptr);
+    auto* hero = o->GetComponent<PlayerBase>();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(o->layer(), test::kHero);
+    ASSERT_NE(hero->_rigidbody2D, nullptr);
+    EXPECT_EQ(hero->_rigidbody2D->bodyType(), RigidbodyType2D::Dynamic);
+    EXPECT_TRUE(hero->_rigidbody2D->fixedRotation());
+    EXPECT_NE(hero->skeletonMecanim, nullptr);
+    EXPECT_NE(hero->skeletonMecanim->gameObject().GetComponent<PoseApplier>(), nullptr);
+    EXPECT_NE(hero->skeletonAnimator, nullptr);
+    ASSERT_NE(hero->healthBar, nullptr);
+    EXPECT_EQ(hero->healthBar->fillEffectString, "_ClipRight");
+    EXPECT_EQ(hero->enemyLayer, 1u << test::kEnemy);
+    EXPECT_FLOAT_EQ(hero->MaxHp().Value(), HeroData::Global().maxHp);
+    EXPECT_EQ(hero->followTargets.size(), HeroData::Global().followSlots.size());
+    Steps(2);
+    EXPECT_EQ(hero->Level(), 1);
+    EXPECT_EQ(hero->CurrentHp(), int(HeroData::Global().maxHp));
+    EXPECT_EQ(hero->transform().position(), Vector2(2, 1));
+    GameObject::Destroy(o);
+    Steps(1);
+}
+
+} // namespace
+} // namespace horde

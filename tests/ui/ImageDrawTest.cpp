@@ -1,0 +1,140 @@
+// How images draw: radial fills through the renderer's screen geometry (read
+// back from a software target) and buttons swapping in their state sprites.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Platform.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiRender.h"
+#include "render/RenderTestSupport.h"
+
+namespace horde::ui {
+namespace {
+
+constexpr int kSize = 200;
+
+class ImageDraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(target.sdl, nullptr) << SDL_GetError();
+        Canvas::SetScreenSize({float(kSize), float(kSize)});
+        // Reference size = screen size: one canvas unit per pixel.
+        canvas = CreateCanvas("test", {float(kSize), float(kSize)}, 0);
+    }
+    void TearDown() override { Canvas::ClearScreenSize(); }
+
+    // Draws the UI alone and reads the frame back.
+    void Render() {
+        UiRender::DrawAll(renderer);
+        renderer.RenderFrame();
+        ASSERT_TRUE(renderer.ReadPixels(pixels, width, height));
+    }
+    bool Red(int x, int y) const {
+        test::Rgba p = test::PixelAt(pixels, width, x, y);
+        return p.r > 200 && p.g < 60 && p.b < 60;
+    }
+
+    Engine engine;
+    test::SoftwareTarget target{kSize, kSize};
+    Renderer renderer{target.sdl, RendererOptions{}};   // the built-in sprites: white, buttons
+    Canvas* canvas = nullptr;
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+};
+
+TEST_F(ImageDraw, RadialFillColoursOnlyTheSweptQuartersClockwiseFromTheTop) {
+    Image* image = CreateImage(canvas->gameObject(), "dial", {1, 0, 0, 1});
+    image->rect().Stretch();
+    image->SetType(ImageType::Filled);
+    image->SetFillMethod(FillMethod::Radial360);
+
+    // Sample points in the middle of each quarter of the screen: top-right,
+    // bottom-right, bottom-left, top-left (the order a clockwise sweep reaches them).
+    const int qx[] = {150, 150, 50, 50}, qy[] = {50, 150, 150, 50};
+    struct Case {
+        float amount;
+        bool clockwise;
+        bool filled[4];
+    };
+    const Case cases[] = {
+        {0.25f, true, {true, false, false, false}},
+        {0.50f, true, {true, true, false, false}},
+        {0.75f, true, {true, true, true, false}},
+        {1.00f, true, {true, true, true, true}},
+        {0.25f, false, {false, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("amount " + std::to_string(c.amount) + (c.clockwise ? " clockwise" : " counter-clockwise"));
+        image->SetFillAmount(c.amount);
+        image->SetFillClockwise(c.clockwise);
+        Render();
+        for (int q = 0; q < 4; ++q) EXPECT_EQ(Red(qx[q], qy[q]), c.filled[q]) << "quarter " << q;
+    }
+
+    // A horizontal fill of the same amount keeps the left quarter of the width instead.
+    image->SetFillMethod(FillMethod::Horizontal);
+    image->SetFillAmount(0.25f);
+    Render();
+    EXPECT_TRUE(Red(25, 50));
+    EXPECT_TRUE(Red(25, 150));
+    EXPECT_FALSE(Red(150, 50));
+}
+
+TEST_F(ImageDraw, ScreenGeometryIsOneBatchAndSkipsBrokenTriangles) {
+    const ScreenVertex v[] = {{{10, 10}, {0, 0, 1, 1}}, {{190, 10}, {0, 0, 1, 1}}, {{10, 190}, {0, 0, 1, 1}}};
+    const int indices[] = {0, 1, 2, 0, 1, 7};   // the second triangle names a vertex that is not there
+    renderer.DrawScreenGeometry(nullptr, v, indices);
+    renderer.RenderFrame();
+    EXPECT_EQ(renderer.LastFrameStats().batches, 1);
+    ASSERT_TRUE(renderer.ReadPixels(pixels, width, height));
+    test::Rgba inside = test::PixelAt(pixels, width, 40, 40), outside = test::PixelAt(pixels, width, 170, 170);
+    EXPECT_GT(inside.b, 200);
+    EXPECT_LT(outside.b, 100);
+}
+
+TEST_F(ImageDraw, ButtonsSwapInTheirPressedAndDisabledSpritesUntinted) {
+    const Sprite* normal = renderer.FindSprite("ui_button");
+    const Sprite* pressed = renderer.FindSprite("ui_button_pressed");
+    const Sprite* disabled = renderer.FindSprite("ui_button_disabled");
+    ASSERT_FALSE(pressed->placeholder);
+    ASSERT_FALSE(disabled->placeholder);
+    Button* b = CreateButton(canvas->gameObject(), "b", "");   // no label over the sampled middle
+    b->rect()->Stretch();
+    EXPECT_EQ(b->GetComponent<Image>()->sprite(), normal);
+
+    EXPECT_EQ(b->StateSprite(), nullptr);
+    PointerEvent down{1, {100, 100}, PointerPhase::Began};
+    b->OnPointerDown(down);
+    EXPECT_EQ(b->State(), SelectionState::Pressed);
+    EXPECT_EQ(b->StateSprite(), pressed);
+    EXPECT_EQ(b->Tint(), b->colors().normal) << "the sprite carries the look";
+    b->OnPointerUp(down, true);
+    b->SetInteractable(false);
+    EXPECT_EQ(b->StateSprite(), disabled);
+    EXPECT_EQ(b->Tint(), b->colors().normal);
+
+    // Drawn: the disabled sprite's grey, not the normal sprite's blue.
+    Render();
+    test::Rgba mid = test::PixelAt(pixels, width, 100, 100);
+    EXPECT_LT(std::abs(mid.r - mid.b), 40) << "grey expected, got " << mid.r << "," << mid.g << "," << mid.b;
+    b->SetInteractable(true);
+    Render();
+    mid = test::PixelAt(pixels, width, 100, 100);
+    EXPECT_GT(mid.b - mid.r, 60) << "blue expected, got " << mid.r << "," << mid.g << "," << mid.b;
+}
+
+TEST(ButtonLooks, WithoutStateSpritesTheTintShowsTheState) {
+    Engine engine;   // no renderer: no sprites to swap in
+    Canvas* canvas = CreateCanvas("test");
+    Button* b = CreateButton(canvas->gameObject(), "b", "B");
+    EXPECT_EQ(b->spriteState().pressed, nullptr);
+    b->SetInteractable(false);
+    EXPECT_EQ(b->StateSprite(), nullptr);
+    EXPECT_EQ(b->Tint(), b->colors().disabled);
+}
+
+} // namespace
+} // namespace horde::ui
