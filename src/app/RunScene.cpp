@@ -11,6 +11,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "run/CameraAutoScale.h"
+#include "run/DataCollector.h"
 #include "run/DigitalClock.h"
 #include "run/GameplayManager.h"
 #include "run/GameplayTime.h"
@@ -88,6 +89,7 @@ void BuildRunScene() {
     ui->m_UI_Win_Lose = hud->AddComponent<UI_Win_Lose>();
     ui->m_UI_Revive = hud->AddComponent<UI_Revive>();
     hud->AddComponent<DigitalClock>();
+    hud->AddComponent<DataCollector>();   // developer read-out of kills by kind
     if (CurrentSession().headless) {
         // The bot takes every revive offered, as a player watching the advert would.
         ui->m_UI_Revive->onOpened = [](UI_Revive& screen) {

@@ -13,7 +13,9 @@
 #include "platform/Trace.h"
 #include "platform/storage/Profile.h"
 #include "run/CameraAutoScale.h"
+#include "run/DataCollector.h"
 #include "run/DigitalClock.h"
+#include "foes/EnemyBase.h"
 #include "run/GameplayManager.h"
 #include "run/GameplayTime.h"
 #include "run/MapData.h"
@@ -238,6 +240,20 @@ TEST(Minutes, RoundUp) {
     struct Case { int s, m; };
     for (Case c : {Case{0, 0}, Case{1, 1}, Case{60, 1}, Case{61, 2}, Case{1200, 20}})
         EXPECT_EQ(GameplayManager::MinutesRoundedUp(c.s), c.m) << c.s;
+}
+
+} // namespace
+} // namespace horde
+
+namespace horde {
+namespace {
+
+TEST(DataCollector, CountsKindsInTheOrderTheyFirstDied) {
+    Engine engine;
+    auto* collector = GameObject::Create("Collector")->AddComponent<DataCollector>();
+    engine.Frame(1.0 / 60.0);
+    for (EnemyType t : {EnemyType::SCR003, EnemyType::SCR001, EnemyType::SCR003}) EnemyBase::OnEnemyDie.Raise(t);
+    EXPECT_EQ(collector->text(), "SCR003 2\nSCR001 1\n");
 }
 
 } // namespace
