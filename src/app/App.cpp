@@ -15,6 +15,7 @@
 #include "app/Scenes.h"
 #include "app/Session.h"
 #include "hero/HeroBot.h"
+#include "screens/UI_Select_Skill.h"   // offers: --pick
 #include "run/MapData.h"
 #include "home/DataSaved.h"
 #include "run/RunReport.h"
@@ -197,6 +198,9 @@ int RunApp(int argc, char** argv) {
     session.profileDir = ResolveProfileDir(options);
     // hero: who steers the hero in the run scene (the run scene picks idle for a headless run)
     HeroBot::SetRequestedMode(options.bot.empty() ? HeroBotMode::None : ParseHeroBotMode(options.bot).value_or(HeroBotMode::None));
+    // offers: who answers the level-up screen (the run scene picks random for a headless run)
+    UI_Select_Skill::SetRequestedPolicy(options.pick.empty() ? SkillPickPolicy::None
+                                                             : ParseSkillPickPolicy(options.pick).value_or(SkillPickPolicy::None));
     // [SECTION] Profile: the player's saved data; nothing starts without it.
     if (auto opened = Profile::Open(session.profileDir); !opened) {
         std::string why = opened.Error().Describe();

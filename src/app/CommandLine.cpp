@@ -6,6 +6,7 @@
 #include <map>
 
 #include "hero/HeroBot.h"
+#include "screens/UI_Select_Skill.h"   // offers: --pick
 
 namespace horde {
 namespace {
@@ -43,6 +44,7 @@ std::string UsageText() {
   --demo                open the engine's demo scene
   --script FILE         feed the timed input events in FILE (JSON) as if played
   --bot NAME            who steers the hero: idle, kite or random (headless default: idle)
+  --pick NAME           who answers the level-up cards: first or random (headless default: random)
   --help                show this text
 )";
 }
@@ -102,6 +104,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return fail("--bot needs a name: idle, kite or random");
             if (!ParseHeroBotMode(v)) return fail("--bot: expected idle, kite or random, got \"" + v + "\"");
             o.bot = v;
+        } else if (a == "--pick") {   // offers: the headless player's card choice
+            if (!value(v)) return fail("--pick needs a name: first or random");
+            if (!ParseSkillPickPolicy(v)) return fail("--pick: expected first or random, got \"" + v + "\"");
+            o.pick = v;
         } else if (a == "--at") {
             if (!value(v)) return fail("--at needs a number of seconds");
             double s;

@@ -26,6 +26,7 @@ struct CommandLine {
     std::optional<double> screenshotAt;   // game seconds
     std::string scriptFile;               // timed input events to feed (JSON)
     std::string bot;                      // hero: who steers the hero (idle, kite, random); "" for the default
+    std::string pick;                     // offers: who answers the level-up screen (first, random); "" for the default
 };
 
 struct ParseResult {

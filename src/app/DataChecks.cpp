@@ -17,6 +17,11 @@
 #include "spawning/PoolData.h"
 #include "foes/EnemyKinds.h"                 // foes: enemy templates
 #include "spawning/SpawnScenarioData.h"     // foes: wave scenarios
+#include "pickups/DropItem.h"                // pickups: data/drops.json
+#include "pickups/PickupTemplates.h"         // pickups: the item pool templates
+#include "spawning/MapPickups.h"             // pickups: data/map_pickups.json
+#include "run/OfferPoolData.h"       // offers: data/offers.json
+#include "screens/SkillCards.h"     // offers: data/offers_cards.json
 
 namespace horde {
 
@@ -44,10 +49,17 @@ std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     add(PoolTable::Load(dataDir));
     // skills: the records, then the real skill and flare templates, before the placeholders
     add(SkillDataTable::Load(dataDir));
+    // offers: the level-up pools, then the card data (names and descriptions from the skill table)
+    add(OfferPoolData::Load(dataDir, OfferPoolData::Global()));
+    add(SkillCardData::Load(dataDir, SkillCardData::Global()));
     RegisterSkillTemplates();
     // foes: the enemy templates and every map's wave scenario, before the placeholders
     RegisterEnemyTemplates();
     add(SpawnScenarioData::LoadAll(dataDir));
+    // pickups: the drop tables and map pickup numbers, then the pickup templates, before the placeholders
+    add(DropTables::Load(dataDir));
+    add(MapPickupData::Load(dataDir));
+    RegisterPickupTemplates();
     RegisterPlaceholderTemplates();   // pools whose real template is not written yet
     add(AnimationLibrary::Load(dataDir));
     // hero: the levelling records, the hero's record, then its template
@@ -74,6 +86,10 @@ void RegisterDataChecks() {
     XPData::RegisterDataCheck(catalog);     // hero: data/xp.json
     HeroData::RegisterDataCheck(catalog);   // hero: data/hero.json
     RegisterSkillDataCheck(catalog);   // skills: data/skills.json
+    DropTables::RegisterDataCheck(catalog);      // pickups: data/drops.json
+    MapPickupData::RegisterDataCheck(catalog);   // pickups: data/map_pickups.json
+    RegisterOfferPoolDataCheck(catalog);   // offers: data/offers.json
+    RegisterSkillCardDataCheck(catalog);   // offers: data/offers_cards.json and its sprites
 }
 
 } // namespace horde

@@ -3,6 +3,7 @@
 // collider (enemies push each other; they are never triggers), the figure's
 // animation player, its renderer and the kind's enemy component filled from
 // the kind table below; and the hit splash "HitBloodEffect".
+#include "pickups/DropItem.h"
 #include <memory>
 
 #include "foes/EnemyBase.h"
@@ -103,6 +104,7 @@ GameObject* BuildEnemy(const EnemyKindData& k) {
 
     // The drop table (the pickups' DropItem, filled from k.drops) goes on this
     // object; EnemyBase finds it by its IDropItem side before the first frame.
+    DropItem::AddTo(*o, EnemyTypeName(k.type));
     EnemyBase* enemy = AddKind(o, k.type);
     enemy->_rigidbody2D = body;
     enemy->_collider = collider;

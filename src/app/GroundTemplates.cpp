@@ -3,6 +3,7 @@
 // six marked spots for map pickups, and its own cheap look -- one flat base
 // sprite and a dozen or so decorations on the "Ground" sorting layer, all kept
 // clear of the edges so copies laid side by side join without a seam.
+#include "spawning/MapPickups.h"
 #include <algorithm>
 #include <array>
 #include <string>
@@ -161,6 +162,7 @@ GameObject* BuildGroundTile(int mapNumber) {
     map->woodChestLayer = LayerMask::GetMask("Pickup");
     map->mapCollider = area;
     map->mapBoundTop = map->mapBoundLeft = map->mapBoundRight = map->mapBoundBottom = kSpotBound;
+    AddMapPickups(*map);
 
     for (const auto& [type, offset] : kSensors) {
         auto* s = GameObject::Create(SensorPointTypeName(type), &root->transform());

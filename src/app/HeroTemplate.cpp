@@ -8,6 +8,7 @@
 //       Background     SpriteRenderer
 //       Fill           SpriteRenderer clipped from the right by health
 //     HealEffect       ParticleSystem, played by the healing pickup
+//     ItemPicker       the pickup trigger (layer PickupMagnet), ItemPicker
 //     FollowSlot0..n   the places minions take around the hero
 #include "app/HeroTemplate.h"
 
@@ -20,6 +21,7 @@
 #include "hero/PlayerHealthBar.h"
 #include "hero/XPData.h"
 #include "hero/XPReceiver.h"
+#include "pickups/ItemPicker.h"   // pickups: the hero's pickup trigger
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Templates.h"
@@ -128,6 +130,9 @@ GameObject* BuildHero() {
     s.startColor = {0.45f, 1.0f, 0.55f, 1};
     s.shapeRadius = 0.4f;
     hero->healEffect = heal;
+
+    // [SECTION] Pickup trigger (pickups)
+    ItemPicker::AddTo(*o, hero);
 
     // [SECTION] Follow slots
     for (size_t i = 0; i < data.followSlots.size(); ++i) {

@@ -18,13 +18,19 @@
 #include "run/MapData.h"
 #include "run/MapLoopInfinity.h"
 #include "run/RunConfig.h"
+#include "screens/GameplayUI.h"   // hud
 #include "screens/RunScreens.h"
+#include "screens/UI_Notice.h"    // hud
 #include "services/SoundController.h"
 #include "skills/SkillSystem.h"             // skills
 #include "spawning/Spawner.h"
 #include "foes/EnemyRunStats.h"          // foes
 #include "spawning/SpawnByScenario.h"   // foes
 #include "spawning/SpawnEnemyScreen.h"  // foes
+#include "pickups/PickupStats.h"        // pickups
+#include "spawning/MapPickups.h"        // pickups
+#include "hero/NormalCharacter.h"        // offers
+#include "screens/UI_Select_Skill.h"     // offers
 
 namespace horde {
 
@@ -32,6 +38,7 @@ void EnsurePersistentObjects() {
     if (!DataSaved::Instance()) GameObject::Create("DataSaved")->AddComponent<DataSaved>();
     if (!Global_Canvas::Instance()) GameObject::Create("Global_Canvas")->AddComponent<Global_Canvas>();
     if (!SoundController::Instance()) SoundController::Create();
+    UI_Notice::Create();   // hud: the notices that pop over any screen
 }
 
 void BuildRunScene() {
@@ -84,12 +91,15 @@ void BuildRunScene() {
     scenario->mapData = &MapData::Global();
     waves->AddComponent<EnemyRunStats>();
 
+    // [SECTION] Pickups: what the hero collects, and the pickups the map lays out
+    GameObject::Create("PickupStats")->AddComponent<PickupStats>();
+    BuildMapPickupSpawners(GameObject::Create("MapPickups"), hero, spawnScreen);
+
     auto* hud = GameObject::Create("GameplayUI");
     auto* ui = hud->AddComponent<GameplayUI>();
-    ui->m_UI_Win_Lose = hud->AddComponent<UI_Win_Lose>();
-    ui->m_UI_Revive = hud->AddComponent<UI_Revive>();
     hud->AddComponent<DigitalClock>();
     hud->AddComponent<DataCollector>();   // developer read-out of kills by kind
+    ui->BuildWidgets();                   // hud: the whole layer, headless too (it just isn't drawn)
     if (CurrentSession().headless) {
         // The bot takes every revive offered, as a player watching the advert would.
         ui->m_UI_Revive->onOpened = [](UI_Revive& screen) {
@@ -98,6 +108,14 @@ void BuildRunScene() {
             if (auto* m = GameplayManager::Instance()) m->RevivePlayer();
         };
     }
+
+    // [SECTION] Offers: the level-up screen with the run's pools; the hero's first skill spends one
+    // pick; headless runs answer it at random unless --pick says otherwise.
+    auto* selectSkill = UI_Select_Skill::Create();
+    selectSkill->Remove_Skill_From_Pool(NormalCharacter::kStartingSkill);
+    if (selectSkill->pickPolicy == SkillPickPolicy::None && CurrentSession().headless)
+        selectSkill->pickPolicy = SkillPickPolicy::Random;
+    ui->m_UI_Select_Skill = selectSkill;
 
     auto* manager = GameObject::Create("GameplayManager")->AddComponent<GameplayManager>();
     manager->player = hero;

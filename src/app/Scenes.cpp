@@ -4,6 +4,10 @@
 
 #include "app/DemoScene.h"
 #include "app/RunScene.h"
+#include "home/UI_Home.h"
+#include "platform/ui/Ui.h"                 // hud
+#include "screens/Notice_Not_Enough_Coin.h"  // hud
+#include "platform/render/Camera.h"
 #include "app/Session.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -32,7 +36,14 @@ void BuildLoadingScene() { GameObject::Create("LoadingFlow")->AddComponent<Loadi
 
 void BuildHomeScene() {
     EnsurePersistentObjects();
-    GameObject::Create("Home");
+    auto* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->AddComponent<Camera>();
+    GameObject::Create("UI_Home")->AddComponent<UI_Home>();
+    // hud: the home's popups over the home screen; the not-enough-coins popup waits closed
+    ui::Canvas* popups = ui::CreateCanvas("HomePopups", {1080, 1920}, 0.5f, 10);
+    popups->gameObject().AddComponent<UI_Notice_In_Home>()->m_Notice_Not_Enough_Coin =
+        Notice_Not_Enough_Coin::Create(*popups);
 }
 
 

@@ -8,6 +8,8 @@
 #include "run/GameplayManager.h"
 #include "skills/SkillSystem.h"   // skills
 #include "spawning/Spawner.h"
+#include "pickups/PickupStats.h"   // pickups
+#include "screens/UI_Select_Skill.h"   // offers
 
 namespace horde {
 
@@ -31,6 +33,10 @@ void FillRunReport() {
         Report::Set("flares_fired", skills->flaresFired);
         Report::Set("flare_hits", skills->flareHits);
     }
+    // [SECTION] Pickups: what the hero collected, by kind
+    Report::Set("pickups", PickupStats::TotalsJson());
+    // offers: level-up openings dealt
+    if (auto* offers = UI_Select_Skill::Current()) Report::Set("offers_dealt", offers->openingsDealt);
     if (!Profile::IsOpen()) return;
     Report::Set("kills", DataSaved::Get_Sum_Enemy_Die());
     Report::Set("run_coins", DataSaved::Get_Coin_In_Game());

@@ -1,10 +1,29 @@
+// The stand-in run screens.
 #include "screens/RunScreens.h"
 
 #include "app/Session.h"
+#include "home/MyExtensions.h"
+#include "platform/GameObject.h"
+#include "platform/Localization.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
 #include "platform/Trace.h"
+#include "platform/ui/FocusNavigation.h"
+#include "platform/ui/Widgets.h"
+#include "run/GameplayManager.h"
 #include "run/GameplayTime.h"
+#include "services/AdsManager.h"
+#include "services/SoundController.h"
 
 namespace horde {
+namespace {
+void LeaveRun() {
+    Time::SetTimeScale(1);
+    SceneManager::LoadScene(SceneManager::ActiveSceneIndex() - 1);
+}
+} // namespace
+
+// [SECTION] UI_Win_Lose
 
 void UI_Win_Lose::Open_UI(Status_Complete status) {
     m_open = true;
@@ -15,27 +34,107 @@ void UI_Win_Lose::Open_UI(Status_Complete status) {
     GameplayTime::PauseGame();
     // Headless, the player's tap on OK ends the program with the result.
     if (CurrentSession().headless) CurrentSession().finished = true;
-}
-
-void UI_Revive::Open_UI(int reviveTimeLeft) {
-    m_open = true;
-    Trace::Emit("revive_offered", {{"left", reviveTimeLeft}});
-    GameplayTime::PauseGame();
+    Base_UI::Open_UI();
+    if (m_Txt_Title) {
+        std::string text = Localization::Translate(win ? "ui/win" : "ui/lose");
+        if (auto* m = GameplayManager::Instance())
+            text += "\n" + Localization::Translate("ui/survived") + " " + MyExtensions::TimeText(m->CurrentGameTime());
+        m_Txt_Title->SetText(text);
+        ui::FocusNavigation::PushScope(&gameObject(), nullptr);
+        SoundController::Play_Sounds(win ? Type_Sound::Win : Type_Sound::Lose);
+    }
     if (onOpened) onOpened(*this);
 }
 
-void GameplayUI::Awake() {
-    Singleton_One_Scene<GameplayUI>::Awake();
-    if (Instance() != this) return;
-    GameplayTime::setJoystickActive = [this](bool on) { Set_Active_JoyStick(on); };
+void UI_Win_Lose::_Btn_Ok_OnClick() {
+    SoundController::Play_Sound_Clicks();
+    LeaveRun();
 }
 
-void GameplayUI::OnDestroy() {
-    if (Instance() == this) GameplayTime::setJoystickActive = {};
-    Singleton_One_Scene<GameplayUI>::OnDestroy();
+// [SECTION] UI_Revive
+
+void UI_Revive::Open_UI(int reviveTimeLeft) {
+    m_open = true;
+    playerReviveTimeLeft = reviveTimeLeft;
+    Trace::Emit("revive_offered", {{"left", reviveTimeLeft}});
+    GameplayTime::PauseGame();
+    Base_UI::Open_UI();
+    if (m_Txt_Left)
+        m_Txt_Left->SetText(Localization::Translate("hud/revive_left") + ": " + std::to_string(reviveTimeLeft));
+    if (m_Txt_Left) ui::FocusNavigation::PushScope(&gameObject(), nullptr);
+    if (onOpened) onOpened(*this);
 }
 
-void GameplayUI::ShowFlashEffect() { ++m_flashes; }
-void GameplayUI::Set_Active_JoyStick(bool active) { m_joystick = active; }
+void UI_Revive::Close() {
+    m_open = false;
+    if (m_Txt_Left) ui::FocusNavigation::PopScope(&gameObject());
+    if (GetComponent<GameplayUI>()) Perpare_Before_Close_UI();
+    else Close_UI();
+}
+
+void UI_Revive::On_Revive_By_Ad_Button_Clicked() {
+    if (!m_open) return;
+    SoundController::Play_Sound_Clicks();
+    Handle<UI_Revive> self(this);
+    AdsManager::ShowVideoReward([self](bool earned) {
+        UI_Revive* screen = self.Get();
+        if (!earned || !screen || !screen->m_open) return;
+        screen->Close();
+        GameplayTime::UnPauseGame();
+        if (auto* m = GameplayManager::Instance()) m->RevivePlayer();
+    });
+}
+
+void UI_Revive::On_Cancel_Revive_Button_Click() {
+    if (!m_open) return;
+    SoundController::Play_Sound_Clicks();
+    Close();
+    if (auto* m = GameplayManager::Instance()) m->OnPlayerCancelRevive();
+}
+
+// [SECTION] UI_Pause
+
+void UI_Pause::OnReadyOpenUI() {
+    GameplayTime::PauseGame();
+    ui::FocusNavigation::PushScope(&gameObject(), nullptr);
+}
+
+void UI_Pause::Perpare_Before_Close_UI() {
+    ui::FocusNavigation::PopScope(&gameObject());
+    GameplayTime::UnPauseGame();
+}
+
+void UI_Pause::_Btn_Home_OnClick() {
+    SoundController::Play_Sound_Clicks();
+    LeaveRun();
+}
+
+// [SECTION] UI_Minion
+
+void UI_Minion::SetData(int lv, int count, const std::string& text) {
+    level = lv;
+    number = count;
+    description = text;
+}
+
+void UI_Minion::OnReadyOpenUI() {
+    Trace::Emit("minion_popup", {{"level", level}, {"number", number}});
+    if (m_Txt_Description) m_Txt_Description->SetText(Localization::Translate("hud/minion") + "\n" + description);
+    // The full popup is still to come: this one just shows and goes.
+    Invoke("Close_UI", 2.0f, [this] { Close_UI(); });
+}
+
+// [SECTION] UI_Lucky_Wheel
+
+void UI_Lucky_Wheel::Open_UI(int spins) {
+    total_Spin = spins;
+    Base_UI::Open_UI();
+}
+
+void UI_Lucky_Wheel::OnReadyOpenUI() {
+    Trace::Emit("lucky_wheel", {{"spins", total_Spin}});
+    if (m_Txt_Title) m_Txt_Title->SetText(Localization::Translate("hud/lucky_wheel") + " x" + std::to_string(total_Spin));
+    Invoke("Close_UI", 1.5f, [this] { Close_UI(); });
+}
 
 } // namespace horde

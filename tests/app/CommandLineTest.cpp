@@ -60,6 +60,16 @@ TEST(CommandLine, BotNames) {
     EXPECT_TRUE(ParseCommandLine({"--headless"}).options->bot.empty());
 }
 
+// offers: who answers the level-up screen
+TEST(CommandLine, PickNames) {
+    for (const char* name : {"first", "random"}) {
+        auto r = ParseCommandLine({"--headless", "--pick", name});
+        ASSERT_TRUE(r.options) << name << ": " << r.error;
+        EXPECT_EQ(r.options->pick, name);
+    }
+    EXPECT_TRUE(ParseCommandLine({"--headless"}).options->pick.empty());
+}
+
 struct BadLine {
     std::vector<std::string> args;
     std::string error;
@@ -95,6 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--bot"}, "--bot needs a name: idle, kite or random"},
         BadLine{{"--bot", "Kite"}, "--bot: expected idle, kite or random, got \"Kite\""},
         BadLine{{"--bot", "dance"}, "--bot: expected idle, kite or random, got \"dance\""},
+        BadLine{{"--pick"}, "--pick needs a name: first or random"},   // offers
+        BadLine{{"--pick", "Random"}, "--pick: expected first or random, got \"Random\""},   // offers
+        BadLine{{"--pick", "best"}, "--pick: expected first or random, got \"best\""},   // offers
         BadLine{{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window; drop --headless"}));
 
 } // namespace

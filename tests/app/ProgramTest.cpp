@@ -159,7 +159,7 @@ TEST(Program, HeadlessRunWinsAtTheMapsTimeLimit) {
     std::istringstream lines(ReadFile(trace));
     for (std::string line; std::getline(lines, line);) {
         auto ev = nlohmann::json::parse(line);
-        if (ev["ev"] == "bomb") bombAt = ev["t"];
+        if (ev["ev"] == "bomb" && ev.value("reason", "") == "win") bombAt = ev["t"];
         if (ev["ev"] == "win") winAt = ev["t"];
     }
     ASSERT_GT(bombAt, 0);

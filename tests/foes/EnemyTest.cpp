@@ -2,6 +2,8 @@
 // knock-back, death and every way of leaving play.
 #include <gtest/gtest.h>
 
+#include "pickups/DropItem.h"
+
 #include <cmath>
 #include <vector>
 
@@ -46,6 +48,7 @@ class EnemyFixture : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Physics2D::LoadSettings(HORDE_SOURCE_DATA_DIR).empty());
+        ASSERT_TRUE(DropTables::Load(HORDE_SOURCE_DATA_DIR).empty());   // the templates carry their drop tables
         ASSERT_TRUE(Profile::Open(dir.Path()).Ok());
         RegisterEnemyTemplates();
         engine.BeginConstruction();

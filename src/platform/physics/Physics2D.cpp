@@ -83,12 +83,13 @@ PhysicsSettings Physics2D::ReadSettings(const DataFile& file) {
     DataReader root = file.Root();
     if (!root.Exists()) return s;
     root.AllowOnly({"fixedTimestep", "gravity", "velocityIterations", "positionIterations", "queriesHitTriggers",
-                    "layers", "collide"});
+                    "continuousPhysics", "layers", "collide"});
     s.fixedTimestep = root.Field("fixedTimestep").FloatInRange(0.001f, 0.1f, s.fixedTimestep);
     s.gravity = root.Optional("gravity").Vec2(s.gravity);
     s.velocityIterations = root.Optional("velocityIterations").IntInRange(1, 100, s.velocityIterations);
     s.positionIterations = root.Optional("positionIterations").IntInRange(1, 100, s.positionIterations);
     s.queriesHitTriggers = root.Optional("queriesHitTriggers").Bool(s.queriesHitTriggers);
+    s.continuousPhysics = root.Optional("continuousPhysics").Bool(s.continuousPhysics);
 
     // "layers": names by layer number; "" leaves a number unused.
     DataReader layers = root.Field("layers");

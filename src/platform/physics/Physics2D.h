@@ -36,6 +36,10 @@ struct PhysicsSettings {
     int velocityIterations = 8;
     int positionIterations = 3;
     bool queriesHitTriggers = true;
+    // Sweeps fast bodies against static ones so they cannot pass through in one
+    // step. Nothing in a horde moves that fast, and the sweep pass over every
+    // contact costs a tenth of a crowded step, so the game turns it off.
+    bool continuousPhysics = true;
 
     // Layer 0 "Default", every layer interacting with every other.
     static PhysicsSettings Defaults();

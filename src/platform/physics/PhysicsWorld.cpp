@@ -173,6 +173,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::ApplyWorldSettings() {
     m_settingsVersion = Physics2D::Version();
     m_world->SetGravity(ToB2(Physics2D::Settings().gravity));
+    m_world->SetContinuousPhysics(Physics2D::Settings().continuousPhysics);
 }
 
 int PhysicsWorld::ContactCount() const { return m_world->GetContactCount(); }

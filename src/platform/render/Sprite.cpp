@@ -360,6 +360,27 @@ void SpriteLibrary::Build(SDL_Renderer* renderer) {
                     sil[0] = sil[1] = sil[2] = 255;
                     sil[3] = src[3];
                 }
+            // Repeat each copy's edge pixels one texel outwards: linear filtering at a
+            // sprite's edge then blends with its own edge, not with the empty padding,
+            // so a stretched solid sprite keeps a hard edge and tiles join without a seam.
+            auto extrude = [&](int left) {
+                auto copy = [&](int fx, int fy, int tx, int ty) {
+                    if (tx < 0 || ty < 0 || tx >= atlas.width || ty >= atlas.height) return;
+                    std::memcpy(atlas.At(tx, ty), atlas.At(fx, fy), 4);
+                };
+                int right = left + img.width - 1, top = y0, bottom = y0 + img.height - 1;
+                for (int y = top; y <= bottom; ++y) {
+                    copy(left, y, left - 1, y);
+                    copy(right, y, right + 1, y);
+                }
+                for (int x = left - 1; x <= right + 1; ++x) {
+                    int cx = std::clamp(x, left, right);
+                    copy(cx, top, x, top - 1);
+                    copy(cx, bottom, x, bottom + 1);
+                }
+            };
+            extrude(x0);
+            extrude(sx0);
             Sprite& s = *m_sprites[work[i].name];
             float W = float(atlas.width), H = float(atlas.height);
             s.page = firstPage + page;

@@ -1,0 +1,63 @@
+#pragma once
+// One blast of a bomb: plays its burst and ring, and 0.1 s after it is armed
+// hurts everything on its target layers within its radius (1.5 units at
+// scale 1, growing with the x scale). A boss is hit by one blast and then
+// ignores blasts for a short while (IBombImmune).
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/Math.h"
+#include "spawning/Poolable.h"
+
+namespace horde {
+
+class Collider2D;
+class GameObject;
+class ParticleSystem;
+class SpriteRenderer;
+
+// A boss's side of a bomb blast: immune for a moment after each blast that hits it.
+class IBombImmune {
+public:
+    virtual ~IBombImmune() = default;
+    virtual bool isImmuneWithBomb() const = 0;
+    virtual void SetImmuneWithBomb() = 0;
+};
+
+class BombExplosionEffect : public Poolable {
+public:
+    static constexpr InvokeName kDealDamage{"DealDamage"};
+    static constexpr InvokeName kDestroyByPool{"DestroyByPool"};
+    static constexpr float kDamageDelay = 0.1f;
+    static constexpr float kDefaultDuration = 0.6f;   // without an effect
+
+    // [SECTION] Configuration (the template)
+    ParticleSystem* effect = nullptr;
+    SpriteRenderer* ring = nullptr;   // the shock ring, grown and faded over the effect's life
+    Vector2 defaultScale{1, 1};
+    float defaultDamageRange = 1.5f;
+
+    // [SECTION] State
+    int damage = 0;
+    uint32_t targetLayer = 0;
+    IBombImmune* tmpBoss = nullptr;
+    std::vector<Collider2D*> colliders;
+    // Told of every object this blast hurt; the bomb counts them. Cleared on hand-out.
+    std::function<void(GameObject&)> onHit;
+
+    void Init() override;
+    void SetData(int damageValue, uint32_t layers);
+    void DealDamage();
+    void DestroyByPool();
+    void Update() override;
+
+    // The hurt radius at the blast's present scale.
+    float DamageRadius() const;
+
+private:
+    float Duration() const;
+    double m_startTime = 0;
+};
+
+} // namespace horde

@@ -1,0 +1,86 @@
+#include "pickups/ItemBase.h"
+
+#include "hero/PlayerBase.h"
+#include "pickups/PickupStats.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "run/GameplayManager.h"
+#include "spawning/Spawner.h"
+
+namespace horde {
+
+// [SECTION] Pool hand-out and use
+
+void ItemBase::Init() { movePhase = MovePhase::None; }
+
+void ItemBase::PickUp(PlayerBase* hero) {
+    if (movePhase != MovePhase::None) return;
+    if (!hero) return;
+    player = hero;
+    Vector2 self = transform().position();
+    Vector2 toHero = hero->transform().position() - self;
+    float length = toHero.Magnitude();
+    Vector2 d = length < 0.00001f ? Vector2{} : toHero / length;
+    moveOutTarget = self - d * kMoveOutDistance;
+    movePhase = MovePhase::MoveOut;
+}
+
+// [SECTION] Life-cycle
+
+void ItemBase::Start() { player = GameplayManager::playerCharacter; }
+
+void ItemBase::Update() {
+    float dt = Time::deltaTime();
+    switch (movePhase) {
+    case MovePhase::None: return;
+    case MovePhase::MoveOut: {
+        Vector2 self = transform().position();
+        Vector2 toTarget = moveOutTarget - self;
+        float distance = toTarget.Magnitude();
+        if (distance < kMoveOutArrive) {
+            movePhase = MovePhase::MoveBack;
+            return;
+        }
+        float step = kMoveOutSpeed * dt;
+        transform().SetPosition(step >= distance ? moveOutTarget : self + toTarget * (step / distance));
+        return;
+    }
+    case MovePhase::MoveBack: StepMoveBack(dt); return;
+    }
+}
+
+bool ItemBase::StepMoveBack(float dt) {
+    PlayerBase* hero = Hero();
+    if (!hero) return false;
+    Vector2 self = transform().position();
+    Vector2 toHero = hero->transform().position() - self;
+    distanceToPlayer = toHero.Magnitude();
+    if (distanceToPlayer <= kPickDistance) {
+        OnItemPicked.Raise();
+        PickupStats::Picked(Type());
+        UseItem();
+        movePhase = MovePhase::None;
+        DestroyItem();
+        return true;
+    }
+    // The step stops on the hero rather than passing it: an unclipped step
+    // longer than twice the pick distance (a frame of 1/30 s or slower) could
+    // jump back and forth over the hero for ever.
+    float step = kMoveBackSpeed * dt;
+    if (step >= distanceToPlayer) transform().SetPosition(hero->transform().position());
+    else transform().SetPosition(self + toHero * (step / distanceToPlayer));
+    return false;
+}
+
+// [SECTION] Helpers
+
+PlayerBase* ItemBase::Hero() const { return player ? player : GameplayManager::playerCharacter; }
+
+void ItemBase::ReleaseToItemPool() {
+    Pool* pool = OwnerPool();
+    if (!pool)
+        if (Spawner* spawner = Spawner::Instance()) pool = spawner->GetItemPool(Type());
+    ReleaseToPool(pool);
+}
+
+} // namespace horde

@@ -1,0 +1,298 @@
+// The HUD's widgets: laid out on a 1080x1920 reference canvas with anchors,
+// so the same layer fits a tall phone and a wide desktop window.
+#include <string>
+
+#include "home/DataSaved.h"
+#include "platform/GameObject.h"
+#include "platform/Localization.h"
+#include "platform/ui/JoystickView.h"
+#include "platform/ui/Ui.h"
+#include "run/DigitalClock.h"
+#include "screens/CoinBars.h"
+#include "screens/DamagePopup.h"
+#include "screens/GameplayUI.h"
+#include "screens/HudReadouts.h"
+#include "screens/RunScreens.h"
+#include "screens/SkillCDBar.h"
+#include "screens/UI_Navigation.h"
+#include "skills/Type_Skill.h"
+
+namespace horde {
+namespace {
+
+// Anchored over a part of the parent, no offsets.
+void Span(ui::RectTransform& r, Vector2 min, Vector2 max) {
+    r.SetAnchors(min, max);
+    r.SetPivot({0.5f, 0.5f});
+    r.SetAnchoredPosition({0, 0});
+    r.SetSizeDelta({0, 0});
+}
+
+// A bar that shows a value and takes no input.
+ui::Slider* Bar(GameObject& parent, const std::string& name, Color fill) {
+    ui::Slider* s = ui::CreateSlider(parent, name, 0);
+    ui::ColorBlock colors = s->colors();
+    colors.disabled = colors.normal;
+    s->SetColors(colors);
+    s->SetInteractable(false);
+    if (Transform* handle = s->transform().Find("Handle")) handle->gameObject().SetActive(false);
+    if (Transform* f = s->transform().Find("Fill"))
+        if (auto* img = f->gameObject().GetComponent<ui::Image>()) img->SetColor(fill);
+    return s;
+}
+
+ui::Text* Label(GameObject& parent, const std::string& name, const std::string& text, float size,
+                ui::TextAnchor align) {
+    ui::Text* t = ui::CreateText(parent, name, text, size);
+    t->SetBold(true);
+    t->SetAlignment(align);
+    t->SetOutline(3, {0.05f, 0.05f, 0.08f, 0.9f});
+    return t;
+}
+
+// Icon and number side by side, anchored at `corner` of the parent.
+ui::Text* Counter(GameObject& parent, const std::string& name, const std::string& icon, Vector2 corner,
+                  Vector2 offset) {
+    ui::RectTransform* box = ui::CreateRect(parent, name);
+    box->AnchorAt(corner, offset, {260, 72});
+    ui::Image* img = ui::CreateImage(box->gameObject(), "Icon");
+    img->SetSprite(icon);
+    img->SetPreserveAspect(true);
+    img->SetRaycastTarget(false);
+    img->rect().AnchorAt({0, 0.5f}, {0, 0}, {64, 64});
+    ui::Text* t = Label(box->gameObject(), "Value", "0", 48, ui::TextAnchor::MiddleLeft);
+    t->rect().Stretch(76, 0, 0, 0);
+    return t;
+}
+
+// A full-canvas screen root, closed.
+GameObject* ScreenRoot(GameObject& parent, const std::string& name, float dim) {
+    ui::RectTransform* r = ui::CreateRect(parent, name);
+    r->Stretch();
+    if (dim > 0) {
+        ui::Image* shade = ui::CreateImage(r->gameObject(), "Dim", {0, 0, 0, dim});
+        shade->rect().Stretch();
+    }
+    return &r->gameObject();
+}
+
+ui::Panel* CentrePanel(GameObject& parent, Vector2 size) {
+    ui::Panel* p = ui::CreatePanel(parent, "Panel");
+    p->rect().AnchorAt({0.5f, 0.5f}, {0, 0}, size);
+    return p;
+}
+
+struct ButtonLinks : Component {
+    std::vector<Subscription> subs;
+};
+
+} // namespace
+
+void GameplayUI::BuildWidgets() {
+    if (canvas) return;
+    DamagePopup::RegisterTemplate();
+    canvas = ui::CreateCanvas("GameplayUICanvas");
+    GameObject& root = canvas->gameObject();
+    auto* links = gameObject().AddComponent<ButtonLinks>();
+
+    // [SECTION] The play field's layers, bottom first: warning tint, pointers, joystick
+    ui::Image* tint = ui::CreateImage(root, "WarningScreen", {0.85f, 0.05f, 0.05f, 0.22f});
+    tint->rect().Stretch();
+    tint->SetRaycastTarget(false);
+    warningScreen = &tint->gameObject();
+
+    ui::RectTransform* navRoot = ui::CreateRect(root, "UI_Navigation");
+    navRoot->Stretch();
+    navigation = navRoot->gameObject().AddComponent<UI_Navigation>();
+    auto pointer = [&](const char* name, const char* icon, Color color) {
+        ui::RectTransform* holder = ui::CreateRect(navRoot->gameObject(), name);
+        holder->SetAnchors({0, 0}, {0, 0});
+        holder->SetSizeDelta({110, 110});
+        auto* arrowObj = GameObject::Create("Arrow", &holder->transform());
+        arrowObj->AddComponent<ui::RectTransform>()->Stretch();
+        auto* arrow = arrowObj->AddComponent<UI_Arrow>();
+        arrow->SetSprite("hud_arrow");
+        arrow->SetColor(color);
+        arrow->SetRaycastTarget(false);
+        ui::Image* img = ui::CreateImage(holder->gameObject(), "Icon");
+        img->SetSprite(icon);
+        img->SetPreserveAspect(true);
+        img->SetRaycastTarget(false);
+        img->rect().AnchorAt({0.5f, 0.5f}, {0, 0}, {56, 56});
+        holder->gameObject().SetActive(false);
+        return holder;
+    };
+    navigation->minionArrow = pointer("MinionArrow", "hud_cage", {0.55f, 0.85f, 1, 1});
+    navigation->goldenChestArrow = pointer("GoldenChestArrow", "pickup_chest_gold", {1, 0.84f, 0.2f, 1});
+
+    auto* stick = GameObject::Create("Joystick", &root.transform());
+    stick->AddComponent<ui::RectTransform>()->Stretch();
+    stick->AddComponent<ui::JoystickView>();
+    m_Obj_Joystick = stick;
+    m_Obj_Joystick->SetActive(m_joystick);
+
+    // [SECTION] The top of the screen, inside the safe area
+    ui::RectTransform* safe = ui::CreateRect(root, "SafeArea");
+    safe->Stretch();
+    safe->SetFitSafeArea(true);
+    GameObject& top = safe->gameObject();
+
+    xpSlider = Bar(top, "XPBar", {0.3f, 0.7f, 1, 1});
+    xpSlider->rect()->SetAnchors({0, 1}, {1, 1});
+    xpSlider->rect()->SetPivot({0.5f, 1});
+    xpSlider->rect()->SetAnchoredPosition({-70, -12});
+    xpSlider->rect()->SetSizeDelta({-188, 44});
+    levelNumberText = Label(top, "Level", "", 40, ui::TextAnchor::MiddleRight);
+    levelNumberText->rect().AnchorAt({1, 1}, {-20, -8}, {124, 52});
+
+    killBar = top.AddComponent<Layout_Kill_Bar>();
+    killBar->m_Txt_Sum_Enemy_Die = Counter(top, "Layout_Kill_Bar", "hud_skull", {0, 1}, {24, -72});
+    killBar->m_Live_Data_Sum_Enemy_Die = &DataSaved::SumEnemyDieSignal();
+    coinBar = top.AddComponent<Layout_Coin_Bar>();
+    coinBar->m_Txt_Sum_Coin = Counter(top, "Layout_Coin_Bar", "hud_coin", {0, 1}, {24, -150});
+    coinBar->m_Live_Data_Coin_In_game = &DataSaved::CoinInGameSignal();
+
+    clockText = Label(top, "Clock", "00:00", 72, ui::TextAnchor::MiddleCenter);
+    clockText->rect().AnchorAt({0.5f, 1}, {0, -70}, {360, 96});
+    if (auto* clock = gameObject().GetComponent<DigitalClock>())
+        clock->timeText = [t = clockText](const std::string& s) { t->SetText(s); };
+
+    pauseButton = ui::CreateButton(top, "Pause", "");
+    pauseButton->rect()->AnchorAt({1, 1}, {-24, -76}, {110, 110});
+    ui::Image* pauseIcon = ui::CreateImage(pauseButton->gameObject(), "Icon");
+    pauseIcon->SetSprite("hud_pause");
+    pauseIcon->SetRaycastTarget(false);
+    pauseIcon->rect().Stretch(22, 22, 22, 22);
+    links->subs.push_back(pauseButton->onClick.Subscribe([this] { OnPauseButtonClick(); }));
+
+    bossHealthBarSlider = Bar(top, "BossHealthBar", {0.9f, 0.15f, 0.2f, 1});
+    bossHealthBarSlider->rect()->SetAnchors({0.12f, 1}, {0.88f, 1});
+    bossHealthBarSlider->rect()->SetPivot({0.5f, 1});
+    bossHealthBarSlider->rect()->SetAnchoredPosition({0, -196});
+    bossHealthBarSlider->rect()->SetSizeDelta({0, 40});
+    bossHealthBarSlider->SetValue(1, false);
+    bossHealthBarSlider->gameObject().SetActive(false);
+
+    // [SECTION] Skill cooldown icons: a row under the counters
+    ui::RectTransform* cdRow = ui::CreateRect(top, "SkillCDBar");
+    cdRow->SetAnchors({0, 1}, {1, 1});
+    cdRow->SetPivot({0, 1});
+    cdRow->SetAnchoredPosition({24, -250});
+    cdRow->SetSizeDelta({-48, 96});
+    skillCDBar = cdRow->gameObject().AddComponent<SkillCDBar>();
+    for (size_t i = 0; i < skillCDBar->items.size(); ++i) {
+        Type_Skill skill = i < 8 ? Type_Skill(int(i)) : Type_Skill(int(Type_Skill::SSA01) + int(i) - 8);
+        ui::RectTransform* slot = ui::CreateRect(cdRow->gameObject(), "CD_" + Type_SkillName(skill));
+        slot->SetAnchors({0, 1}, {0, 1});
+        slot->SetPivot({0, 1});
+        slot->SetSizeDelta({84, 84});
+        ui::Image* back = slot->gameObject().AddComponent<ui::Image>();
+        back->SetSprite("hud_cd_back");
+        back->SetRaycastTarget(false);
+        ui::Image* fill = ui::CreateImage(slot->gameObject(), "Fill", i < 8 ? Color{0.45f, 0.8f, 1, 0.9f}
+                                                                            : Color{1, 0.55f, 0.2f, 0.9f});
+        fill->SetSprite("hud_cd_fill");
+        fill->SetType(ui::ImageType::Filled);
+        fill->SetFillMethod(ui::FillMethod::Radial360);
+        fill->SetRaycastTarget(false);
+        fill->rect().Stretch(6, 6, 6, 6);
+        ui::Text* code = Label(slot->gameObject(), "Code", Type_SkillName(skill), 22, ui::TextAnchor::MiddleCenter);
+        code->rect().Stretch();
+        auto* item = slot->gameObject().AddComponent<SkillCDItem>();
+        item->skillIcon = fill;
+        skillCDBar->items[i] = item;
+        slot->gameObject().SetActive(false);
+    }
+
+    // [SECTION] Warning banners
+    auto banner = [&](const char* name, const std::string& text) {
+        ui::Image* band = ui::CreateImage(root, name, {0.35f, 0.02f, 0.02f, 0.8f});
+        band->SetSprite("hud_banner");
+        band->SetType(ui::ImageType::Sliced);
+        band->SetRaycastTarget(false);
+        band->rect().SetAnchors({0, 0.6f}, {1, 0.6f});
+        band->rect().SetSizeDelta({0, 150});
+        ui::Text* t = Label(band->gameObject(), "Text", text, 64, ui::TextAnchor::MiddleCenter);
+        t->SetColor({1, 0.9f, 0.3f, 1});
+        t->rect().Stretch();
+        band->gameObject().SetActive(false);
+        return &band->gameObject();
+    };
+    warningBoss = banner("WarningBoss", Localization::Translate("hud/warning_boss"));
+    warningEnemyScreen = banner("WarningEnemyScreen", Localization::Translate("hud/warning_horde"));
+    warningScreen->SetActive(false);
+
+    // [SECTION] Placeholder screens (each on its own object, closed)
+    {
+        GameObject* o = ScreenRoot(root, "UI_Lucky_Wheel", 0);
+        auto* wheel = o->AddComponent<UI_Lucky_Wheel>();
+        wheel->m_Txt_Title = Label(*o, "Title", "", 60, ui::TextAnchor::MiddleCenter);
+        wheel->m_Txt_Title->SetColor({1, 0.85f, 0.3f, 1});
+        Span(wheel->m_Txt_Title->rect(), {0, 0.42f}, {1, 0.5f});
+        o->SetActive(false);
+        m_UI_Lucky_Wheel = wheel;
+    }
+    {
+        GameObject* o = ScreenRoot(root, "UI_Minion", 0);
+        m_UI_Minion = o->AddComponent<UI_Minion>();
+        m_UI_Minion->m_Txt_Description = Label(*o, "Text", "", 48, ui::TextAnchor::MiddleCenter);
+        Span(m_UI_Minion->m_Txt_Description->rect(), {0, 0.34f}, {1, 0.42f});
+        o->SetActive(false);
+    }
+    {
+        GameObject* o = ScreenRoot(root, "UI_Pause", 0.55f);
+        m_UI_Pause = o->AddComponent<UI_Pause>();
+        ui::Panel* p = CentrePanel(*o, {720, 620});
+        ui::Text* title = Label(p->gameObject(), "Title", Localization::Translate("ui/paused"), 80,
+                                ui::TextAnchor::MiddleCenter);
+        Span(title->rect(), {0, 0.7f}, {1, 0.95f});
+        ui::Button* resume = ui::CreateButton(p->gameObject(), "Resume", Localization::Translate("ui/resume"));
+        Span(*resume->rect(), {0.15f, 0.38f}, {0.85f, 0.6f});
+        ui::Button* quit = ui::CreateButton(p->gameObject(), "Quit", Localization::Translate("ui/quit"));
+        Span(*quit->rect(), {0.15f, 0.08f}, {0.85f, 0.3f});
+        UI_Pause* pause = m_UI_Pause;
+        links->subs.push_back(resume->onClick.Subscribe([pause] { pause->_Btn_Close_OnClick(); }));
+        links->subs.push_back(quit->onClick.Subscribe([pause] { pause->_Btn_Home_OnClick(); }));
+        o->SetActive(false);
+    }
+    if (!m_UI_Revive) {
+        GameObject* o = ScreenRoot(root, "UI_Revive", 0.55f);
+        m_UI_Revive = o->AddComponent<UI_Revive>();
+        ui::Panel* p = CentrePanel(*o, {760, 660});
+        ui::Text* title = Label(p->gameObject(), "Title", Localization::Translate("hud/revive_title"), 80,
+                                ui::TextAnchor::MiddleCenter);
+        Span(title->rect(), {0, 0.74f}, {1, 0.96f});
+        m_UI_Revive->m_Txt_Left = Label(p->gameObject(), "Left", "", 40, ui::TextAnchor::MiddleCenter);
+        Span(m_UI_Revive->m_Txt_Left->rect(), {0, 0.6f}, {1, 0.74f});
+        ui::Button* ad = ui::CreateButton(p->gameObject(), "ReviveAd", Localization::Translate("hud/revive_ad"));
+        Span(*ad->rect(), {0.1f, 0.34f}, {0.9f, 0.54f});
+        ui::Button* cancel = ui::CreateButton(p->gameObject(), "Cancel", Localization::Translate("hud/give_up"));
+        Span(*cancel->rect(), {0.1f, 0.08f}, {0.9f, 0.28f});
+        UI_Revive* revive = m_UI_Revive;
+        links->subs.push_back(ad->onClick.Subscribe([revive] { revive->On_Revive_By_Ad_Button_Clicked(); }));
+        links->subs.push_back(cancel->onClick.Subscribe([revive] { revive->On_Cancel_Revive_Button_Click(); }));
+        o->SetActive(false);
+    }
+    if (!m_UI_Win_Lose) {
+        GameObject* o = ScreenRoot(root, "UI_Win_Lose", 0.55f);
+        m_UI_Win_Lose = o->AddComponent<UI_Win_Lose>();
+        ui::Panel* p = CentrePanel(*o, {760, 560});
+        m_UI_Win_Lose->m_Txt_Title = Label(p->gameObject(), "Title", "", 72, ui::TextAnchor::MiddleCenter);
+        Span(m_UI_Win_Lose->m_Txt_Title->rect(), {0, 0.45f}, {1, 0.95f});
+        ui::Button* ok = ui::CreateButton(p->gameObject(), "OK", Localization::Translate("ui/ok"));
+        Span(*ok->rect(), {0.25f, 0.1f}, {0.75f, 0.36f});
+        UI_Win_Lose* result = m_UI_Win_Lose;
+        links->subs.push_back(ok->onClick.Subscribe([result] { result->_Btn_Ok_OnClick(); }));
+        o->SetActive(false);
+    }
+
+    // [SECTION] The flash, over everything
+    ui::Image* white = ui::CreateImage(root, "FlashScreenEffect", Color::White());
+    white->rect().Stretch();
+    white->SetRaycastTarget(false);
+    white->gameObject().SetActive(false);
+    flashScreenEffect = white->gameObject().AddComponent<FlashScreenEffect>();
+    flashScreenEffect->image = white;
+}
+
+} // namespace horde

@@ -1,0 +1,184 @@
+// The run's HUD: what it follows and what it does.
+#include "screens/GameplayUI.h"
+
+#include "foes/BossEvents.h"
+#include "foes/EnemyBase.h"
+#include "hero/PlayerBase.h"
+#include "hero/XPReceiver.h"
+#include "pickups/Pickups.h"
+#include "platform/GameObject.h"
+#include "platform/Localization.h"
+#include "platform/Trace.h"
+#include "platform/input/Joystick.h"
+#include "platform/ui/Widgets.h"
+#include "platform/ui/Selectables.h"
+#include "run/GameplayManager.h"
+#include "run/GameplayTime.h"
+#include "screens/DamagePopup.h"
+#include "screens/HudReadouts.h"
+#include "screens/RunScreens.h"
+#include "services/SoundController.h"
+#include "spawning/SpawnBossByScenario.h"
+
+namespace horde {
+
+// [SECTION] Life-cycle
+
+void GameplayUI::Awake() {
+    Singleton_One_Scene<GameplayUI>::Awake();
+    if (Instance() != this) return;
+    GameplayTime::setJoystickActive = [this](bool on) { Set_Active_JoyStick(on); };
+}
+
+void GameplayUI::Start() {
+    if (Instance() != this) return;
+    m_subs.push_back(BossBase::OnBossSpawn.Subscribe([this] { OnBossSpawn(); }));
+    m_subs.push_back(BossBase::OnBossDie.Subscribe([this] { OnBossDie(); }));
+    m_subs.push_back(BossBase::OnBossHpChange.Subscribe([this](float c, float m) { UpdateBossHealthBar(c, m); }));
+    m_subs.push_back(SpawnBossByScenario::OnWarningBoss.Subscribe([this] { OnWarningBoss(); }));
+    m_subs.push_back(EnemyBase::OnShowDamageNumber.Subscribe([](Vector2 at, int amount) { DamagePopup::Create(at, amount); }));
+    GoldenChestItem::onCollectChest = [this] { On_Collect_Chest(); };
+    if (bossHealthBarSlider) bossHealthBarSlider->gameObject().SetActive(false);
+    BindPlayer();
+    UpdateExpBar();
+}
+
+void GameplayUI::Update() {
+    // The hero may come after the HUD (or be replaced): follow whichever is the run's.
+    BindPlayer();
+}
+
+void GameplayUI::OnDestroy() {
+    if (Instance() == this) {
+        GameplayTime::setJoystickActive = {};
+        GoldenChestItem::onCollectChest = {};
+        Joystick::SetEnabled(true);
+    }
+    m_subs.clear();
+    m_xpSubs.clear();
+    Singleton_One_Scene<GameplayUI>::OnDestroy();
+}
+
+void GameplayUI::BindPlayer() {
+    if (!playerXP)
+        if (PlayerBase* hero = GameplayManager::playerCharacter) playerXP = hero->GetXPReceiver();
+    if (playerXP == m_boundXP) return;
+    m_xpSubs.clear();
+    m_boundXP = playerXP;
+    if (!playerXP) return;
+    m_xpSubs.push_back(playerXP->OnLevelUp().Subscribe([this] { On_Level_Up(); }));
+    m_xpSubs.push_back(playerXP->OnXPChanged().Subscribe([this] { UpdateExpBar(); }));
+    UpdateExpBar();
+}
+
+// [SECTION] Level and experience
+
+int GameplayUI::Get_Current_Player() const {
+    if (playerXP) return playerXP->Level();
+    if (PlayerBase* hero = GameplayManager::playerCharacter) return hero->Level();
+    return 1;
+}
+
+void GameplayUI::UpdateExpBar() {
+    if (levelNumberText) levelNumberText->SetText(Localization::Translate("hud/level") + " " + std::to_string(Get_Current_Player()));
+    if (xpSlider) xpSlider->SetValue(playerXP ? playerXP->Progress() : 0, false);
+}
+
+// [SECTION] Queued screens
+
+void GameplayUI::On_Level_Up() {
+    ++m_Sum_Level_Waiting;
+    CancelInvoke(kOpenLevelUp);
+    Invoke(kOpenLevelUp, kQueueDelay, &GameplayUI::On_Ready_Open_Level_Complete);
+    UpdateExpBar();
+}
+
+void GameplayUI::On_Ready_Open_Level_Complete() {
+    SoundController::Play_Sounds(Type_Sound::Level_Up);
+    PlayerBase* hero = GameplayManager::playerCharacter;
+    if (hero && hero->IsDied()) return;   // kept for the next level-up
+    if (!m_UI_Select_Skill) return;       // no screen in this scene: the count waits
+    int count = m_Sum_Level_Waiting;
+    m_Sum_Level_Waiting = 0;
+    Trace::Emit("level_up_screen", {{"count", count}});
+    m_UI_Select_Skill->Open_UI(count);
+}
+
+void GameplayUI::On_Collect_Chest() {
+    ++m_Sum_Lucky_Wheel_Waiting;
+    CancelInvoke(kOpenLuckyWheel);
+    Invoke(kOpenLuckyWheel, kQueueDelay, &GameplayUI::On_Ready_Open_Lucky_Wheel);
+}
+
+void GameplayUI::On_Ready_Open_Lucky_Wheel() {
+    PlayerBase* hero = GameplayManager::playerCharacter;
+    if (hero && hero->IsDied()) return;
+    if (!m_UI_Lucky_Wheel) return;
+    int count = m_Sum_Lucky_Wheel_Waiting;
+    m_Sum_Lucky_Wheel_Waiting = 0;
+    m_UI_Lucky_Wheel->Open_UI(count);
+}
+
+// [SECTION] Warnings and the boss
+
+void GameplayUI::ShowEnemyWarningScreen(float time) {
+    if (warningEnemyScreen) warningEnemyScreen->SetActive(true);
+    if (warningScreen) warningScreen->SetActive(true);
+    CancelInvoke(kHideEnemyWarning);
+    Invoke(kHideEnemyWarning, time, &GameplayUI::HideEnemyWarningScreen);
+}
+
+void GameplayUI::HideEnemyWarningScreen() {
+    if (warningEnemyScreen) warningEnemyScreen->SetActive(false);
+    if (warningScreen) warningScreen->SetActive(false);
+}
+
+void GameplayUI::OnWarningBoss() {
+    if (warningBoss) warningBoss->SetActive(true);
+    if (warningScreen) warningScreen->SetActive(true);
+}
+
+void GameplayUI::OnBossSpawn() {
+    if (bossHealthBarSlider) {
+        bossHealthBarSlider->gameObject().SetActive(true);
+        bossHealthBarSlider->SetValue(1, false);
+    }
+    if (warningBoss) warningBoss->SetActive(false);
+    if (warningScreen) warningScreen->SetActive(false);
+}
+
+void GameplayUI::OnBossDie() {
+    if (bossHealthBarSlider) bossHealthBarSlider->gameObject().SetActive(false);
+}
+
+void GameplayUI::UpdateBossHealthBar(float currentHp, float maxHp) {
+    if (maxHp == 0 || !bossHealthBarSlider) return;
+    bossHealthBarSlider->SetValue(currentHp / maxHp, false);
+}
+
+// [SECTION] Buttons, joystick, flash, minions
+
+void GameplayUI::OnPauseButtonClick() {
+    SoundController::Play_Sound_Clicks();
+    if (m_UI_Pause) m_UI_Pause->Open_UI();
+}
+
+void GameplayUI::Set_Active_JoyStick(bool isActive) {
+    m_joystick = isActive;
+    if (m_Obj_Joystick) m_Obj_Joystick->SetActive(isActive);
+    // A screen over the run also ends a steer in progress.
+    Joystick::SetEnabled(isActive);
+}
+
+void GameplayUI::ShowFlashEffect() {
+    ++m_flashes;
+    if (flashScreenEffect) flashScreenEffect->ShowEffect();
+}
+
+void GameplayUI::ShowMinionUI(int level, int number, const std::string& description) {
+    if (!m_UI_Minion) return;
+    m_UI_Minion->SetData(level, number, description);
+    m_UI_Minion->Open_UI();
+}
+
+} // namespace horde
