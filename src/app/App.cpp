@@ -236,7 +236,8 @@ int RunApp(int argc, char** argv) {
         RendererOptions renderOptions;
         renderOptions.dataDir = dataDir;
         if (options.headless) {
-            Renderer::Install(engine, true, renderOptions);   // sprite sizes only, no video
+            renderOptions.skipNullFrames = true;   // sprite sizes only: no video, no frame building
+            Renderer::Install(engine, true, renderOptions);
             loop.Headless(engine);
         } else {
             WindowConfig config;

@@ -161,6 +161,11 @@ void Renderer::EnsureView() {
 }
 
 void Renderer::RenderFrame() {
+    if (!m_sdl && m_options.skipNullFrames) {
+        m_items.clear();
+        m_viewFresh = false;
+        return;
+    }
     m_viewFresh = false;
     EnsureView();
     Camera* cam = Camera::main();

@@ -104,6 +104,9 @@ struct RendererOptions {
     std::filesystem::path dataDir;     // empty: the source tree's data/
     bool loadSprites = true;
     int nullWidth = 1280, nullHeight = 720;   // output size the null backend pretends to have
+    // The null backend skips building the frame (submit, sort, batch) and only
+    // drops what was queued: headless runs want speed, not draw statistics.
+    bool skipNullFrames = false;
 };
 
 class Renderer {
