@@ -126,6 +126,10 @@ UI_Select_Skill* UI_Select_Skill::Create() {
     screen->Init_Skill_Pool();
     screen->pickPolicy = s_requested;
     screen->Layout(canvas->Size());
+    // Unseen until its first ready step fills it (the opening's "Play" shows it):
+    // a first opening waits for the screen's first frame, which would otherwise
+    // show one frame of empty cards.
+    group->SetAlpha(0);
     go.SetActive(false);
     return screen;
 }
