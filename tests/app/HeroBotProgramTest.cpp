@@ -12,20 +12,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ProgramSupport.h"
 #include "datafiles/TestFiles.h"
 
 namespace horde {
 namespace {
 
 int RunHordeQuietly(const std::string& args, std::string& output) {
-    std::string command = std::string(HORDE_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    test::Outcome out = test::RunHorde(args);
+    output += out.output;
+    return out.exitCode;
 }
 
 // The report of a headless run of `seconds` with the given bot.

@@ -11,40 +11,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ProgramSupport.h"
 #include "datafiles/TestFiles.h"
 
 namespace horde {
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;   // standard output and standard error together
-};
-
-Outcome RunHorde(const std::string& args) {
-    std::string command = std::string(HORDE_BINARY) + " " + args + " 2>&1";
-    Outcome out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
-
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A copy of the shipped data folder that a test may break.
-void CopyData(const std::filesystem::path& to) {
-    std::filesystem::copy(HORDE_SOURCE_DATA_DIR, to, std::filesystem::copy_options::recursive);
-}
+using test::CopyData;
+using test::Outcome;
+using test::ReadFile;
+using test::RunHorde;
 
 TEST(Program, HelpAndBadArguments) {
     Outcome help = RunHorde("--help");
