@@ -8,6 +8,7 @@
 #include "platform/ui/JoystickView.h"
 #include "platform/ui/Ui.h"
 #include "run/DigitalClock.h"
+#include "screens/SkillCards.h"
 #include "screens/CoinBars.h"
 #include "screens/DamagePopup.h"
 #include "screens/GameplayUI.h"
@@ -189,15 +190,26 @@ void GameplayUI::BuildWidgets() {
         ui::Image* back = slot->gameObject().AddComponent<ui::Image>();
         back->SetSprite("hud_cd_back");
         back->SetRaycastTarget(false);
-        ui::Image* fill = ui::CreateImage(slot->gameObject(), "Fill", i < 8 ? Color{0.45f, 0.8f, 1, 0.9f}
-                                                                            : Color{1, 0.55f, 0.2f, 0.9f});
+        const Data_Sprite_Icon& icons = SkillCardData::Global().m_Data_Sprite_Icon;
+        std::string iconName = i < 8 ? icons.Get_Icon_Magic_Spell(int(skill)) : icons.Get_Icon_Magic_Super(int(skill));
+        if (!iconName.empty()) {
+            ui::Image* icon = ui::CreateImage(slot->gameObject(), "Icon");
+            icon->SetSprite(iconName);
+            icon->SetPreserveAspect(true);
+            icon->SetRaycastTarget(false);
+            icon->rect().Stretch(8, 8, 8, 8);
+        }
+        ui::Image* fill = ui::CreateImage(slot->gameObject(), "Fill", i < 8 ? Color{0.45f, 0.8f, 1, 0.45f}
+                                                                            : Color{1, 0.55f, 0.2f, 0.45f});
         fill->SetSprite("hud_cd_fill");
         fill->SetType(ui::ImageType::Filled);
         fill->SetFillMethod(ui::FillMethod::Radial360);
         fill->SetRaycastTarget(false);
         fill->rect().Stretch(6, 6, 6, 6);
-        ui::Text* code = Label(slot->gameObject(), "Code", Type_SkillName(skill), 22, ui::TextAnchor::MiddleCenter);
-        code->rect().Stretch();
+        if (iconName.empty()) {
+            ui::Text* code = Label(slot->gameObject(), "Code", Type_SkillName(skill), 22, ui::TextAnchor::MiddleCenter);
+            code->rect().Stretch();
+        }
         auto* item = slot->gameObject().AddComponent<SkillCDItem>();
         item->skillIcon = fill;
         skillCDBar->items[i] = item;
