@@ -7,7 +7,10 @@ namespace horde {
 
 float CameraAutoScale::FitSize(float mapSize, float screenW, float screenH, float refW, float refH) {
     if (refW == 0 || refH == 0 || screenW <= 0 || screenH <= 0) return 0;
-    return mapSize / ((screenW / screenH) / (refW / refH));
+    float fitted = mapSize / ((screenW / screenH) / (refW / refH));
+    // A screen wider than the reference (a desktop window, a tablet) keeps the
+    // map's own height rather than zooming in until the hero fills the screen.
+    return fitted < mapSize ? mapSize : fitted;
 }
 
 void CameraAutoScale::Start() {

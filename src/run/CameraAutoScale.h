@@ -1,6 +1,7 @@
 #pragma once
 // Fits the camera to the screen's aspect: a screen narrower than the reference
-// shows more height, so the visible width stays that of the reference.
+// shows more height, so the visible width stays that of the reference; a wider
+// one keeps the map's height and shows more width.
 #include "platform/Component.h"
 
 namespace horde {

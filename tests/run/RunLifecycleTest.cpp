@@ -229,9 +229,11 @@ TEST(ChestBag, RatesBelowHundredGiveTotal1AboveTheirSum) {
     EXPECT_EQ(m.Get_Type_Chest(), Type_Total_Item_Spin::Total_1);
 }
 
-TEST(CameraFit, NarrowerScreensShowMoreHeight) {
+TEST(CameraFit, NarrowerScreensShowMoreHeightWiderOnesKeepTheMapsHeight) {
     struct Case { float w, h, expected; };
-    for (Case c : {Case{900, 2000, 10.0f * 20 / 16}, Case{900, 1600, 10.0f}, Case{1200, 1600, 7.5f}})
+    // Wider than the reference (3:4, 16:9) keeps the map's size instead of zooming in.
+    for (Case c : {Case{900, 2000, 10.0f * 20 / 16}, Case{900, 1600, 10.0f}, Case{1200, 1600, 10.0f},
+                   Case{1920, 1080, 10.0f}})
         EXPECT_NEAR(CameraAutoScale::FitSize(10, c.w, c.h, 9, 16), c.expected, 1e-4) << c.w << "x" << c.h;
     EXPECT_EQ(CameraAutoScale::FitSize(10, 900, 2000, 0, 16), 0);
 }
