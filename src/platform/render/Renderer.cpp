@@ -255,6 +255,30 @@ bool Renderer::Visible(float minX, float minY, float maxX, float maxY) const {
     return maxX >= 0 && maxY >= 0 && minX <= float(m_viewW) && minY <= float(m_viewH);
 }
 
+// SDL's software rasteriser reads outside the texture, and can crash, on a
+// vertex that is not a number, lies absurdly far off screen or has texture
+// coordinates outside the page. Such geometry is a bug upstream: it is dropped
+// (and named once in the log) rather than handed to SDL; coordinates a hair
+// outside 0..1 from float rounding are clamped.
+bool Renderer::GeometryIsSane(RenderVertex* v, uint32_t count) {
+    constexpr float kFar = 1 << 20;
+    for (uint32_t i = 0; i < count; ++i) {
+        RenderVertex& p = v[i];
+        bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.u) && std::isfinite(p.v);
+        if (!finite || std::fabs(p.x) > kFar || std::fabs(p.y) > kFar) {
+            if (!m_reportedBadGeometry) {
+                Log::Error("Renderer: dropped geometry with a vertex at (" + std::to_string(p.x) + ", " +
+                           std::to_string(p.y) + ") uv (" + std::to_string(p.u) + ", " + std::to_string(p.v) + ")");
+                m_reportedBadGeometry = true;
+            }
+            return false;
+        }
+        p.u = std::clamp(p.u, 0.0f, 1.0f);
+        p.v = std::clamp(p.v, 0.0f, 1.0f);
+    }
+    return true;
+}
+
 void Renderer::FlushItems() {
     // World: layer, order, then texture and blend so equal-order sprites of one atlas share a batch.
     // Screen: call order only (UI overlaps on purpose).
@@ -280,8 +304,21 @@ void Renderer::FlushItems() {
         if (!open) return;
         ++m_stats.batches;
         if (m_sdl && !m_batchIndices.empty()) {
-            if (runTexture)
+            if (runTexture) {
                 SDL_SetTextureBlendMode(runTexture, runBlend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+                // The software rasteriser samples texel (u * width): at u = 1 that is one
+                // past the last column, and past the end of the pixels on the last row.
+                // Keep coordinates half a texel inside the texture.
+                int tw = 0, th = 0;
+                SDL_QueryTexture(runTexture, nullptr, nullptr, &tw, &th);
+                if (tw > 0 && th > 0) {
+                    float maxU = 1.0f - 0.5f / float(tw), maxV = 1.0f - 0.5f / float(th);
+                    for (RenderVertex& v : m_batchVertices) {
+                        v.u = std::min(v.u, maxU);
+                        v.v = std::min(v.v, maxV);
+                    }
+                }
+            }
             SDL_RenderGeometry(m_sdl, runTexture, reinterpret_cast<const SDL_Vertex*>(m_batchVertices.data()),
                                int(m_batchVertices.size()), m_batchIndices.data(), int(m_batchIndices.size()));
         }
@@ -296,6 +333,7 @@ void Renderer::FlushItems() {
         runBlend = it.blend;
         open = true;
         if (!m_sdl) continue;   // the null backend counts batches but builds nothing
+        if (!GeometryIsSane(m_vertices.data() + it.firstVertex, it.vertexCount)) continue;
         int base = int(m_batchVertices.size());
         m_batchVertices.insert(m_batchVertices.end(), m_vertices.begin() + it.firstVertex,
                                m_vertices.begin() + it.firstVertex + it.vertexCount);

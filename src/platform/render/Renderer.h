@@ -193,6 +193,8 @@ private:
     std::vector<Renderable*> m_renderables;
 
     std::vector<RenderVertex> m_vertices;
+    bool m_reportedBadGeometry = false;
+    bool GeometryIsSane(RenderVertex* v, uint32_t count);
     std::vector<int> m_indices;
     std::vector<Item> m_items;
     std::vector<uint32_t> m_sortIndex;
