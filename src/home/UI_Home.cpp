@@ -10,17 +10,6 @@
 #include "services/SoundController.h"
 
 namespace horde {
-namespace {
-// A widget filling the part of the screen between two anchor corners.
-void Place(ui::RectTransform& r, Vector2 min, Vector2 max) {
-    ui::RectTransform* rect = &r;
-    rect->SetAnchors(min, max);
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetAnchoredPosition({0, 0});
-    rect->SetSizeDelta({0, 0});
-}
-void Place(ui::RectTransform* rect, Vector2 min, Vector2 max) { Place(*rect, min, max); }
-} // namespace
 
 void UI_Home::Start() {
     ui::Canvas* canvas = ui::CreateCanvas("HomeCanvas");
@@ -29,18 +18,18 @@ void UI_Home::Start() {
     ui::Text* title = ui::CreateText(root, "Title", "HORDE", 140);
     title->SetBold(true);
     title->SetAlignment(ui::TextAnchor::MiddleCenter);
-    Place(title->rect(), {0, 0.62f}, {1, 0.82f});
+    title->rect().Span({0, 0.62f}, {1, 0.82f});
 
     m_mapName = ui::CreateText(root, "MapName", "", 64);
     m_mapName->SetAlignment(ui::TextAnchor::MiddleCenter);
-    Place(m_mapName->rect(), {0.2f, 0.45f}, {0.8f, 0.55f});
+    m_mapName->rect().Span({0.2f, 0.45f}, {0.8f, 0.55f});
 
     ui::Button* prev = ui::CreateButton(root, "PrevMap", "<");
-    Place(prev->rect(), {0.05f, 0.46f}, {0.18f, 0.54f});
+    prev->rect()->Span({0.05f, 0.46f}, {0.18f, 0.54f});
     ui::Button* next = ui::CreateButton(root, "NextMap", ">");
-    Place(next->rect(), {0.82f, 0.46f}, {0.95f, 0.54f});
+    next->rect()->Span({0.82f, 0.46f}, {0.95f, 0.54f});
     ui::Button* play = ui::CreateButton(root, "Play", Localization::Translate("ui/play"));
-    Place(play->rect(), {0.25f, 0.25f}, {0.75f, 0.35f});
+    play->rect()->Span({0.25f, 0.25f}, {0.75f, 0.35f});
 
     m_subs.push_back(prev->onClick.Subscribe([this] { ChangeMap(-1); }));
     m_subs.push_back(next->onClick.Subscribe([this] { ChangeMap(1); }));

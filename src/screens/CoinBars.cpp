@@ -9,67 +9,34 @@
 
 namespace horde {
 
-// [SECTION] Layout_Coin_Bar
+// [SECTION] SignalCounter
 
-void Layout_Coin_Bar::Awake() {
+void SignalCounter::Awake() {
     Listen();
     Refresh();
 }
 
-void Layout_Coin_Bar::Start() {
+void SignalCounter::Start() {
     Listen();
     Refresh();
 }
 
-void Layout_Coin_Bar::Listen() {
-    if (!m_Live_Data_Coin_In_game || m_listened == m_Live_Data_Coin_In_game) return;
-    m_listened = m_Live_Data_Coin_In_game;
-    m_sub = m_Live_Data_Coin_In_game->OnValueChanged.Subscribe([this] { Refresh(); });
+void SignalCounter::Listen() {
+    Bool_Global_Variable* signal = Signal();
+    if (!signal || m_listened == signal) return;
+    m_listened = signal;
+    m_sub = signal->OnValueChanged.Subscribe([this] { Refresh(); });
 }
+
+// [SECTION] The counters
 
 void Layout_Coin_Bar::Refresh() {
     if (m_Txt_Sum_Coin) m_Txt_Sum_Coin->SetText(std::to_string(DataSaved::Get_Coin_In_Game()));
 }
 
-// [SECTION] Layout_Kill_Bar
-
-void Layout_Kill_Bar::Awake() {
-    Listen();
-    Refresh();
-}
-
-void Layout_Kill_Bar::Start() {
-    Listen();
-    Refresh();
-}
-
-void Layout_Kill_Bar::Listen() {
-    if (!m_Live_Data_Sum_Enemy_Die || m_listened == m_Live_Data_Sum_Enemy_Die) return;
-    m_listened = m_Live_Data_Sum_Enemy_Die;
-    m_sub = m_Live_Data_Sum_Enemy_Die->OnValueChanged.Subscribe([this] { Refresh(); });
-}
-
 void Layout_Kill_Bar::Refresh() {
     enemyKilledNumber = DataSaved::Get_Sum_Enemy_Die();
     if (m_Txt_Sum_Enemy_Die) m_Txt_Sum_Enemy_Die->SetText(std::to_string(enemyKilledNumber));
-}
-
-// [SECTION] ShowCoinNumber
-
-void ShowCoinNumber::Awake() {
-    Listen();
-    Refresh();
-}
-
-void ShowCoinNumber::Start() {
-    Listen();
-    Refresh();
-}
-
-void ShowCoinNumber::Listen() {
-    if (!m_Live_Data_Coin_Change || m_listened == m_Live_Data_Coin_Change) return;
-    m_listened = m_Live_Data_Coin_Change;
-    m_sub = m_Live_Data_Coin_Change->OnValueChanged.Subscribe([this] { Refresh(); });
 }
 
 void ShowCoinNumber::Refresh() {

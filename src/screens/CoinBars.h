@@ -13,14 +13,16 @@ namespace ui {
 class Text;
 }
 
-class Layout_Coin_Bar : public Component {
+// What the three counters share: listen to the signal from creation on (and
+// pick up a signal wired later), and draw again on it and before the first frame.
+class SignalCounter : public Component {
 public:
-    Bool_Global_Variable* m_Live_Data_Coin_In_game = nullptr;
-    ui::Text* m_Txt_Sum_Coin = nullptr;
-
     void Awake() override;
     void Start() override;
-    void Refresh();
+    virtual void Refresh() = 0;
+
+protected:
+    virtual Bool_Global_Variable* Signal() const = 0;
 
 private:
     void Listen();
@@ -28,36 +30,39 @@ private:
     Bool_Global_Variable* m_listened = nullptr;
 };
 
-class Layout_Kill_Bar : public Component {
+class Layout_Coin_Bar : public SignalCounter {
+public:
+    Bool_Global_Variable* m_Live_Data_Coin_In_game = nullptr;
+    ui::Text* m_Txt_Sum_Coin = nullptr;
+
+    void Refresh() override;
+
+protected:
+    Bool_Global_Variable* Signal() const override { return m_Live_Data_Coin_In_game; }
+};
+
+class Layout_Kill_Bar : public SignalCounter {
 public:
     // The kill count last shown; the result screen reads it.
     static inline int enemyKilledNumber = 0;
     Bool_Global_Variable* m_Live_Data_Sum_Enemy_Die = nullptr;
     ui::Text* m_Txt_Sum_Enemy_Die = nullptr;
 
-    void Awake() override;
-    void Start() override;
-    void Refresh();
+    void Refresh() override;
 
-private:
-    void Listen();
-    Subscription m_sub;
-    Bool_Global_Variable* m_listened = nullptr;
+protected:
+    Bool_Global_Variable* Signal() const override { return m_Live_Data_Sum_Enemy_Die; }
 };
 
-class ShowCoinNumber : public Component {
+class ShowCoinNumber : public SignalCounter {
 public:
     Bool_Global_Variable* m_Live_Data_Coin_Change = nullptr;
     ui::Text* coinText = nullptr;
 
-    void Awake() override;
-    void Start() override;
-    void Refresh();
+    void Refresh() override;
 
-private:
-    void Listen();
-    Subscription m_sub;
-    Bool_Global_Variable* m_listened = nullptr;
+protected:
+    Bool_Global_Variable* Signal() const override { return m_Live_Data_Coin_Change; }
 };
 
 } // namespace horde

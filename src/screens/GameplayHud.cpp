@@ -21,14 +21,6 @@
 namespace horde {
 namespace {
 
-// Anchored over a part of the parent, no offsets.
-void Span(ui::RectTransform& r, Vector2 min, Vector2 max) {
-    r.SetAnchors(min, max);
-    r.SetPivot({0.5f, 0.5f});
-    r.SetAnchoredPosition({0, 0});
-    r.SetSizeDelta({0, 0});
-}
-
 // A bar that shows a value and takes no input.
 ui::Slider* Bar(GameObject& parent, const std::string& name, Color fill) {
     ui::Slider* s = ui::CreateSlider(parent, name, 0);
@@ -240,7 +232,7 @@ void GameplayUI::BuildWidgets() {
         auto* wheel = o->AddComponent<UI_Lucky_Wheel>();
         wheel->m_Txt_Title = Label(*o, "Title", "", 60, ui::TextAnchor::MiddleCenter);
         wheel->m_Txt_Title->SetColor({1, 0.85f, 0.3f, 1});
-        Span(wheel->m_Txt_Title->rect(), {0, 0.42f}, {1, 0.5f});
+        wheel->m_Txt_Title->rect().Span({0, 0.42f}, {1, 0.5f});
         o->SetActive(false);
         m_UI_Lucky_Wheel = wheel;
     }
@@ -248,7 +240,7 @@ void GameplayUI::BuildWidgets() {
         GameObject* o = ScreenRoot(root, "UI_Minion", 0);
         m_UI_Minion = o->AddComponent<UI_Minion>();
         m_UI_Minion->m_Txt_Description = Label(*o, "Text", "", 48, ui::TextAnchor::MiddleCenter);
-        Span(m_UI_Minion->m_Txt_Description->rect(), {0, 0.34f}, {1, 0.42f});
+        m_UI_Minion->m_Txt_Description->rect().Span({0, 0.34f}, {1, 0.42f});
         o->SetActive(false);
     }
     {
@@ -257,11 +249,11 @@ void GameplayUI::BuildWidgets() {
         ui::Panel* p = CentrePanel(*o, {720, 620});
         ui::Text* title = Label(p->gameObject(), "Title", Localization::Translate("ui/paused"), 80,
                                 ui::TextAnchor::MiddleCenter);
-        Span(title->rect(), {0, 0.7f}, {1, 0.95f});
+        title->rect().Span({0, 0.7f}, {1, 0.95f});
         ui::Button* resume = ui::CreateButton(p->gameObject(), "Resume", Localization::Translate("ui/resume"));
-        Span(*resume->rect(), {0.15f, 0.38f}, {0.85f, 0.6f});
+        resume->rect()->Span({0.15f, 0.38f}, {0.85f, 0.6f});
         ui::Button* quit = ui::CreateButton(p->gameObject(), "Quit", Localization::Translate("ui/quit"));
-        Span(*quit->rect(), {0.15f, 0.08f}, {0.85f, 0.3f});
+        quit->rect()->Span({0.15f, 0.08f}, {0.85f, 0.3f});
         UI_Pause* pause = m_UI_Pause;
         links->subs.push_back(resume->onClick.Subscribe([pause] { pause->_Btn_Close_OnClick(); }));
         links->subs.push_back(quit->onClick.Subscribe([pause] { pause->_Btn_Home_OnClick(); }));
@@ -273,13 +265,13 @@ void GameplayUI::BuildWidgets() {
         ui::Panel* p = CentrePanel(*o, {760, 660});
         ui::Text* title = Label(p->gameObject(), "Title", Localization::Translate("hud/revive_title"), 80,
                                 ui::TextAnchor::MiddleCenter);
-        Span(title->rect(), {0, 0.74f}, {1, 0.96f});
+        title->rect().Span({0, 0.74f}, {1, 0.96f});
         m_UI_Revive->m_Txt_Left = Label(p->gameObject(), "Left", "", 40, ui::TextAnchor::MiddleCenter);
-        Span(m_UI_Revive->m_Txt_Left->rect(), {0, 0.6f}, {1, 0.74f});
+        m_UI_Revive->m_Txt_Left->rect().Span({0, 0.6f}, {1, 0.74f});
         ui::Button* ad = ui::CreateButton(p->gameObject(), "ReviveAd", Localization::Translate("hud/revive_ad"));
-        Span(*ad->rect(), {0.1f, 0.34f}, {0.9f, 0.54f});
+        ad->rect()->Span({0.1f, 0.34f}, {0.9f, 0.54f});
         ui::Button* cancel = ui::CreateButton(p->gameObject(), "Cancel", Localization::Translate("hud/give_up"));
-        Span(*cancel->rect(), {0.1f, 0.08f}, {0.9f, 0.28f});
+        cancel->rect()->Span({0.1f, 0.08f}, {0.9f, 0.28f});
         UI_Revive* revive = m_UI_Revive;
         links->subs.push_back(ad->onClick.Subscribe([revive] { revive->On_Revive_By_Ad_Button_Clicked(); }));
         links->subs.push_back(cancel->onClick.Subscribe([revive] { revive->On_Cancel_Revive_Button_Click(); }));
@@ -290,9 +282,9 @@ void GameplayUI::BuildWidgets() {
         m_UI_Win_Lose = o->AddComponent<UI_Win_Lose>();
         ui::Panel* p = CentrePanel(*o, {760, 560});
         m_UI_Win_Lose->m_Txt_Title = Label(p->gameObject(), "Title", "", 72, ui::TextAnchor::MiddleCenter);
-        Span(m_UI_Win_Lose->m_Txt_Title->rect(), {0, 0.45f}, {1, 0.95f});
+        m_UI_Win_Lose->m_Txt_Title->rect().Span({0, 0.45f}, {1, 0.95f});
         ui::Button* ok = ui::CreateButton(p->gameObject(), "OK", Localization::Translate("ui/ok"));
-        Span(*ok->rect(), {0.25f, 0.1f}, {0.75f, 0.36f});
+        ok->rect()->Span({0.25f, 0.1f}, {0.75f, 0.36f});
         UI_Win_Lose* result = m_UI_Win_Lose;
         links->subs.push_back(ok->onClick.Subscribe([result] { result->_Btn_Ok_OnClick(); }));
         o->SetActive(false);

@@ -10,6 +10,14 @@ void RectTransform::AnchorAt(Vector2 point, Vector2 offset, Vector2 size) {
     m_sizeDelta = size;
 }
 
+void RectTransform::Span(Vector2 anchorMin, Vector2 anchorMax) {
+    m_anchorMin = anchorMin;
+    m_anchorMax = anchorMax;
+    m_pivot = {0.5f, 0.5f};
+    m_anchoredPosition = {0, 0};
+    m_sizeDelta = {0, 0};
+}
+
 void RectTransform::Stretch(float left, float bottom, float right, float top) {
     m_anchorMin = {0, 0};
     m_anchorMax = {1, 1};

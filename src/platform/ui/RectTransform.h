@@ -30,9 +30,11 @@ public:
     void SetSizeDelta(Vector2 s) { m_sizeDelta = s; }
 
     // Shorthands: anchors and pivot at one point of the parent (e.g. {0,1} top-left),
-    // or stretched over the parent with margins (left, bottom, right, top).
+    // stretched over the parent with margins (left, bottom, right, top), or
+    // filling the part of the parent between two anchor corners.
     void AnchorAt(Vector2 point, Vector2 offset, Vector2 size);
     void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
+    void Span(Vector2 anchorMin, Vector2 anchorMax);
 
     // Replaces the anchors with the screen's safe area (notches, rounded corners),
     // for the one panel under the canvas that holds the HUD.
