@@ -1,6 +1,7 @@
 // The skill templates: each skill component below the hero, and the objects
 // its volleys take from the pools. Skill numbers come from data/skills.json as
 // the template is built, so a template always carries the loaded record.
+#include "app/SkillTemplateGroups.h"
 #include "platform/GameObject.h"
 #include "platform/Templates.h"
 #include "platform/physics/Physics.h"
@@ -23,17 +24,6 @@ constexpr const char* kFallbackFlareTemplate = "MagicFlare";   // the name data/
 std::string FlareTemplateName() {
     const PoolSettings* s = PoolTable::Global().Find("straightBulletPool");
     return s && !s->templateName.empty() ? s->templateName : kFallbackFlareTemplate;
-}
-
-// Fields every skill template fills the same way.
-template <class S> S* MakeSkill(const char* objectName, Type_Skill type) {
-    auto* o = GameObject::Create(objectName);
-    auto* skill = o->AddComponent<S>();
-    skill->type_Skill = type;
-    if (const SkillData* data = SkillDataTable::Global().Find(Type_SkillName(type))) skill->skillData = *data;
-    else skill->skillData.skillID = Type_SkillName(type);
-    skill->targetLayer = LayerMask::GetMask("Enemy");
-    return skill;
 }
 
 // [SECTION] Magic Flare (SA003)
@@ -94,12 +84,19 @@ GameObject* BuildMagicFlare() {
 void RegisterSkillTemplates() {
     Templates::Register(kMagicFlareSkillTemplate, BuildMagicFlareSkill);
     Templates::Register(FlareTemplateName(), BuildMagicFlare);
+    RegisterStrikeAndOrbSkillTemplates();
+    RegisterMissileSkillTemplates();
+    RegisterReturningSkillTemplates();
+    RegisterAuraSkillTemplates();
+    RegisterCharmSkillTemplates();
 }
 
 std::vector<SkillTemplate> SkillTemplateList() {
-    return {
-        {"SA003", kMagicFlareSkillTemplate},
-    };
+    std::vector<SkillTemplate> list{{"SA003", kMagicFlareSkillTemplate}};
+    for (auto family : {StrikeAndOrbSkillTemplateList, MissileSkillTemplateList, ReturningSkillTemplateList,
+                        AuraSkillTemplateList, CharmSkillTemplateList})
+        for (SkillTemplate& t : family()) list.push_back(std::move(t));
+    return list;
 }
 
 } // namespace horde
