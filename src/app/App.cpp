@@ -194,6 +194,7 @@ int RunApp(int argc, char** argv) {
     Session& session = CurrentSession();
     session.headless = options.headless;
     session.map = options.map;
+    session.startSkills = options.skills;
     session.dataDir = dataDir;
     session.profileDir = ResolveProfileDir(options);
     // hero: who steers the hero in the run scene (the run scene picks idle for a headless run)

@@ -7,6 +7,7 @@
 
 #include "hero/HeroBot.h"
 #include "screens/UI_Select_Skill.h"   // offers: --pick
+#include "skills/Utils.h"               // --skills
 
 namespace horde {
 namespace {
@@ -45,6 +46,9 @@ std::string UsageText() {
   --script FILE         feed the timed input events in FILE (JSON) as if played
   --bot NAME            who steers the hero: idle, kite or random (headless default: idle)
   --pick NAME           who answers the level-up cards: first or random (headless default: random)
+  --skills LIST         the hero also takes these skills at the start, as if their
+                        cards were picked in order: SA001,SA001,SB003 (a super
+                        skill replaces its spell)
   --help                show this text
 )";
 }
@@ -108,6 +112,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return fail("--pick needs a name: first or random");
             if (!ParseSkillPickPolicy(v)) return fail("--pick: expected first or random, got \"" + v + "\"");
             o.pick = v;
+        } else if (a == "--skills") {   // skills: start the run with these cards already taken
+            if (!value(v)) return fail("--skills needs a list of skill ids, e.g. SA001,SB003");
+            size_t from = 0;
+            while (from <= v.size()) {
+                size_t comma = v.find(',', from);
+                std::string id = v.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+                if (Utils::Get_Type_Skill_By_Id(id) == Type_Skill::None) {
+                    std::string message = "--skills: \"";
+                    message.append(id).append("\" is not a skill id (SA001..SA008, SB001..SB008, SSA01..SSA08)");
+                    return fail(message);
+                }
+                o.skills.push_back(id);
+                if (comma == std::string::npos) break;
+                from = comma + 1;
+            }
         } else if (a == "--at") {
             if (!value(v)) return fail("--at needs a number of seconds");
             double s;

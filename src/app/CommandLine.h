@@ -27,6 +27,7 @@ struct CommandLine {
     std::string scriptFile;               // timed input events to feed (JSON)
     std::string bot;                      // hero: who steers the hero (idle, kite, random); "" for the default
     std::string pick;                     // offers: who answers the level-up screen (first, random); "" for the default
+    std::vector<std::string> skills;      // skills the hero also takes at the start, as if picked in order
 };
 
 struct ParseResult {

@@ -23,6 +23,7 @@
 #include "screens/UI_Notice.h"    // hud
 #include "services/SoundController.h"
 #include "skills/SkillSystem.h"             // skills
+#include "skills/Utils.h"                   // skills
 #include "spawning/Spawner.h"
 #include "foes/EnemyRunStats.h"          // foes
 #include "spawning/SpawnByScenario.h"   // foes
@@ -33,6 +34,29 @@
 #include "screens/UI_Select_Skill.h"     // offers
 
 namespace horde {
+
+namespace {
+
+// --skills: after the hero has taken its first skill, the listed cards are
+// taken in order as if picked on the level-up screen, each one leaving the
+// offer pools the way a pick does.
+class StartingSkills : public Component {
+public:
+    Handle<SkillSystem> skillSystem;
+    Handle<UI_Select_Skill> offers;
+    std::vector<std::string> skills;
+
+    void Start() override {
+        SkillSystem* system = skillSystem.Get();
+        for (const std::string& id : skills) {
+            Type_Skill type = Utils::Get_Type_Skill_By_Id(id);
+            if (system) system->Upgrade_Skill(type);
+            if (UI_Select_Skill* screen = offers.Get()) screen->Remove_Skill_From_Pool(type);
+        }
+    }
+};
+
+} // namespace
 
 void EnsurePersistentObjects() {
     if (!DataSaved::Instance()) GameObject::Create("DataSaved")->AddComponent<DataSaved>();
@@ -116,6 +140,13 @@ void BuildRunScene() {
     if (selectSkill->pickPolicy == SkillPickPolicy::None && CurrentSession().headless)
         selectSkill->pickPolicy = SkillPickPolicy::Random;
     ui->m_UI_Select_Skill = selectSkill;
+    if (!CurrentSession().startSkills.empty()) {
+        // Made after the hero, so it starts after the hero has its first skill.
+        auto* starting = GameObject::Create("StartingSkills")->AddComponent<StartingSkills>();
+        starting->skillSystem = skillSystem;
+        starting->offers = selectSkill;
+        starting->skills = CurrentSession().startSkills;
+    }
 
     auto* manager = GameObject::Create("GameplayManager")->AddComponent<GameplayManager>();
     manager->player = hero;

@@ -1,6 +1,8 @@
 #pragma once
 // What this launch of the game was asked to do; read by the scene builders.
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace horde {
 
@@ -9,6 +11,7 @@ struct Session {
     int map = 0;                         // the map a headless run plays
     std::filesystem::path dataDir;
     std::filesystem::path profileDir;
+    std::vector<std::string> startSkills;   // taken at the start of a run, as cards picked in order
     bool finished = false;               // set when the run has a result and the program should end
 };
 

@@ -70,6 +70,14 @@ TEST(CommandLine, PickNames) {
     EXPECT_TRUE(ParseCommandLine({"--headless"}).options->pick.empty());
 }
 
+// skills: the start list keeps order and repeats (a repeat is one more star)
+TEST(CommandLine, StartSkillsList) {
+    auto r = ParseCommandLine({"--headless", "--skills", "SA001,SA001,SSA03,SB008"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->skills, (std::vector<std::string>{"SA001", "SA001", "SSA03", "SB008"}));
+    EXPECT_TRUE(ParseCommandLine({"--headless"}).options->skills.empty());
+}
+
 struct BadLine {
     std::vector<std::string> args;
     std::string error;
@@ -108,6 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--pick"}, "--pick needs a name: first or random"},   // offers
         BadLine{{"--pick", "Random"}, "--pick: expected first or random, got \"Random\""},   // offers
         BadLine{{"--pick", "best"}, "--pick: expected first or random, got \"best\""},   // offers
+        BadLine{{"--skills"}, "--skills needs a list of skill ids, e.g. SA001,SB003"},
+        BadLine{{"--skills", "SA001,,SB001"}, "--skills: \"\" is not a skill id (SA001..SA008, SB001..SB008, SSA01..SSA08)"},
+        BadLine{{"--skills", "SA001,Coin"}, "--skills: \"Coin\" is not a skill id (SA001..SA008, SB001..SB008, SSA01..SSA08)"},
+        BadLine{{"--skills", "sa001"}, "--skills: \"sa001\" is not a skill id (SA001..SA008, SB001..SB008, SSA01..SSA08)"},
         BadLine{{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window; drop --headless"}));
 
 } // namespace
