@@ -4,9 +4,11 @@
 // OnEnable whenever it becomes active and enabled, Start once before its first
 // frame, then FixedUpdate / Update / LateUpdate each step or frame while active
 // and enabled, the physics callbacks, OnDisable, and OnDestroy when destroyed.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Object.h"
@@ -80,6 +82,20 @@ public:
     void StopAllCoroutines();
     size_t RunningCoroutineCount() const;
 
+    // [SECTION] Which per-frame steps a component type has
+    // The engine keeps a list per step and visits only the components whose
+    // type declares that step, so the thousands of pooled parts that have no
+    // FixedUpdate, Update or LateUpdate cost nothing per frame.
+    enum Phase : uint8_t { kPhaseFixedUpdate = 1, kPhaseUpdate = 2, kPhaseLateUpdate = 4, kAllPhases = 7 };
+    // A step counts as declared when T or a class between T and Component
+    // declares it (the member pointer's class is then not Component).
+    template <class T> static constexpr uint8_t PhasesOf() {
+        using Step = void (Component::*)();
+        return uint8_t((std::is_same_v<decltype(&T::FixedUpdate), Step> ? 0 : kPhaseFixedUpdate) |
+                       (std::is_same_v<decltype(&T::Update), Step> ? 0 : kPhaseUpdate) |
+                       (std::is_same_v<decltype(&T::LateUpdate), Step> ? 0 : kPhaseLateUpdate));
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -117,6 +133,8 @@ private:
     int m_invokeDepth = 0;         // >0 while our calls run; cancelled ones are swept after
     int m_routineDepth = 0;
     size_t m_engineIndex = 0;      // slot in the engine's component list
+    uint8_t m_phases = kAllPhases; // the per-frame steps its type declares
+    size_t m_phaseIndex[3] = {};   // slot in each of the engine's step lists it is on
     std::vector<Invocation> m_invokes;
     std::vector<RunningRoutine> m_routines;
 };

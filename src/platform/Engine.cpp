@@ -70,13 +70,13 @@ void Engine::Frame(double realDelta) {
 
     // 4. Objects made during the fixed steps start before their first Update.
     RunPendingStarts();
-    ForEachLiveComponent([](Component& c) { c.Update(); });
+    ForEachLiveComponent(1, [](Component& c) { c.Update(); });
 
     // 5. Delayed calls and timed routines.
     RunTimers();
 
     // 6. Late update: cameras follow what moved.
-    ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+    ForEachLiveComponent(2, [](Component& c) { c.LateUpdate(); });
 
     // 7. Tweens.
     if (m_hooks.tweens) m_hooks.tweens();
@@ -95,18 +95,19 @@ void Engine::RunFixedSteps() {
         m_fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+        ForEachLiveComponent(0, [](Component& c) { c.FixedUpdate(); });
         m_physics->Step(t.fixedDeltaTime);
         t.inFixedStep = false;
     }
 }
 
-template <class Step> void Engine::ForEachLiveComponent(Step&& step) {
+template <class Step> void Engine::ForEachLiveComponent(int phase, Step&& step) {
     // Components added during the pass wait for the next one; destroyed ones are
     // null until the deferred step compacts the list.
-    size_t count = m_components.size();
+    std::vector<Component*>& list = m_phaseLists[phase];
+    size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = m_components[i];
+        Component* c = list[i];
         if (c && c->m_started && c->m_enabledState && !c->m_destroyRequested) step(*c);
     }
 }
@@ -186,6 +187,16 @@ void Engine::ApplyDeferred() {
                 m_components[w++] = c;
             }
         m_components.resize(w);
+        for (int phase = 0; phase < 3; ++phase) {
+            std::vector<Component*>& list = m_phaseLists[phase];
+            w = 0;
+            for (Component* c : list)
+                if (c) {
+                    c->m_phaseIndex[phase] = w;
+                    list[w++] = c;
+                }
+            list.resize(w);
+        }
         m_componentsDirty = false;
     }
 }
@@ -236,6 +247,18 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 void Engine::RegisterComponent(Component* c) {
     c->m_engineIndex = m_components.size();
     m_components.push_back(c);
+    for (int phase = 0; phase < 3; ++phase)
+        if (c->m_phases & (1u << phase)) {
+            c->m_phaseIndex[phase] = m_phaseLists[phase].size();
+            m_phaseLists[phase].push_back(c);
+        }
+}
+
+void Engine::ForgetComponent(Component* c) {
+    m_components[c->m_engineIndex] = nullptr;
+    for (int phase = 0; phase < 3; ++phase)
+        if (c->m_phases & (1u << phase)) m_phaseLists[phase][c->m_phaseIndex[phase]] = nullptr;
+    m_componentsDirty = true;
 }
 
 void Engine::QueueStart(Component* c) { m_pendingStart.push_back(c); }
@@ -290,8 +313,7 @@ void Engine::DestroyNow(Component* c) {
         c->m_destroyed = true;
         c->OnDestroy();
     }
-    m_components[c->m_engineIndex] = nullptr;
-    m_componentsDirty = true;
+    ForgetComponent(c);
     auto it = std::find_if(o->m_components.begin(), o->m_components.end(),
                            [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     if (it != o->m_components.end()) o->m_components.erase(it);
@@ -327,8 +349,7 @@ void Engine::DestroyNow(GameObject* root) {
     root->m_transform.m_parent = nullptr;
     for (GameObject* o : subtree) {
         for (auto& c : o->m_components) {
-            m_components[c->m_engineIndex] = nullptr;
-            m_componentsDirty = true;
+            ForgetComponent(c.get());
         }
         o->m_transform.m_children.clear();
         size_t slot = o->m_engineIndex;

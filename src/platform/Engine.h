@@ -56,7 +56,8 @@ private:
     // [SECTION] Frame steps
     void RunPendingStarts();
     void RunFixedSteps();
-    template <class Step> void ForEachLiveComponent(Step&& step);
+    template <class Step> void ForEachLiveComponent(int phase, Step&& step);
+    void ForgetComponent(Component* c);
     void RunTimers();
     void ApplyDeferred();
 
@@ -78,6 +79,8 @@ private:
     std::vector<size_t> m_freeObjectSlots;
     std::vector<Component*> m_components;   // every live component, in creation order
     bool m_componentsDirty = false;
+    // Per step (FixedUpdate, Update, LateUpdate): the live components whose type declares it, in creation order.
+    std::vector<Component*> m_phaseLists[3];
     std::vector<Handle<Component>> m_pendingStart;
     std::vector<Handle<Component>> m_timerComponents;
     std::vector<Handle<GameObject>> m_destroyObjects;

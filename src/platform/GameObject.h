@@ -100,6 +100,7 @@ public:
     template <class T, class... A> T* AddComponent(A&&... args) {
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = owned.get();
+        raw->m_phases = T::template PhasesOf<T>();
         Attach(std::move(owned));
         return raw;
     }

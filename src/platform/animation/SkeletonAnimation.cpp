@@ -261,11 +261,18 @@ void SkeletonAnimation::LateUpdate() {
     }
     m_lastPosition = position;
     m_havePosition = true;
+    m_poseStale = true;
+}
 
-    FigurePose pose;
-    for (const Track& t : m_tracks)
-        if (t.current) pose = Combine(pose, PoseOf(t.current->m_animation, t.current->m_time, t.current->m_loop, m_lean, m_facing));
-    m_pose = pose;
+const FigurePose& SkeletonAnimation::pose() const {
+    if (m_poseStale) {
+        FigurePose pose;
+        for (const Track& t : m_tracks)
+            if (t.current) pose = Combine(pose, PoseOf(t.current->m_animation, t.current->m_time, t.current->m_loop, m_lean, m_facing));
+        m_pose = pose;
+        m_poseStale = false;
+    }
+    return m_pose;
 }
 
 } // namespace horde

@@ -106,8 +106,10 @@ public:
     Event<const TrackEntry&> Completed;
 
     // [SECTION] Pose
-    // The pose for this frame; worked out in LateUpdate, after things have moved.
-    const FigurePose& pose() const { return m_pose; }
+    // The pose for this frame, as the tracks stand after LateUpdate (when
+    // things have moved). Worked out when first asked for, so figures that
+    // nobody draws (a headless run) cost no pose maths.
+    const FigurePose& pose() const;
     // +1 facing right, -1 left: the way it last moved sideways.
     float facing() const { return m_facing; }
     // Sideways speed (units per second) at which a run leans fully over.
@@ -138,7 +140,8 @@ private:
     std::string m_skin;
     std::vector<Track> m_tracks;
     float m_timeScale = 1;
-    FigurePose m_pose;
+    mutable FigurePose m_pose;
+    mutable bool m_poseStale = false;
     Vector2 m_lastPosition;
     bool m_havePosition = false;
     float m_lean = 0;        // -1..1, eased toward the sideways speed
