@@ -3,7 +3,8 @@
 // starting magic flare), with full crowd collision; one physics step per
 // frame, no rendering. Beside it, bare Box2D stepping the same bodies
 // (same circles, masses, drag and chase velocities), and the ratio.
-// Kills are topped up twice a second, as the wave scenario does.
+// Kills are topped up twice a second, as the wave scenario does, and so are
+// the 1,000 experience droplets lying on the ground around the hero's path.
 //
 //     build-foes-rel/bench_horde --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
@@ -19,6 +20,8 @@
 #include "app/DataChecks.h"
 #include "foes/EnemyBase.h"
 #include "foes/EnemyKinds.h"
+#include "pickups/ItemBase.h"
+#include "pickups/ItemPicker.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -39,6 +42,7 @@ constexpr int kWarmUpFrames = 150;
 constexpr int kMeasuredFrames = 300;
 constexpr float kHeroSpeed = 2.5f;     // units per second around a circle of radius 6
 constexpr float kHeroCircle = 6.0f;
+constexpr int kDroplets = 1000;
 
 std::map<int64_t, double>& BareSecondsPerStep() {
     static std::map<int64_t, double> m;
@@ -52,6 +56,11 @@ struct BodySnapshot {
 };
 std::map<int64_t, std::vector<BodySnapshot>>& Snapshots() {
     static std::map<int64_t, std::vector<BodySnapshot>> m;
+    return m;
+}
+// The droplets as they lie: position and trigger radius.
+std::map<int64_t, std::vector<std::pair<Vector2, float>>>& DropletSnapshots() {
+    static std::map<int64_t, std::vector<std::pair<Vector2, float>>> m;
     return m;
 }
 
@@ -77,6 +86,20 @@ void TopUp(Spawner& spawner, int target, Vector2 around) {
         Poolable* p = spawner.GetEnemyPool(type)->Get();
         if (!p) return;
         float r = 2.0f + 14.0f * std::sqrt(rng.Value());
+        p->transform().SetPosition(around + rng.OnUnitCircle() * r);
+    }
+}
+
+// Droplets lying on the ground from 1 to ~20 units around the hero; the ones
+// it walks over are collected and laid again elsewhere.
+void TopUpDroplets(Spawner& spawner, Vector2 around) {
+    Pool* pool = spawner.GetItemPool(ItemType::EXP_Green_S);
+    if (!pool) return;
+    Random& rng = Random::Global();
+    for (int i = pool->GetActiveCount(); i < kDroplets; ++i) {
+        Poolable* p = pool->Get();
+        if (!p) return;
+        float r = 1.0f + 19.0f * std::sqrt(rng.Value());
         p->transform().SetPosition(around + rng.OnUnitCircle() * r);
     }
 }
@@ -129,9 +152,13 @@ void BM_HordeFrame(benchmark::State& state) {
     const double frame = Time::fixedDeltaTime();   // one physics step per frame
     engine.Frame(frame);
     TopUp(*scene.spawner, n, scene.hero->transform().position());
+    TopUpDroplets(*scene.spawner, scene.hero->transform().position());
     for (int i = 0; i < kWarmUpFrames; ++i) {
         engine.Frame(frame);
-        if (i % 25 == 0) TopUp(*scene.spawner, n, scene.hero->transform().position());
+        if (i % 25 == 0) {
+            TopUp(*scene.spawner, n, scene.hero->transform().position());
+            TopUpDroplets(*scene.spawner, scene.hero->transform().position());
+        }
     }
     int killsBefore = 0;
     Subscription count = EnemyBase::OnEnemyDie.Subscribe([&](EnemyType) { ++killsBefore; });
@@ -142,25 +169,35 @@ void BM_HordeFrame(benchmark::State& state) {
         auto t0 = std::chrono::steady_clock::now();
         engine.Frame(frame);
         spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (++frames % 25 == 0) TopUp(*scene.spawner, n, scene.hero->transform().position());   // twice a second
+        if (++frames % 25 == 0) {   // twice a second
+            TopUp(*scene.spawner, n, scene.hero->transform().position());
+            TopUpDroplets(*scene.spawner, scene.hero->transform().position());
+        }
     }
     double perFrame = spent / double(frames);
 
     // The bodies as they stand now, for the bare run.
     std::vector<BodySnapshot> bodies;
+    std::vector<std::pair<Vector2, float>> droplets;
     engine.ForEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
+        if (auto* item = o.GetComponent<ItemBase>(); item && item->Type() == ItemType::EXP_Green_S) {
+            if (auto* c = o.GetComponent<CircleCollider2D>()) droplets.push_back({o.transform().position(), c->radius()});
+            return;
+        }
         auto* e = o.GetComponent<EnemyBase>();
         if (!e || e->isDied) return;
         const EnemyKindData& k = EnemyKind(e->enemyType());
         bodies.push_back({o.transform().position(), k.radius, k.mass, k.linearDrag, k.speed * Time::fixedDeltaTime()});
     });
     Snapshots()[n] = bodies;
+    DropletSnapshots()[n] = droplets;
 
     state.counters["frame_ms"] = perFrame * 1e3;
     state.counters["alive"] = EnemyBase::AliveCount();
     state.counters["kills"] = killsBefore;
     state.counters["contacts"] = engine.Physics().ContactCount();
+    if (Pool* droplets = scene.spawner->GetItemPool(ItemType::EXP_Green_S)) state.counters["droplets"] = droplets->GetActiveCount();
     auto bare = BareSecondsPerStep().find(n);
     if (bare != BareSecondsPerStep().end()) {
         double ratio = perFrame / bare->second;
@@ -180,7 +217,7 @@ void BM_BareBox2D(benchmark::State& state) {
         return;
     }
     const float dt = 0.02f;
-    constexpr uint16_t kHeroBit = 1, kEnemyBit = 2;
+    constexpr uint16_t kHeroBit = 1, kEnemyBit = 2, kDropletBit = 4;
     b2World world(b2Vec2(0, 0));
     b2BodyDef heroDef;
     heroDef.type = b2_dynamicBody;
@@ -195,6 +232,15 @@ void BM_BareBox2D(benchmark::State& state) {
     heroFixture.filter.categoryBits = kHeroBit;
     heroFixture.filter.maskBits = kEnemyBit;
     hero->CreateFixture(&heroFixture);
+    // The pickup trigger around the hero, which the droplets meet.
+    b2CircleShape pickerShape;
+    pickerShape.m_radius = ItemPicker::kDefaultRadius;
+    b2FixtureDef pickerFixture;
+    pickerFixture.shape = &pickerShape;
+    pickerFixture.isSensor = true;
+    pickerFixture.filter.categoryBits = kHeroBit;
+    pickerFixture.filter.maskBits = kDropletBit;
+    hero->CreateFixture(&pickerFixture);
 
     std::vector<std::pair<b2Body*, float>> bodies;
     for (const BodySnapshot& s : snap->second) {
@@ -214,6 +260,20 @@ void BM_BareBox2D(benchmark::State& state) {
         fd.filter.maskBits = kEnemyBit | kHeroBit;
         b->CreateFixture(&fd);
         bodies.push_back({b, s.speed});
+    }
+    // Droplets: static sensors, meeting only the hero as pickups meet its picker.
+    for (const auto& [position, radius] : DropletSnapshots()[n]) {
+        b2BodyDef def;
+        def.position.Set(position.x, position.y);
+        b2Body* b = world.CreateBody(&def);
+        b2CircleShape circle;
+        circle.m_radius = radius;
+        b2FixtureDef fd;
+        fd.shape = &circle;
+        fd.isSensor = true;
+        fd.filter.categoryBits = kDropletBit;
+        fd.filter.maskBits = kHeroBit;
+        b->CreateFixture(&fd);
     }
     double t = 0;
     auto step = [&] {
