@@ -39,7 +39,8 @@ namespace {
 
 // --skills: after the hero has taken its first skill, the listed cards are
 // taken in order as if picked on the level-up screen, each one leaving the
-// offer pools the way a pick does.
+// offer pools the way a pick does (a super skill also takes its spell's
+// remaining picks with it).
 class StartingSkills : public Component {
 public:
     Handle<SkillSystem> skillSystem;
@@ -51,7 +52,11 @@ public:
         for (const std::string& id : skills) {
             Type_Skill type = Utils::Get_Type_Skill_By_Id(id);
             if (system) system->Upgrade_Skill(type);
-            if (UI_Select_Skill* screen = offers.Get()) screen->Remove_Skill_From_Pool(type);
+            UI_Select_Skill* screen = offers.Get();
+            if (!screen) continue;
+            screen->Remove_Skill_From_Pool(type);
+            // A super skill taken straight away: the spell it replaced is not dealt again.
+            if (Utils::Check_Is_Super(type)) std::erase(screen->m_Skill_A_Pool, Utils::Get_Skill_Connect_With_Super(type));
         }
     }
 };

@@ -82,7 +82,14 @@ public:
     const std::string& name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
     int layer() const { return m_layer; }
-    void SetLayer(int layer) { m_layer = layer; }
+    void SetLayer(int layer) {
+        if (layer == m_layer) return;
+        m_layer = layer;
+        ++s_layerChanges;
+    }
+    // Counts every change of any object's layer, so physics only looks for
+    // re-layered colliders after one happened.
+    static uint64_t LayerChanges() { return s_layerChanges; }
     const std::string& tag() const { return m_tag; }
     void SetTag(std::string tag) { m_tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return m_tag == tag; }
@@ -118,6 +125,7 @@ public:
     bool isDestroyRequested() const { return m_destroyRequested; }
 
 private:
+    static inline uint64_t s_layerChanges = 0;
     friend class Engine;
     friend class Component;
     friend class Transform;

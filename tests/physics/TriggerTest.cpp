@@ -184,3 +184,41 @@ TEST_F(PhysicsTest, DestroyedCollidersSayGoodbyeToWhatTheyTouched) {
     EXPECT_EQ(engine.Physics().TouchingPairs(), 0u);
     EXPECT_TRUE(part->GetComponent<Rigidbody2D>()->isInPlay()) << "the body stays, without a shape";
 }
+
+namespace horde {
+namespace {
+
+// A collider moved to a layer that meets the zone starts meeting it, whether
+// it was re-layered in play or while its object was out of play (a pooled
+// object made for one job and handed out for another).
+struct RelayerCase {
+    const char* name;
+    bool outOfPlay;
+};
+class Relayering : public PhysicsTest, public ::testing::WithParamInterface<RelayerCase> {};
+
+TEST_P(Relayering, ANewLayerTakesEffect) {
+    GameObject* zone = Circle("zone", {0, 0}, kPickup, 1.0f, std::nullopt, /*trigger=*/true);
+    Listen(zone, "zone");
+    GameObject* body = Circle("body", {0.2f, 0}, kEnemy, 0.25f);
+    Steps(3);
+    ASSERT_EQ(Count("zone.TriggerEnter(body)"), 0) << "Pickup and Enemy do not meet";
+
+    if (GetParam().outOfPlay) {
+        body->SetActive(false);
+        body->SetLayer(kHero);
+        Steps(3);   // the world goes on stepping while the body is away
+        body->SetActive(true);
+    } else {
+        body->SetLayer(kHero);
+    }
+    Steps(3);
+    EXPECT_EQ(Count("zone.TriggerEnter(body)"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Relayering,
+                         ::testing::Values(RelayerCase{"InPlay", false}, RelayerCase{"WhileOutOfPlay", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace horde

@@ -150,18 +150,28 @@ void SkeletonAnimation::Complete(const TrackEntryPtr& entry) {
     Completed.Raise(*entry);
 }
 
+int SkeletonAnimation::CompletionsReached(const TrackEntry& e) {
+    double d = e.duration();
+    return e.m_loop ? int(std::floor(e.m_time / d + kTimeSlack)) : (e.m_time + kTimeSlack >= d ? 1 : 0);
+}
+
 void SkeletonAnimation::AdvanceTrack(int index, double dt) {
+    Track& track = m_tracks[size_t(index)];
+    TrackEntry* current = track.current.get();
+    if (!current) return;
+    double step = dt * std::max(0.0f, current->timeScale);
+    current->m_time += step;
+    // Most frames of most figures: the loop goes on, nothing ends, nothing waits.
+    if (track.queue.empty() && current->m_completions >= CompletionsReached(*current)) return;
+
     // Callbacks may change this or any other track (and so move m_tracks):
     // look the track up again after each one, and stop when our entry is gone.
-    TrackEntryPtr e = m_tracks[size_t(index)].current;
-    if (!e) return;
-    e->m_time += dt * std::max(0.0f, e->timeScale);
+    TrackEntryPtr e = track.current;
     // The clock before this frame's step: a looping entry hands over at the
     // end of the loop that was under way when the next one was queued.
-    double before = e->m_time - dt * std::max(0.0f, e->timeScale);
+    double before = e->m_time - step;
     for (int guard = 0; guard < kMaxStepsPerFrame; ++guard) {
-        double d = e->duration();
-        int reached = e->m_loop ? int(std::floor(e->m_time / d + kTimeSlack)) : (e->m_time + kTimeSlack >= d ? 1 : 0);
+        int reached = CompletionsReached(*e);
         while (e->m_completions < reached) {
             ++e->m_completions;
             Complete(e);

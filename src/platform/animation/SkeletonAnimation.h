@@ -134,6 +134,8 @@ private:
     void Start(Track& t, TrackEntryPtr entry, double time);
     void End(TrackEntryPtr entry);
     void AdvanceTrack(int index, double dt);
+    // Loops finished so far (a looping entry), or 1 once a one-shot entry has reached its end.
+    static int CompletionsReached(const TrackEntry& e);
     void Complete(const TrackEntryPtr& entry);
 
     std::shared_ptr<const Figure> m_figure;

@@ -202,11 +202,15 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::PushMovedTransforms() {
+    // A moved body rebuilds its fixtures anyway; the others only need looking
+    // at when some object changed layer or their colliders sit on children.
+    bool relayered = GameObject::LayerChanges() != m_seenLayerChanges;
+    m_seenLayerChanges = GameObject::LayerChanges();
     for (size_t i = 0; i < m_inPlay.size(); ++i) {
         PhysicsBody& pb = *m_inPlay[i];
         if (pb.transform->changeCount() != pb.seenChange) {
             Teleport(pb);
-        } else {
+        } else if (relayered || pb.hasChildColliders) {
             for (Collider2D* c : pb.colliders)
                 if (c->gameObject().layer() != c->m_builtLayer ||
                     (pb.hasChildColliders && c->transform().changeCount() != c->m_seenChange))

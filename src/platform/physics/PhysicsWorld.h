@@ -161,6 +161,7 @@ private:
     std::vector<Handle<Collider2D>> m_deferredColliders;
     bool m_dispatching = false;
     long m_stepIndex = 0;
+    uint64_t m_seenLayerChanges = 0;   // GameObject::LayerChanges() when colliders were last checked
     uint32_t m_settingsVersion = 0;
     std::vector<b2Fixture*> m_queryScratch;
 };
