@@ -45,7 +45,8 @@ std::string UsageText() {
   --demo                open the engine's demo scene
   --script FILE         feed the timed input events in FILE (JSON) as if played
   --bot NAME            who steers the hero: idle, kite or random (headless default: idle)
-  --pick NAME           who answers the level-up cards: first or random (headless default: random)
+  --pick NAME           who answers the level-up cards: first or random (default:
+                        random when headless or with --bot)
   --skills LIST         the hero also takes these skills at the start, as if their
                         cards were picked in order: SA001,SA001,SB003 (a super
                         skill replaces its spell)

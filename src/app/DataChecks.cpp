@@ -12,6 +12,7 @@
 #include "hero/HeroData.h"     // hero: data/hero.json
 #include "hero/XPData.h"       // hero: data/xp.json
 #include "skills/SkillData.h"     // skills: data/skills.json
+#include "skills/CharmData.h"     // charms: data/charms.json
 #include "skills/SkillSystem.h"   // skills: RegisterSkillTemplates
 #include "spawning/PlaceholderPoolable.h"
 #include "spawning/PoolData.h"
@@ -49,6 +50,7 @@ std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     add(PoolTable::Load(dataDir));
     // skills: the records, then the real skill and flare templates, before the placeholders
     add(SkillDataTable::Load(dataDir));
+    add(CharmDataTable::Load(dataDir));   // charms: their fractions, checked against the skill records
     // offers: the level-up pools, then the card data (names and descriptions from the skill table)
     add(OfferPoolData::Load(dataDir, OfferPoolData::Global()));
     add(SkillCardData::Load(dataDir, SkillCardData::Global()));
@@ -86,6 +88,7 @@ void RegisterDataChecks() {
     XPData::RegisterDataCheck(catalog);     // hero: data/xp.json
     HeroData::RegisterDataCheck(catalog);   // hero: data/hero.json
     RegisterSkillDataCheck(catalog);   // skills: data/skills.json
+    RegisterCharmDataCheck(catalog);   // charms: data/charms.json
     DropTables::RegisterDataCheck(catalog);      // pickups: data/drops.json
     MapPickupData::RegisterDataCheck(catalog);   // pickups: data/map_pickups.json
     RegisterOfferPoolDataCheck(catalog);   // offers: data/offers.json

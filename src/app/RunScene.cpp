@@ -142,7 +142,8 @@ void BuildRunScene() {
     // pick; headless runs answer it at random unless --pick says otherwise.
     auto* selectSkill = UI_Select_Skill::Create();
     selectSkill->Remove_Skill_From_Pool(NormalCharacter::kStartingSkill);
-    if (selectSkill->pickPolicy == SkillPickPolicy::None && CurrentSession().headless)
+    // A bot steering the hero in a window answers them too: nobody is at the keys.
+    if (selectSkill->pickPolicy == SkillPickPolicy::None && (CurrentSession().headless || HeroBot::RequestedMode() != HeroBotMode::None))
         selectSkill->pickPolicy = SkillPickPolicy::Random;
     ui->m_UI_Select_Skill = selectSkill;
     if (!CurrentSession().startSkills.empty()) {

@@ -141,12 +141,12 @@ TEST_F(SkillScene, AddingAnOwnedSkillDoesNothing) {
     EXPECT_EQ(TraceCount("skill_upgraded"), 1);
     EXPECT_EQ(system->ReportSkills(), nlohmann::json::parse(R"([{"id": "SA003", "stars": 2}])"));
 
-    // Ids without a template, and a missing hero, add nothing.
-    system->AddSkill("SA002", hero);
+    // Ids without a template (every real skill id now has one), and a missing hero, add nothing.
+    system->AddSkill("SA009", hero);
     system->AddSkill("SA003", nullptr);
     EXPECT_EQ(hero->transform().childCount(), 1u);
-    EXPECT_EQ(system->Get_Current_Level_Skill("SA002"), 0);
-    EXPECT_EQ(system->Get_Next_Level_Skill("SA002"), 1);
+    EXPECT_EQ(system->Get_Current_Level_Skill("SA009"), 0);
+    EXPECT_EQ(system->Get_Next_Level_Skill("SA009"), 1);
     EXPECT_EQ(system->FindSkillByID("sa003"), nullptr);
 }
 

@@ -1,0 +1,9 @@
+#include "skills/SorcererBootSkill.h"
+
+#include "hero/PlayerBase.h"
+
+namespace horde {
+
+ModifiableStat& SorcererBootSkill::TargetStat(PlayerBase& hero) const { return hero.Speed(); }
+
+} // namespace horde
