@@ -30,28 +30,28 @@ using IT = ItemType;
 // rich in experience.
 const std::array<EnemyKindData, 8> kKinds{{
     // green blob: the fodder of every map
-    {EnemyType::SCR001, "Enemy_SCR001", "enemy_scr001_blob", "hop", 10, 95, 5, 1, 0.34f, 1.0f, 4, {0.78f, 0.72f},
+    {EnemyType::SCR001, "Enemy_SCR001", "enemy_scr001_blob", "hop", 20, 95, 5, 1, 0.34f, 1.0f, 4, {0.78f, 0.72f},
      1.2f, 0.55f, {{{IT::EXP_Green_S, 70}, {IT::Coin, 3}}}, 2},
     // purple bat: fast, frail, bites twice a second
-    {EnemyType::SCR002, "Enemy_SCR002", "enemy_scr002_bat", "fly", 6, 165, 4, 2, 0.30f, 0.6f, 3, {0.92f, 0.66f},
+    {EnemyType::SCR002, "Enemy_SCR002", "enemy_scr002_bat", "fly", 12, 165, 4, 2, 0.30f, 0.6f, 3, {0.92f, 0.66f},
      1.5f, 0.28f, {{{IT::EXP_Green_S, 60}, {IT::Coin, 2}}}, 2},
     // skeleton: steady walker, tougher than it looks
-    {EnemyType::SCR003, "Enemy_SCR003", "enemy_scr003_skeleton", "walk", 26, 110, 8, 1, 0.36f, 1.4f, 4,
+    {EnemyType::SCR003, "Enemy_SCR003", "enemy_scr003_skeleton", "walk", 52, 110, 8, 1, 0.36f, 1.4f, 4,
      {0.82f, 0.96f}, 0.8f, 0.7f, {{{IT::EXP_Green_S, 55}, {IT::EXP_Green_M, 15}, {IT::Coin, 4}}}, 3},
     // red imp: quick and spiteful
-    {EnemyType::SCR004, "Enemy_SCR004", "enemy_scr004_imp", "walk", 18, 150, 7.5f, 1.5f, 0.33f, 0.9f, 4,
+    {EnemyType::SCR004, "Enemy_SCR004", "enemy_scr004_imp", "walk", 36, 150, 7.5f, 1.5f, 0.33f, 0.9f, 4,
      {0.8f, 0.84f}, 1.3f, 0.42f, {{{IT::EXP_Green_S, 50}, {IT::EXP_Green_M, 20}, {IT::Coin, 4}}}, 3},
     // armoured beetle: slow tank, shrugs off knock-back
-    {EnemyType::SCR005, "Enemy_SCR005", "enemy_scr005_beetle", "walk", 70, 72, 12, 0.8f, 0.46f, 4.0f, 6,
+    {EnemyType::SCR005, "Enemy_SCR005", "enemy_scr005_beetle", "walk", 140, 72, 12, 0.8f, 0.46f, 4.0f, 6,
      {1.02f, 0.9f}, 0.5f, 0.9f, {{{IT::EXP_Green_M, 60}, {IT::EXP_Orange, 10}, {IT::Coin, 6}}}, 3},
     // ghost: drifts in fast, light as air
-    {EnemyType::SCR006, "Enemy_SCR006", "enemy_scr006_ghost", "float", 20, 130, 9, 1, 0.35f, 0.7f, 3,
+    {EnemyType::SCR006, "Enemy_SCR006", "enemy_scr006_ghost", "float", 40, 130, 9, 1, 0.35f, 0.7f, 3,
      {0.84f, 0.94f}, 0.9f, 1.1f, {{{IT::EXP_Green_M, 45}, {IT::Coin, 5}}}, 2},
     // big slime: a wall of jelly, pays well
-    {EnemyType::SCR007, "Enemy_SCR007", "enemy_scr007_slime", "hop", 130, 62, 15, 0.7f, 0.62f, 6.0f, 6,
+    {EnemyType::SCR007, "Enemy_SCR007", "enemy_scr007_slime", "hop", 260, 62, 15, 0.7f, 0.62f, 6.0f, 6,
      {1.45f, 1.25f}, 0.9f, 0.9f, {{{IT::EXP_Orange, 55}, {IT::EXP_Violet, 5}, {IT::Coin, 8}}}, 3},
     // wolf: the late-run hunter, fastest of all
-    {EnemyType::SCR008, "Enemy_SCR008", "enemy_scr008_wolf", "run", 42, 200, 11, 1.2f, 0.40f, 2.0f, 5,
+    {EnemyType::SCR008, "Enemy_SCR008", "enemy_scr008_wolf", "run", 84, 200, 11, 1.2f, 0.40f, 2.0f, 5,
      {1.12f, 0.82f}, 1.4f, 0.36f, {{{IT::EXP_Green_M, 50}, {IT::EXP_Orange, 12}, {IT::Coin, 6}}}, 3},
 }};
 

@@ -20,6 +20,7 @@ void FillRunReport() {
     Report::Set("kills_by_type", EnemyRunStats::KillsByType());
     Report::Set("max_alive", EnemyRunStats::MaxAlive());
     Report::Set("pool_peaks", Spawner::PoolPeaks());
+    Report::Set("pool_gets", Spawner::PoolGets());
     // hero: its level, health and where it stands
     if (PlayerBase* hero = GameplayManager::playerCharacter) {
         Vector2 at = hero->transform().position();

@@ -45,6 +45,7 @@ public:
         m_collectionChecks = collectionChecks;
         m_madeCount = 0;
         m_peakCount = 0;
+        m_getCount = 0;
         m_initialised = true;
     }
     bool IsInitialised() const { return m_initialised; }
@@ -57,6 +58,7 @@ public:
     T* Get() {
         if (!CheckInitialised()) return nullptr;
         lastGetTime = Time::timeAsDouble();
+        ++m_getCount;
         T* obj = nullptr;
         while (!obj && !m_store.empty()) {
             obj = m_store.back().Get();
@@ -112,6 +114,8 @@ public:
     int GetActiveCount() const { return CheckInitialised() ? m_madeCount - int(m_store.size()) : 0; }
     // The largest made count so far, for the run report.
     int PeakCount() const { return m_peakCount; }
+    // Objects asked of the pool so far; beside the peak it shows the reuse.
+    long GetCount() const { return m_getCount; }
     // Scaled game time of the latest Get.
     double LastGetTime() const { return lastGetTime; }
 
@@ -150,6 +154,7 @@ private:
     int m_maxSize = 0;
     int m_madeCount = 0;
     int m_peakCount = 0;
+    long m_getCount = 0;
     bool m_collectionChecks = true;
     bool m_initialised = false;
 };

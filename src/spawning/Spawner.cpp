@@ -101,6 +101,14 @@ nlohmann::json Spawner::PoolPeaks() {
     return peaks;
 }
 
+nlohmann::json Spawner::PoolGets() {
+    nlohmann::json gets = nlohmann::json::object();
+    if (!instanceExists()) return gets;
+    for (const auto& [name, pool] : Instance()->AllPools())
+        if (pool) gets[name] = pool->GetCount();
+    return gets;
+}
+
 // [SECTION] Developer overlay
 
 void Spawner::Update() {

@@ -126,6 +126,8 @@ public:
     // Each pool's largest made count so far, keyed by pool name; map pools as
     // "mapPools[i]". An empty object when there is no Spawner in the scene.
     static nlohmann::json PoolPeaks();
+    // Objects each pool handed out over the run; far above the peak when reuse works.
+    static nlohmann::json PoolGets();
     // While the developer overlay (F3) is up, a line "pool/<name>: <in play>/<made>"
     // per pool that has made objects, refreshed every half second of unscaled
     // time. Nothing is counted while it is hidden; the lines go with the Spawner.
