@@ -75,9 +75,13 @@ TEST(TenMinuteRun, TheHordeGrowsTheHeroGrowsAndStandingStillFallsFirst) {
         EXPECT_GT(2 * late, 3 * early) << "late minutes: " << late << ", early minutes: " << early;
         EXPECT_GT(run->report["max_alive"].get<int>(), 100);
 
-        // The hero levels up and takes skills.
+        // The hero levels up and holds several skills, some raised above one star.
         EXPECT_GE(run->report["level"].get<int>(), 5);
-        EXPECT_GE(run->report["skills"].size(), 3u) << run->report["skills"].dump();
+        const nlohmann::json& skills = run->report["skills"];
+        EXPECT_GE(skills.size(), 4u) << skills.dump();
+        int raised = 0;
+        for (const nlohmann::json& skill : skills) raised += skill["stars"].get<int>() >= 2;
+        EXPECT_GE(raised, 2) << skills.dump();
 
         // Pools hand the same objects out again: no pool with a busy run behind
         // it made more than half as many objects as it handed out.
