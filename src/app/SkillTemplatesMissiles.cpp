@@ -51,12 +51,68 @@ ParticleSystem* AddParticles(GameObject* parent, const char* name) {
     return child->AddComponent<ParticleSystem>();
 }
 
-// Flames shed behind something burning; played by its owner at launch.
-void FlameTrailSettings(ParticleSettings& s, float size, float rate) {
+// An emitter that runs while its owner flies: played by the owner at launch, `rate` particles a second.
+void LoopingEmitter(ParticleSettings& s, float rate) {
     s.duration = 1;
     s.looping = true;
     s.playOnAwake = false;
     s.rateOverTime = rate;
+}
+
+// An emitter that throws `count` particles at once when its owner plays it, and is done after `duration`.
+void OneBurstEmitter(ParticleSettings& s, float duration, int count) {
+    s.duration = duration;
+    s.looping = false;
+    s.playOnAwake = false;
+    s.rateOverTime = 0;
+    s.bursts = {ParticleBurst{0, count}};
+}
+
+// Glowing sprites, added to what is behind them, born within `radius` of the emitter.
+void GlowingSprites(ParticleSettings& s, const char* sprite, float radius, int maxParticles) {
+    s.shape = EmitShape::Circle;
+    s.shapeRadius = radius;
+    s.maxParticles = maxParticles;
+    s.sprite = sprite;
+    s.blend = BlendMode::Additive;
+}
+
+// How a missile's trail looks: how long a point of it lasts, its widths at the head and tail,
+// how far the missile moves before a new point, and its colours from head to tail.
+struct TrailLook {
+    float time, startWidth, endWidth, minVertexDistance;
+    Gradient colors;
+};
+
+TrailRenderer* AddTrail(GameObject* o, const TrailLook& look) {
+    auto* trail = o->AddComponent<TrailRenderer>();
+    trail->time = look.time;
+    trail->startWidth = look.startWidth;
+    trail->endWidth = look.endWidth;
+    trail->minVertexDistance = look.minVertexDistance;
+    trail->colorGradient = look.colors;
+    return trail;
+}
+
+// A missile that hits: on the hero's attack layer, its sprite on the effects
+// layer at `order`, its trail, and a sensor body with a trigger collider of
+// `size` (a radius or a box). Returns its controller, which draws the trail.
+template <class Controller, class Collider, class Size>
+Controller* BuildMissile(const char* name, const char* sprite, int order, const TrailLook& look, Size size) {
+    auto* o = GameObject::Create(name);
+    o->SetLayer(LayerMask::NameToLayer("HeroAttack"));
+    o->AddComponent<SpriteRenderer>(sprite, "Effects", order);
+    auto* trail = AddTrail(o, look);
+    AddSensorBody(o);
+    o->AddComponent<Collider>(size)->SetTrigger(true);
+    auto* controller = o->AddComponent<Controller>();
+    controller->trail = trail;
+    return controller;
+}
+
+// Flames shed behind something burning; played by its owner at launch.
+void FlameTrailSettings(ParticleSettings& s, float size, float rate) {
+    LoopingEmitter(s, rate);
     s.startLifetimeMin = 0.22f;
     s.startLifetimeMax = 0.45f;
     s.startSpeedMin = 0.2f;
@@ -67,30 +123,21 @@ void FlameTrailSettings(ParticleSettings& s, float size, float rate) {
     s.sizeOverLifetime = Curve{{0, 1.0f}, {1, 0.25f}};
     s.colorOverLifetime =
         Gradient{{0, Color{1, 1, 0.8f, 1}}, {0.35f, Color{1, 0.55f, 0.15f, 0.85f}}, {1, Color{0.45f, 0.1f, 0.05f, 0}}};
-    s.shape = EmitShape::Circle;
-    s.shapeRadius = 0.35f * size;
-    s.maxParticles = 200;
-    s.sprite = "skill_fire_puff";
-    s.blend = BlendMode::Additive;
+    GlowingSprites(s, "skill_fire_puff", 0.35f * size, 200);
 }
 
 // [SECTION] Fireball (SA002)
 
 GameObject* BuildFireBall() {
-    auto* o = GameObject::Create("FireBall");
-    o->SetLayer(LayerMask::NameToLayer("HeroAttack"));
-    o->AddComponent<SpriteRenderer>("skill_fireball", "Effects", 3);
-    auto* trail = o->AddComponent<TrailRenderer>();
-    trail->time = 0.28f;
-    trail->startWidth = 0.42f;
-    trail->endWidth = 0.0f;
-    trail->minVertexDistance = 0.06f;
-    trail->colorGradient = Gradient{
-        {0, Color{1, 0.9f, 0.5f, 0.95f}}, {0.35f, Color{1, 0.5f, 0.1f, 0.7f}}, {1, Color{0.5f, 0.08f, 0.02f, 0}}};
-    AddSensorBody(o);
-    o->AddComponent<CircleCollider2D>(0.24f)->SetTrigger(true);
-    auto* fireball = o->AddComponent<FireballController>();
-    fireball->trail = trail;
+    const TrailLook trail{.time = 0.28f,
+                          .startWidth = 0.42f,
+                          .endWidth = 0.0f,
+                          .minVertexDistance = 0.06f,
+                          .colors = Gradient{{0, Color{1, 0.9f, 0.5f, 0.95f}},
+                                             {0.35f, Color{1, 0.5f, 0.1f, 0.7f}},
+                                             {1, Color{0.5f, 0.08f, 0.02f, 0}}}};
+    auto* fireball = BuildMissile<FireballController, CircleCollider2D>("FireBall", "skill_fireball", 3, trail, 0.24f);
+    GameObject* o = &fireball->gameObject();
     fireball->flameFx = AddParticles(o, "Flames");
     FlameTrailSettings(fireball->flameFx->settings(), 0.26f, 45);
     return o;
@@ -110,11 +157,7 @@ GameObject* BuildFireBallExplosion() {
     // The fire burst: its duration is the blast's life, so every particle has died by then.
     blast->explosionFx = AddParticles(o, "Burst");
     ParticleSettings& s = blast->explosionFx->settings();
-    s.duration = 0.6f;
-    s.looping = false;
-    s.playOnAwake = false;
-    s.rateOverTime = 0;
-    s.bursts = {ParticleBurst{0, blast->baseBurst}};
+    OneBurstEmitter(s, 0.6f, blast->baseBurst);
     s.startLifetimeMin = 0.3f;
     s.startLifetimeMax = 0.55f;
     s.startColor = Color{1, 0.8f, 0.4f, 1};
@@ -123,18 +166,11 @@ GameObject* BuildFireBallExplosion() {
                                    {0.3f, Color{1, 0.6f, 0.15f, 0.95f}},
                                    {0.7f, Color{0.8f, 0.2f, 0.05f, 0.6f}},
                                    {1, Color{0.25f, 0.08f, 0.05f, 0}}};
-    s.shape = EmitShape::Circle;
-    s.maxParticles = 300;
-    s.sprite = "skill_fire_puff";
-    s.blend = BlendMode::Additive;
+    GlowingSprites(s, "skill_fire_puff", ParticleSettings{}.shapeRadius, 300);
 
     blast->emberFx = AddParticles(o, "Embers");
     ParticleSettings& e = blast->emberFx->settings();
-    e.duration = 0.6f;
-    e.looping = false;
-    e.playOnAwake = false;
-    e.rateOverTime = 0;
-    e.bursts = {ParticleBurst{0, 12}};
+    OneBurstEmitter(e, 0.6f, 12);
     e.startLifetimeMin = 0.3f;
     e.startLifetimeMax = 0.55f;
     e.startSizeMin = 0.05f;
@@ -142,11 +178,7 @@ GameObject* BuildFireBallExplosion() {
     e.startColor = Color{1, 0.9f, 0.6f, 1};
     e.colorOverLifetime = Gradient{{0, Color{1, 1, 1, 1}}, {1, Color{1, 0.4f, 0.1f, 0}}};
     e.gravityModifier = 0.15f;
-    e.shape = EmitShape::Circle;
-    e.shapeRadius = 0.1f;
-    e.maxParticles = 120;
-    e.sprite = "skill_fire_puff";
-    e.blend = BlendMode::Additive;
+    GlowingSprites(e, "skill_fire_puff", 0.1f, 120);
     return o;
 }
 
@@ -158,13 +190,13 @@ GameObject* BuildMeteor() {
     auto* o = GameObject::Create("MeteorEffect");
     // Above the foes and the other missiles: it falls from the sky.
     o->AddComponent<SpriteRenderer>("skill_meteor", "Effects", 8);
-    auto* trail = o->AddComponent<TrailRenderer>();
-    trail->time = 0.32f;
-    trail->startWidth = 0.95f;
-    trail->endWidth = 0.1f;
-    trail->minVertexDistance = 0.08f;
-    trail->colorGradient = Gradient{
-        {0, Color{1, 0.95f, 0.6f, 0.95f}}, {0.3f, Color{1, 0.45f, 0.08f, 0.75f}}, {1, Color{0.2f, 0.08f, 0.06f, 0}}};
+    auto* trail = AddTrail(o, {.time = 0.32f,
+                               .startWidth = 0.95f,
+                               .endWidth = 0.1f,
+                               .minVertexDistance = 0.08f,
+                               .colors = Gradient{{0, Color{1, 0.95f, 0.6f, 0.95f}},
+                                                  {0.3f, Color{1, 0.45f, 0.08f, 0.75f}},
+                                                  {1, Color{0.2f, 0.08f, 0.06f, 0}}}});
     auto* meteor = o->AddComponent<MeteorController>();
     meteor->trail = trail;
     meteor->flameFx = AddParticles(o, "Flames");
@@ -178,21 +210,15 @@ GameObject* BuildInfernalSkill() { return &MakeSkill<InfernalSkill>("InfernalSki
 // [SECTION] Magic Blade (SA008)
 
 GameObject* BuildMagicBlade() {
-    auto* o = GameObject::Create("MagicBlade");
-    o->SetLayer(LayerMask::NameToLayer("HeroAttack"));
-    o->AddComponent<SpriteRenderer>("skill_magic_blade", "Effects", 3);
-    auto* trail = o->AddComponent<TrailRenderer>();
-    trail->time = 0.12f;
-    trail->startWidth = 0.3f;
-    trail->endWidth = 0.0f;
-    trail->minVertexDistance = 0.05f;
-    trail->colorGradient = Gradient{{0, Color{1, 0.85f, 0.97f, 0.8f}}, {1, Color{1, 0.35f, 0.8f, 0}}};
-    AddSensorBody(o);
+    const TrailLook trail{.time = 0.12f,
+                          .startWidth = 0.3f,
+                          .endWidth = 0.0f,
+                          .minVertexDistance = 0.05f,
+                          .colors = Gradient{{0, Color{1, 0.85f, 0.97f, 0.8f}}, {1, Color{1, 0.35f, 0.8f, 0}}}};
     // Local units: the skill scales blades by 2.5 x sizeA, about 1.1 x 0.35 world units.
-    o->AddComponent<BoxCollider2D>(Vector2{0.44f, 0.14f})->SetTrigger(true);
-    auto* blade = o->AddComponent<MagicBladeController>();
-    blade->trail = trail;
-    return o;
+    const Vector2 box{0.44f, 0.14f};
+    auto* blade = BuildMissile<MagicBladeController, BoxCollider2D>("MagicBlade", "skill_magic_blade", 3, trail, box);
+    return &blade->gameObject();
 }
 
 GameObject* BuildMagicBladeSkill() {
@@ -202,27 +228,19 @@ GameObject* BuildMagicBladeSkill() {
 // [SECTION] Sage Beam (SSA03)
 
 GameObject* BuildSageBeam() {
-    auto* o = GameObject::Create("SageBeam");
-    o->SetLayer(LayerMask::NameToLayer("HeroAttack"));
-    o->AddComponent<SpriteRenderer>("skill_sage_beam", "Effects", 4);
-    auto* trail = o->AddComponent<TrailRenderer>();
-    trail->time = 0.38f;
-    trail->startWidth = 0.42f;
-    trail->endWidth = 0.0f;
-    trail->minVertexDistance = 0.08f;
-    trail->colorGradient = Gradient{
-        {0, Color{1, 0.97f, 0.75f, 0.95f}}, {0.4f, Color{1, 0.78f, 0.25f, 0.6f}}, {1, Color{0.9f, 0.45f, 0.1f, 0}}};
-    AddSensorBody(o);
-    // Long along its up axis, like the art.
-    o->AddComponent<BoxCollider2D>(Vector2{0.22f, 0.62f})->SetTrigger(true);
-    auto* beam = o->AddComponent<SageBeamController>();
-    beam->trail = trail;
+    const TrailLook trail{.time = 0.38f,
+                          .startWidth = 0.42f,
+                          .endWidth = 0.0f,
+                          .minVertexDistance = 0.08f,
+                          .colors = Gradient{{0, Color{1, 0.97f, 0.75f, 0.95f}},
+                                             {0.4f, Color{1, 0.78f, 0.25f, 0.6f}},
+                                             {1, Color{0.9f, 0.45f, 0.1f, 0}}}};
+    const Vector2 box{0.22f, 0.62f}; // long along its up axis, like the art
+    auto* beam = BuildMissile<SageBeamController, BoxCollider2D>("SageBeam", "skill_sage_beam", 4, trail, box);
+    GameObject* o = &beam->gameObject();
     beam->sageBeamEffect = AddParticles(o, "Sparks");
     ParticleSettings& s = beam->sageBeamEffect->settings();
-    s.duration = 1;
-    s.looping = true;
-    s.playOnAwake = false;
-    s.rateOverTime = 28;
+    LoopingEmitter(s, 28);
     s.startLifetimeMin = 0.2f;
     s.startLifetimeMax = 0.4f;
     s.startSpeedMin = 0.3f;
@@ -232,11 +250,7 @@ GameObject* BuildSageBeam() {
     s.startColor = Color{1, 0.9f, 0.55f, 1};
     s.sizeOverLifetime = Curve{{0, 1.0f}, {1, 0.2f}};
     s.colorOverLifetime = Gradient{{0, Color{1, 1, 1, 1}}, {1, Color{1, 0.6f, 0.15f, 0}}};
-    s.shape = EmitShape::Circle;
-    s.shapeRadius = 0.1f;
-    s.maxParticles = 120;
-    s.sprite = "skill_sage_spark";
-    s.blend = BlendMode::Additive;
+    GlowingSprites(s, "skill_sage_spark", 0.1f, 120);
     return o;
 }
 

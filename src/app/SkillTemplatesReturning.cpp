@@ -91,6 +91,47 @@ TrailRenderer* AddTrail(GameObject* o, float time, float width, Gradient colors)
     return trail;
 }
 
+// A weapon's trail and its spinning sprite, as AddTrail and AddSpinningLook take them.
+struct Wake {
+    float time, width;
+    Gradient colors;
+};
+struct Spin {
+    const char* sprite;
+    float degreesPerSecond;
+    int order;
+};
+
+// A thrown weapon flies with a body of its own; its controller draws the trail.
+template <class Controller>
+GameObject* BuildThrownWeapon(const char* name, float radius, const Wake& wake, const Spin& spin) {
+    auto* o = GameObject::Create(name);
+    AddSensorBody(o, radius);
+    auto* trail = AddTrail(o, wake.time, wake.width, wake.colors);
+    AddSpinningLook(o, spin.sprite, spin.degreesPerSecond, spin.order);
+    o->AddComponent<Controller>()->trail = trail;
+    return o;
+}
+
+// A blade of a ring, carried round by the ring (see AddRingBladeSensor).
+template <class Controller>
+GameObject* BuildRingBlade(const char* name, float radius, const Wake& wake, const Spin& spin) {
+    auto* o = GameObject::Create(name);
+    AddRingBladeSensor(o, radius);
+    AddTrail(o, wake.time, wake.width, wake.colors);
+    AddSpinningLook(o, spin.sprite, spin.degreesPerSecond, spin.order);
+    o->AddComponent<Controller>();
+    return o;
+}
+
+// A ring skill turning at its first level's speed, or at `fallbackSpeed`.
+template <class Ring> GameObject* BuildRingSkill(const char* name, Type_Skill type, float fallbackSpeed) {
+    Ring* skill = MakeSkill<Ring>(name, type);
+    GameObject& o = skill->gameObject();
+    o.AddComponent<RingRotator>()->degreesPerSecond = FirstLevelSpinSpeed(*skill, fallbackSpeed);
+    return &o;
+}
+
 // [SECTION] Boomerang (SA006) and Dead Star (SSA06)
 
 GameObject* BuildBoomerangSkill() {
@@ -98,68 +139,50 @@ GameObject* BuildBoomerangSkill() {
 }
 
 GameObject* BuildBoomerang() {
-    auto* o = GameObject::Create("Boomerang");
-    AddSensorBody(o, 0.45f);
     // Amber wood with a warm streak: nothing in the horde is that colour.
-    auto* trail = AddTrail(o, 0.18f, 0.36f,
-                           Gradient{{0, Color{1.0f, 0.85f, 0.45f, 0.75f}},
-                                    {0.5f, Color{1.0f, 0.62f, 0.2f, 0.4f}},
-                                    {1, Color{0.9f, 0.4f, 0.1f, 0}}});
-    AddSpinningLook(o, "skill_boomerang", -900, 3);
-    o->AddComponent<BoomerangController>()->trail = trail;
-    return o;
+    return BuildThrownWeapon<BoomerangController>("Boomerang", 0.45f,
+                                                  {0.18f, 0.36f,
+                                                   Gradient{{0, Color{1.0f, 0.85f, 0.45f, 0.75f}},
+                                                            {0.5f, Color{1.0f, 0.62f, 0.2f, 0.4f}},
+                                                            {1, Color{0.9f, 0.4f, 0.1f, 0}}}},
+                                                  {"skill_boomerang", -900, 3});
 }
 
 GameObject* BuildDeadStarSkill() { return &MakeSkill<DeadStarSkill>("DeadStarSkill", Type_Skill::SSA06)->gameObject(); }
 
 GameObject* BuildDeadStarBoomerang() {
-    auto* o = GameObject::Create("DeadStarBoomerang");
-    AddSensorBody(o, 0.55f);
-    auto* trail = AddTrail(o, 0.35f, 0.7f,
-                           Gradient{{0, Color{1.0f, 0.45f, 0.95f, 0.85f}},
-                                    {0.4f, Color{0.65f, 0.2f, 1.0f, 0.5f}},
-                                    {1, Color{0.2f, 0.05f, 0.45f, 0}}});
-    AddSpinningLook(o, "skill_dead_star", 720, 4);
-    o->AddComponent<DeadStarBoomerangController>()->trail = trail;
-    return o;
+    return BuildThrownWeapon<DeadStarBoomerangController>("DeadStarBoomerang", 0.55f,
+                                                          {0.35f, 0.7f,
+                                                           Gradient{{0, Color{1.0f, 0.45f, 0.95f, 0.85f}},
+                                                                    {0.4f, Color{0.65f, 0.2f, 1.0f, 0.5f}},
+                                                                    {1, Color{0.2f, 0.05f, 0.45f, 0}}}},
+                                                          {"skill_dead_star", 720, 4});
 }
 
 // [SECTION] Spin (SA007) and Kin Slayer (SSA07)
 
-GameObject* BuildSpinSkill() {
-    auto* skill = MakeSkill<SpinSkill>("SpinSkill", Type_Skill::SA007);
-    skill->gameObject().AddComponent<RingRotator>()->degreesPerSecond = FirstLevelSpinSpeed(*skill, kDefaultSpinSpeed);
-    return &skill->gameObject();
-}
+GameObject* BuildSpinSkill() { return BuildRingSkill<SpinSkill>("SpinSkill", Type_Skill::SA007, kDefaultSpinSpeed); }
 
 GameObject* BuildSpinner() {
-    auto* o = GameObject::Create("Spinner");
-    AddRingBladeSensor(o, 0.42f);
     // A faint steel wake shows the ring's sweep.
-    AddTrail(o, 0.15f, 0.3f, Gradient{{0, Color{0.85f, 0.95f, 1.0f, 0.55f}}, {1, Color{0.5f, 0.8f, 1.0f, 0}}});
-    AddSpinningLook(o, "skill_spinner", 1080, 3);
-    o->AddComponent<SpinnerController>();
-    return o;
+    return BuildRingBlade<SpinnerController>(
+        "Spinner", 0.42f,
+        {0.15f, 0.3f, Gradient{{0, Color{0.85f, 0.95f, 1.0f, 0.55f}}, {1, Color{0.5f, 0.8f, 1.0f, 0}}}},
+        {"skill_spinner", 1080, 3});
 }
 
 GameObject* BuildKinSlayerSkill() {
-    auto* skill = MakeSkill<KinSlayerSkill>("KinSlayerSkill", Type_Skill::SSA07);
-    skill->gameObject().AddComponent<RingRotator>()->degreesPerSecond =
-        FirstLevelSpinSpeed(*skill, kDefaultKinSlayerSpinSpeed);
-    return &skill->gameObject();
+    return BuildRingSkill<KinSlayerSkill>("KinSlayerSkill", Type_Skill::SSA07, kDefaultKinSlayerSpinSpeed);
 }
 
 GameObject* BuildKinSlayerSpin() {
-    auto* o = GameObject::Create("KinSlayerSpin");
-    AddRingBladeSensor(o, 0.5f);
     // The blades sweep a blood-red wake round the ring.
-    AddTrail(o, 0.22f, 0.55f,
-             Gradient{{0, Color{1.0f, 0.85f, 0.35f, 0.8f}},
-                      {0.35f, Color{1.0f, 0.2f, 0.25f, 0.55f}},
-                      {1, Color{0.45f, 0.0f, 0.1f, 0}}});
-    AddSpinningLook(o, "skill_kin_slayer", 1260, 4);
-    o->AddComponent<KinSlayerController>();
-    return o;
+    return BuildRingBlade<KinSlayerController>("KinSlayerSpin", 0.5f,
+                                               {0.22f, 0.55f,
+                                                Gradient{{0, Color{1.0f, 0.85f, 0.35f, 0.8f}},
+                                                         {0.35f, Color{1.0f, 0.2f, 0.25f, 0.55f}},
+                                                         {1, Color{0.45f, 0.0f, 0.1f, 0}}}},
+                                               {"skill_kin_slayer", 1260, 4});
 }
 
 } // namespace

@@ -16,9 +16,8 @@ public:
     // [SECTION] Skill operations
     void ActiveSkill() override;
     void DeactiveSkill() override;
-    // One level only, and the next cycle reads the new period by itself.
+    // One level only.
     void UpgradeSkill() override {}
-    void UpdateCountDown() override {}
 
     // [SECTION] Ring operations
     // Also starts the HUD's countdown to the next ring (D + P).

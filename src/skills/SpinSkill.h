@@ -28,6 +28,10 @@ public:
     std::vector<Handle<SpinnerController>> spinners; // the blades of the ring in play
     Vector2 tmpDirection;                            // the last blade's place, local to the skill
 
+    // [SECTION] Skill operations
+    // Nothing: the next cycle reads the new period by itself.
+    void UpdateCountDown() override {}
+
     // [SECTION] Ring operations
     // Makes a ring, and schedules its end and the next one.
     virtual void SpawnSpinner() = 0;
@@ -59,8 +63,6 @@ public:
     void DeactiveSkill() override;
     // Next level, and a new ring at once with the new numbers.
     void UpgradeSkill() override;
-    // Nothing: the next cycle reads the new period.
-    void UpdateCountDown() override {}
 
     // [SECTION] Ring operations
     void SpawnSpinner() override;

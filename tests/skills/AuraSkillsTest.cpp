@@ -2,104 +2,48 @@
 // scene: how many ticks an active phase has and what ends it, the reach of a
 // tick and the ring that shows it, a cooldown change in the middle of a
 // phase, and the blood blades' one heal per wave and their way back to the pool.
-#include <gtest/gtest.h>
+#include "SkillTestSupport.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/SkillTemplateGroups.h"
-#include "hero/IDamageable.h"
-#include "hero/PlayerBase.h"
-#include "platform/Engine.h"
-#include "platform/Time.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Particles.h"
 #include "platform/render/SpriteRenderer.h"
 #include "skills/BloodBladeController.h"
 #include "skills/BloodriverSkill.h"
 #include "skills/HolyFlameSkill.h"
-#include "skills/SkillSystem.h"
 #include "skills/TidalSkill.h"
-#include "spawning/PoolData.h"
-#include "spawning/Spawner.h"
 
 using namespace horde;
+using namespace horde::test;
 
 namespace {
 
-class FakeTarget : public Component, public IDamageable {
-public:
-    void DealDamage(int damage) override { damages.push_back(damage); }
-    void KnockBack(float strength, float time) override { knockBacks.push_back(strength); }
-    std::vector<int> damages;
-    std::vector<float> knockBacks;
+struct AuraNumbers : NoNumbers {
+    static constexpr float sizeA = 1, damagePercent = 100, coolDown = 1, bulletRate = 0.5f, duration = 1,
+                           bulletSpeed = 10;
+    static constexpr int bulletNumber = 10; // Bloodriver launches 5 whatever this says
 };
 
-struct LevelNumbers {
-    float sizeA = 1, damagePercent = 100, coolDown = 1, bulletRate = 0.5f, duration = 1, bulletSpeed = 10,
-          knockBack = 0;
-};
-
-SkillData OneLevelSkill(const char* id, const LevelNumbers& n) {
-    SkillLevelData d;
-    d.SetSizeA(n.sizeA);
-    d.SetDamagePercent(n.damagePercent);
-    d.SetCoolDown(n.coolDown);
-    d.SetBulletRate(n.bulletRate);
-    d.SetDuration(n.duration);
-    d.SetBulletSpeed(n.bulletSpeed);
-    d.SetBulletNumber(10);   // Bloodriver launches 5 whatever this says
-    d.SetKnockBackForce(n.knockBack);
-    SkillData s;
-    s.skillID = id;
-    s.skillLevelDatas = {d, d};
-    return s;
-}
-
-class AuraScene : public ::testing::Test {
+class AuraScene : public SkillSceneFixture<AuraNumbers> {
 protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     AuraScene() {
-        for (const DataError& e : Physics2D::LoadSettings(HORDE_SOURCE_DATA_DIR)) ADD_FAILURE() << e.ToString();
-        m_savedTable = SkillDataTable::Global().skills;
-        RegisterAuraSkillTemplates();
-
-        PoolTable table;
-        PoolSettings s;
-        s.name = "bloodBladePool";
-        s.templateName = "BloodBlade";
-        s.maxSize = 50;
-        table.pools.push_back(s);
-        spawner = Spawner::Build(nullptr, table);
-
-        engine.BeginConstruction();
-        auto* heroObject = GameObject::Create("Hero");
-        heroObject->SetLayer(LayerMask::NameToLayer("Hero"));
-        hero = heroObject->AddComponent<PlayerBase>();
-        hero->damage.SetBaseValue(10);
-        hero->maxHp.SetBaseValue(250);
-        hero->currentHp = 100;
-        hero->skillCountDown.SetBaseValue(1);
-        hero->skillDuration.SetBaseValue(1);
-        hero->skillSizeA.SetBaseValue(1);
-        hero->enemyLayer = LayerMask::GetMask("Enemy");
-        system = GameObject::Create("SkillSystem")->AddComponent<SkillSystem>();
-        system->player = hero;
-        system->skillTemplates = AuraSkillTemplateList();
-        engine.EndConstruction();
+        BuildScene({.pools = {{"bloodBladePool", "BloodBlade"}},
+                    .registerTemplates = RegisterAuraSkillTemplates,
+                    .templateList = AuraSkillTemplateList});
         m_cycles = SkillBase::OnSkillStartCD.Subscribe([this](Type_Skill t, float s) { cycles.push_back({t, s}); });
     }
-    ~AuraScene() override {
-        SkillDataTable::Global().skills = m_savedTable;
-        Physics2D::ResetSettings();
-        Time::SetTimeScale(1);
+
+    void FitHero(GameObject&) override {
+        hero->maxHp.SetBaseValue(250);
+        hero->currentHp = 100;
     }
 
     // The skill with these numbers on the hero, at level 0 and active.
-    template <class S> S* Give(const char* id, const LevelNumbers& n) {
-        SkillDataTable::Global().skills = {OneLevelSkill(id, n)};
+    template <class S> S* Give(const char* id, const Level& n) {
+        SkillDataTable::Global().skills = {MakeSkillData(id, {n, n})};
         system->AddSkill(id, hero);
         auto* skill = dynamic_cast<S*>(hero->skills.Find(id));
         EXPECT_NE(skill, nullptr) << id;
@@ -107,29 +51,15 @@ protected:
     }
 
     FakeTarget* Target(Vector2 at, const char* layer = "Enemy") {
-        auto* o = GameObject::Create("target");
-        o->SetLayer(LayerMask::NameToLayer(layer));
-        o->transform().SetPosition(at);
-        o->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
-        o->AddComponent<CircleCollider2D>(kTargetRadius);
-        return o->AddComponent<FakeTarget>();
-    }
-
-    void RunUntil(double t) {
-        while (Time::timeAsDouble() + kFrame / 2 < t) engine.Frame(kFrame);
+        return AddTarget(at, {.layer = layer, .radius = kTargetRadius});
     }
 
     Pool* Blades() const { return spawner->BloodBladePool(); }
 
     static constexpr float kTargetRadius = 0.4f;
-    Engine engine;
-    Spawner* spawner = nullptr;
-    PlayerBase* hero = nullptr;
-    SkillSystem* system = nullptr;
     std::vector<std::pair<Type_Skill, float>> cycles;
 
 private:
-    std::vector<SkillData> m_savedTable;
     Subscription m_cycles;
 };
 
@@ -364,7 +294,7 @@ TEST_F(AuraScene, AWaveHealsOnceWhenAnyBladeHitsAndNotAtAllWhenNoneDoes) {
         RunUntil(start + 0.9);   // the blades are back; the check is at one second
         for (FakeTarget* f : foes) {
             EXPECT_EQ(f->damages, std::vector<int>{15});   // 10 x 150 %
-            EXPECT_EQ(f->knockBacks, std::vector<float>{2});
+            EXPECT_EQ(f->KnockBackStrengths(), std::vector<float>{2});
         }
         EXPECT_EQ(river->bladeHitEnemyNumber, c.bladesOnTarget);
         EXPECT_EQ(hero->CurrentHp(), c.currentHp);

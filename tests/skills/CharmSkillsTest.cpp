@@ -3,7 +3,7 @@
 // restarted timers), Ruby Heart's heals, Magnet's picker size, death and
 // revive, and data/charms.json with its errors and its agreement with the
 // level texts of both languages.
-#include <gtest/gtest.h>
+#include "SkillTestSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,14 +14,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/DataChecks.h"
-#include "hero/PlayerBase.h"
 #include "hero/PlayerHealthBar.h"
 #include "pickups/ItemPicker.h"
-#include "platform/Engine.h"
-#include "platform/Time.h"
 #include "platform/Trace.h"
 #include "platform/data/DataCatalog.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/SpriteRenderer.h"
 #include "skills/CharmData.h"
 #include "skills/MagicFlareSkill.h"
@@ -30,14 +26,13 @@
 #include "skills/SacredFlameSkill.h"
 #include "skills/SandClockSkill.h"
 #include "skills/SaphireHeartSkill.h"
-#include "skills/SkillData.h"
-#include "skills/SkillSystem.h"
 #include "skills/SorcererBootSkill.h"
 #include "skills/SpaceCharmSkill.h"
 #include "skills/Utils.h"
 #include "skills/WindCharmSkill.h"
 
 using namespace horde;
+using namespace horde::test;
 
 namespace {
 
@@ -73,66 +68,44 @@ const StatCharmCase kStatCharms[] = {
 
 const char* const kCharmIds[] = {"SB001", "SB002", "SB003", "SB004", "SB005", "SB006", "SB007", "SB008"};
 
-SkillLevelData FlareLevel(float coolDown) {
-    SkillLevelData d;
-    d.SetSizeA(1);
-    d.SetDamagePercent(100);
-    d.SetCoolDown(coolDown);
-    d.SetBulletSpeed(20);
-    d.SetBulletRate(0.1f);
-    d.SetBulletNumber(1);
-    return d;
-}
+// The magic flare the hero holds in every charm scene.
+struct FlareNumbers : NoNumbers {
+    static constexpr float sizeA = 1, damagePercent = 100, bulletSpeed = 20, bulletRate = 0.1f;
+    static constexpr int bulletNumber = 1;
+};
 
-class CharmScene : public ::testing::Test {
+class CharmScene : public SkillSceneFixture<FlareNumbers> {
 protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     CharmScene() {
-        for (const DataError& e : Physics2D::LoadSettings(HORDE_SOURCE_DATA_DIR))
-            ADD_FAILURE() << e.ToString();
-        m_savedSkills = SkillDataTable::Global().skills;
         m_savedCharms = CharmDataTable::Global().charms;
-        SkillData flare;
-        flare.skillID = "SA003";
-        flare.skillLevelDatas = {FlareLevel(1.0f)};
-        SkillDataTable::Global().skills = {flare};
         CharmDataTable::Global().charms.clear();
-        RegisterSkillTemplates();
-
-        engine.BeginConstruction();
-        auto* heroObject = GameObject::Create("Hero");
-        heroObject->SetLayer(LayerMask::NameToLayer("Hero"));
-        auto* body = heroObject->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
-        body->SetGravityScale(0);
-        body->SetFixedRotation(true);
-        heroObject->AddComponent<CircleCollider2D>(0.35f);
-        hero = heroObject->AddComponent<PlayerBase>();
-        hero->_rigidbody2D = body;
-        for (ModifiableStat* s : {&hero->damage, &hero->speed, &hero->maxHp})
-            s->SetBaseValue(10);
-        for (ModifiableStat* s : {&hero->skillCountDown, &hero->skillDuration, &hero->skillSizeA})
-            s->SetBaseValue(1);
-        hero->enemyLayer = LayerMask::GetMask("Enemy");
-        auto* barObject = GameObject::Create("HealthBar", &heroObject->transform());
-        hero->healthBar = barObject->AddComponent<PlayerHealthBar>();
-        fill = GameObject::Create("Fill", &barObject->transform())->AddComponent<SpriteRenderer>("white", "Player");
-        hero->healthBar->fillSprite = fill;
-        picker = ItemPicker::AddTo(*heroObject, hero);
-        system = GameObject::Create("SkillSystem")->AddComponent<SkillSystem>();
-        system->player = hero;
-        system->skillTemplates = SkillTemplateList();
-        engine.EndConstruction();
+        BuildScene({.skills = std::vector<SkillData>{MakeSkillData("SA003", {{.coolDown = 1}})}});
         Trace::KeepInMemory(true);
         Trace::ClearKept();
     }
     ~CharmScene() override {
         Trace::KeepInMemory(false);
         Trace::ClearKept();
-        SkillDataTable::Global().skills = m_savedSkills;
         CharmDataTable::Global().charms = m_savedCharms;
-        Physics2D::ResetSettings();
-        Time::SetTimeScale(1);
+    }
+
+    // A body the hero moves by, as in the game.
+    void FitHeroObject(GameObject& heroObject) override {
+        m_heroBody = heroObject.AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
+        m_heroBody->SetGravityScale(0);
+        m_heroBody->SetFixedRotation(true);
+        heroObject.AddComponent<CircleCollider2D>(0.35f);
+    }
+    // The hero's speed and health at round numbers too, its health bar and its item picker.
+    void FitHero(GameObject& heroObject) override {
+        hero->_rigidbody2D = m_heroBody;
+        for (ModifiableStat* s : {&hero->speed, &hero->maxHp})
+            s->SetBaseValue(10);
+        auto* barObject = GameObject::Create("HealthBar", &heroObject.transform());
+        hero->healthBar = barObject->AddComponent<PlayerHealthBar>();
+        fill = GameObject::Create("Fill", &barObject->transform())->AddComponent<SpriteRenderer>("white", "Player");
+        hero->healthBar->fillSprite = fill;
+        picker = ItemPicker::AddTo(heroObject, hero);
     }
 
     // The charm's records as the templates will read them: `levels` levels in
@@ -156,12 +129,6 @@ protected:
         return dynamic_cast<T*>(hero->skills.Find(id));
     }
 
-    void RunUntil(double t) {
-        while (Time::timeAsDouble() + kFrame / 2 < t)
-            engine.Frame(kFrame);
-    }
-    void RunFor(double seconds) { RunUntil(Time::timeAsDouble() + seconds); }
-
     // Everything a charm can change on the hero, to see that a step changed nothing.
     std::vector<float> HeroState() const {
         std::vector<float> state;
@@ -184,14 +151,11 @@ protected:
         return skill;
     }
 
-    Engine engine;
-    PlayerBase* hero = nullptr;
-    SkillSystem* system = nullptr;
     ItemPicker* picker = nullptr;
     SpriteRenderer* fill = nullptr;
 
 private:
-    std::vector<SkillData> m_savedSkills;
+    Rigidbody2D* m_heroBody = nullptr;
     std::vector<CharmLevels> m_savedCharms;
 };
 

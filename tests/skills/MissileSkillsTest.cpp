@@ -3,19 +3,13 @@
 // a camera the hero's "random point on the screen" is its own spot, so aimed
 // shots with nothing in range stay where they were launched and a meteor
 // falls on the hero's spot.
-#include <gtest/gtest.h>
+#include "SkillTestSupport.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "hero/IDamageable.h"
-#include "hero/PlayerBase.h"
-#include "platform/Engine.h"
-#include "platform/Templates.h"
-#include "platform/Time.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Particles.h"
 #include "skills/FireBallSkill.h"
 #include "skills/InfernalSkill.h"
@@ -23,116 +17,39 @@
 #include "skills/MagicBladeSkill.h"
 #include "skills/SageBeamController.h"
 #include "skills/SageBeamSkill.h"
-#include "skills/SkillSystem.h"
-#include "spawning/PoolData.h"
-#include "spawning/Spawner.h"
 
 using namespace horde;
+using namespace horde::test;
 
 namespace {
 
-class FakeTarget : public Component, public IDamageable {
-public:
-    void DealDamage(int damage) override { damages.push_back(damage); }
-    void KnockBack(float strength, float time) override { knockBacks.push_back(strength); }
-    std::vector<int> damages;
-    std::vector<float> knockBacks;
+struct MissileNumbers : NoNumbers {
+    static constexpr float sizeA = 1, sizeB = 1, damagePercent = 25, coolDown = 5, bulletSpeed = 10, bulletRate = 0.2f,
+                           knockBack = 2;
+    static constexpr int bulletNumber = 1;
 };
 
-struct Numbers {
-    float sizeA = 1, sizeB = 1, damagePercent = 25, coolDown = 5, bulletSpeed = 10, bulletRate = 0.2f;
-    int bulletNumber = 1;
-    float knockBack = 2;
-};
-
-SkillLevelData Level(const Numbers& n) {
-    SkillLevelData d;
-    d.SetSizeA(n.sizeA);
-    d.SetSizeB(n.sizeB);
-    d.SetDamagePercent(n.damagePercent);
-    d.SetCoolDown(n.coolDown);
-    d.SetBulletSpeed(n.bulletSpeed);
-    d.SetBulletRate(n.bulletRate);
-    d.SetBulletNumber(n.bulletNumber);
-    d.SetKnockBackForce(n.knockBack);
-    return d;
-}
-
-class MissileScene : public ::testing::Test {
+class MissileScene : public SkillSceneFixture<MissileNumbers> {
 protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     MissileScene() {
-        for (const DataError& e : Physics2D::LoadSettings(HORDE_SOURCE_DATA_DIR))
-            ADD_FAILURE() << e.ToString();
-        m_savedTable = SkillDataTable::Global().skills;
-        SkillDataTable::Global().skills.clear();
-        RegisterSkillTemplates();
-
-        PoolTable table;
-        for (auto [pool, name] : {std::pair{"fireBallPool", "FireBall"},
-                                  {"fireBallExplosionFXPool", "FireBallExplosionFX"},
-                                  {"meteorEffectPool", "MeteorEffect"},
-                                  {"magicBladePool", "MagicBlade"},
-                                  {"sageBeamPool", "SageBeam"}}) {
-            PoolSettings s;
-            s.name = pool;
-            s.templateName = name;
-            s.maxSize = 50;
-            table.pools.push_back(s);
-        }
-        spawner = Spawner::Build(nullptr, table);
-
-        engine.BeginConstruction();
-        auto* heroObject = GameObject::Create("Hero");
-        heroObject->SetLayer(LayerMask::NameToLayer("Hero"));
-        hero = heroObject->AddComponent<PlayerBase>();
-        hero->damage.SetBaseValue(10);
-        hero->skillCountDown.SetBaseValue(1);
-        hero->skillDuration.SetBaseValue(1);
-        hero->skillSizeA.SetBaseValue(1);
-        hero->enemyLayer = LayerMask::GetMask("Enemy");
-        system = GameObject::Create("SkillSystem")->AddComponent<SkillSystem>();
-        system->player = hero;
-        system->skillTemplates = SkillTemplateList();
-        engine.EndConstruction();
+        BuildScene({.skills = std::vector<SkillData>{},
+                    .pools = {{"fireBallPool", "FireBall"},
+                              {"fireBallExplosionFXPool", "FireBallExplosionFX"},
+                              {"meteorEffectPool", "MeteorEffect"},
+                              {"magicBladePool", "MagicBlade"},
+                              {"sageBeamPool", "SageBeam"}}});
         m_cycles = SkillBase::OnSkillStartCD.Subscribe([this](Type_Skill t, float s) {
             cycles.push_back({t, s, Time::timeAsDouble()});
         });
     }
-    ~MissileScene() override {
-        SkillDataTable::Global().skills = m_savedTable;
-        Physics2D::ResetSettings();
-        Time::SetTimeScale(1);
-    }
 
     // The skill's record, before it is added (the template copies it).
-    void SetLevels(const char* id, const std::vector<Numbers>& levels) {
-        SkillData data;
-        data.skillID = id;
-        for (const Numbers& n : levels)
-            data.skillLevelDatas.push_back(Level(n));
-        SkillDataTable::Global().skills.push_back(data);
-    }
-    template <class S> S* Add(const char* id) {
-        system->AddSkill(id, hero);
-        return dynamic_cast<S*>(hero->skills.Find(id));
+    void SetLevels(const char* id, const std::vector<Level>& levels) {
+        SkillDataTable::Global().skills.push_back(MakeSkillData(id, levels));
     }
 
-    FakeTarget* Target(Vector2 at, const char* name = "target") {
-        auto* o = GameObject::Create(name);
-        o->SetLayer(LayerMask::NameToLayer("Enemy"));
-        o->transform().SetPosition(at);
-        o->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
-        o->AddComponent<CircleCollider2D>(0.4f);
-        return o->AddComponent<FakeTarget>();
-    }
     static Vector2 OnCircle(float degrees, float radius) { return Vector2{radius, 0}.Rotated(degrees); }
 
-    void RunUntil(double t) {
-        while (Time::timeAsDouble() + kFrame / 2 < t)
-            engine.Frame(kFrame);
-    }
     // Runs until t and returns the game times at which the pool handed out objects.
     std::vector<double> LaunchTimesUntil(Pool* pool, double t) {
         std::vector<double> times;
@@ -159,14 +76,9 @@ protected:
         double at;
     };
 
-    Engine engine;
-    Spawner* spawner = nullptr;
-    PlayerBase* hero = nullptr;
-    SkillSystem* system = nullptr;
     std::vector<Cycle> cycles;
 
 private:
-    std::vector<SkillData> m_savedTable;
     Subscription m_cycles;
 };
 
@@ -382,7 +294,7 @@ TEST_F(MissileScene, MagicBladesFanOutEvenlyFromTheLastMoveDirection) {
         {"one, never moved, facing left", {0, 0}, true, 1, {180}},
         {"one, never moved, facing right", {0, 0}, false, 1, {0}},
     };
-    std::vector<Numbers> levels;
+    std::vector<Level> levels;
     for (const Case& c : cases)
         levels.push_back(
             {.damagePercent = 25, .coolDown = 50, .bulletSpeed = 10, .bulletRate = 0, .bulletNumber = c.volley});
@@ -411,7 +323,7 @@ TEST_F(MissileScene, MagicBladesFanOutEvenlyFromTheLastMoveDirection) {
             float angle = 45.0f * float(i);
             bool expected = std::find(c.hitAngles.begin(), c.hitAngles.end(), angle) != c.hitAngles.end();
             EXPECT_EQ(ring[i]->damages, expected ? std::vector<int>{2} : std::vector<int>{}) << "target at " << angle;
-            if (expected) EXPECT_EQ(ring[i]->knockBacks, std::vector<float>{2});
+            if (expected) EXPECT_EQ(ring[i]->KnockBackStrengths(), std::vector<float>{2});
             GameObject::Destroy(&ring[i]->gameObject());
         }
         engine.Frame(kFrame);

@@ -1,19 +1,13 @@
 // The returning weapons and the rings of blades on a hero in a small scene:
 // the boomerang's out-and-back flight, the dead stars' spread and homing, the
 // ring's places, cycle, pools and scale, and Kin Slayer taking Spin's place.
-#include <gtest/gtest.h>
+#include "SkillTestSupport.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
-#include "hero/IDamageable.h"
-#include "hero/PlayerBase.h"
-#include "platform/Engine.h"
-#include "platform/Templates.h"
-#include "platform/Time.h"
-#include "platform/physics/Physics.h"
 #include "skills/BoomerangController.h"
 #include "skills/BoomerangSkill.h"
 #include "skills/DeadStarBoomerangController.h"
@@ -21,130 +15,55 @@
 #include "skills/KinSlayerController.h"
 #include "skills/KinSlayerSkill.h"
 #include "skills/RingRotator.h"
-#include "skills/SkillSystem.h"
 #include "skills/SpinSkill.h"
 #include "skills/SpinnerController.h"
-#include "spawning/PoolData.h"
-#include "spawning/Spawner.h"
 
 using namespace horde;
+using namespace horde::test;
 
 namespace {
 
-class Dummy : public Component, public IDamageable {
-public:
-    void DealDamage(int damage) override { damages.push_back(damage); }
-    void KnockBack(float strength, float time) override { knockBacks.push_back({strength, time}); }
-    std::vector<int> damages;
-    std::vector<std::pair<float, float>> knockBacks;
+struct ReturningNumbers : NoNumbers {
+    static constexpr float sizeA = 1, damagePercent = 100, coolDown = 2, bulletSpeed = 10, bulletRate = 0.2f,
+                           duration = 1, knockBack = 2;
+    static constexpr int bulletNumber = 1;
 };
-
-struct LevelNumbers {
-    float sizeA = 1, sizeB = 0, damagePercent = 100, coolDown = 2, bulletSpeed = 10, bulletRate = 0.2f;
-    int bulletNumber = 1;
-    float duration = 1, knockBackForce = 2;
-};
-
-SkillLevelData Level(const LevelNumbers& n) {
-    SkillLevelData d;
-    d.SetSizeA(n.sizeA);
-    d.SetSizeB(n.sizeB);
-    d.SetDamagePercent(n.damagePercent);
-    d.SetCoolDown(n.coolDown);
-    d.SetBulletSpeed(n.bulletSpeed);
-    d.SetBulletRate(n.bulletRate);
-    d.SetBulletNumber(n.bulletNumber);
-    d.SetDuration(n.duration);
-    d.SetKnockBackForce(n.knockBackForce);
-    return d;
-}
-
-SkillData Skill(const char* id, std::vector<LevelNumbers> levels) {
-    SkillData s;
-    s.skillID = id;
-    for (const LevelNumbers& n : levels)
-        s.skillLevelDatas.push_back(Level(n));
-    return s;
-}
 
 bool Near(Vector2 a, Vector2 b, float tolerance = 1e-3f) { return Vector2::Distance(a, b) <= tolerance; }
 
-class ReturningScene : public ::testing::Test {
+class ReturningScene : public SkillSceneFixture<ReturningNumbers> {
 protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     ReturningScene() {
-        for (const DataError& e : Physics2D::LoadSettings(HORDE_SOURCE_DATA_DIR))
-            ADD_FAILURE() << e.ToString();
-        m_savedTable = SkillDataTable::Global().skills;
-        SkillDataTable::Global().skills = {
-            Skill("SA006", {{.damagePercent = 125, .bulletSpeed = 10, .bulletNumber = 1},
-                            {.damagePercent = 150, .bulletSpeed = 10, .bulletNumber = 3}}),
-            Skill("SSA06", {{.sizeA = 1.5f, .damagePercent = 125, .bulletSpeed = 10, .duration = 1}}),
-            Skill("SA007",
-                  {{.sizeA = 1.2f, .sizeB = 2, .damagePercent = 70, .bulletSpeed = 90, .bulletNumber = 3},
-                   {.sizeA = 1.2f, .sizeB = 2.5f, .damagePercent = 80, .bulletSpeed = 120, .bulletNumber = 4}}),
-            Skill("SSA07", {{.sizeA = 1.6f, .sizeB = 7, .damagePercent = 200, .bulletSpeed = 260, .bulletNumber = 4}}),
-        };
-        RegisterSkillTemplates();
-
-        PoolTable table;
-        for (auto [pool, templ] :
-             {std::pair{"boomerangPool", "Boomerang"}, std::pair{"deadStarBoomerangPool", "DeadStarBoomerang"},
-              std::pair{"spinnerPool", "Spinner"}, std::pair{"kinSlayerSpinPool", "KinSlayerSpin"}}) {
-            PoolSettings s;
-            s.name = pool;
-            s.templateName = templ;
-            s.maxSize = 50;
-            table.pools.push_back(s);
-        }
-        spawner = Spawner::Build(nullptr, table);
-
-        engine.BeginConstruction();
-        auto* heroObject = GameObject::Create("Hero");
-        heroObject->SetLayer(LayerMask::NameToLayer("Hero"));
-        hero = heroObject->AddComponent<PlayerBase>();
-        hero->damage.SetBaseValue(10);
-        hero->skillCountDown.SetBaseValue(1);
-        hero->skillDuration.SetBaseValue(1);
-        hero->skillSizeA.SetBaseValue(1);
-        hero->enemyLayer = LayerMask::GetMask("Enemy");
-        system = GameObject::Create("SkillSystem")->AddComponent<SkillSystem>();
-        system->player = hero;
+        BuildScene({
+            .skills =
+                std::vector<SkillData>{
+                    MakeSkillData("SA006", {{.damagePercent = 125, .bulletSpeed = 10, .bulletNumber = 1},
+                                            {.damagePercent = 150, .bulletSpeed = 10, .bulletNumber = 3}}),
+                    MakeSkillData("SSA06", {{.sizeA = 1.5f, .damagePercent = 125, .bulletSpeed = 10, .duration = 1}}),
+                    MakeSkillData(
+                        "SA007",
+                        {{.sizeA = 1.2f, .sizeB = 2, .damagePercent = 70, .bulletSpeed = 90, .bulletNumber = 3},
+                         {.sizeA = 1.2f, .sizeB = 2.5f, .damagePercent = 80, .bulletSpeed = 120, .bulletNumber = 4}}),
+                    MakeSkillData(
+                        "SSA07",
+                        {{.sizeA = 1.6f, .sizeB = 7, .damagePercent = 200, .bulletSpeed = 260, .bulletNumber = 4}}),
+                },
+            .pools = {{"boomerangPool", "Boomerang"},
+                      {"deadStarBoomerangPool", "DeadStarBoomerang"},
+                      {"spinnerPool", "Spinner"},
+                      {"kinSlayerSpinPool", "KinSlayerSpin"}},
+        });
         hero->skillSystem = system;
-        system->skillTemplates = SkillTemplateList();
-        engine.EndConstruction();
         m_cycles = SkillBase::OnSkillStartCD.Subscribe([this](Type_Skill t, float s) { cycles.push_back({t, s}); });
     }
-    ~ReturningScene() override {
-        m_cycles.Reset();
-        SkillDataTable::Global().skills = m_savedTable;
-        Physics2D::ResetSettings();
-        Time::SetTimeScale(1);
+    ~ReturningScene() override { m_cycles.Reset(); }
+
+    // Dynamic like the game's foes: the ring's blades are static sensors and
+    // Box2D pairs a static body only with dynamic ones.
+    FakeTarget* Target(Vector2 at, const char* name = "target") {
+        return AddTarget(at, {.name = name, .dynamic = true});
     }
 
-    Dummy* Target(Vector2 at, const char* name = "target") {
-        auto* o = GameObject::Create(name);
-        o->SetLayer(LayerMask::NameToLayer("Enemy"));
-        o->transform().SetPosition(at);
-        // Dynamic like the game's foes: the ring's blades are static sensors and
-        // Box2D pairs a static body only with dynamic ones.
-        auto* body = o->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
-        body->SetGravityScale(0);
-        body->SetFixedRotation(true);
-        o->AddComponent<CircleCollider2D>(0.4f);
-        return o->AddComponent<Dummy>();
-    }
-
-    template <class S> S* Add(const char* id) {
-        system->AddSkill(id, hero);
-        return dynamic_cast<S*>(hero->skills.Find(id));
-    }
-
-    void RunUntil(double t) {
-        while (Time::timeAsDouble() + kFrame / 2 < t)
-            engine.Frame(kFrame);
-    }
     double Now() const { return Time::timeAsDouble(); }
 
     // The blades a pool has out, in the order the ring placed them.
@@ -155,14 +74,9 @@ protected:
         return out;
     }
 
-    Engine engine;
-    Spawner* spawner = nullptr;
-    PlayerBase* hero = nullptr;
-    SkillSystem* system = nullptr;
     std::vector<std::pair<Type_Skill, float>> cycles;
 
 private:
-    std::vector<SkillData> m_savedTable;
     Subscription m_cycles;
 };
 
@@ -209,7 +123,7 @@ TEST_F(ReturningScene, BoomerangFliesOutThenBackOnAFixedLineAndGoesAfterFourSeco
 }
 
 TEST_F(ReturningScene, BoomerangCutsThroughATargetOnTheWayOutAndBack) {
-    Dummy* target = Target({2, 0});
+    FakeTarget* target = Target({2, 0});
     auto* skill = Add<BoomerangSkill>("SA006");
     ASSERT_NE(skill, nullptr);
     RunUntil(kFrame);
@@ -266,7 +180,7 @@ TEST_F(ReturningScene, DeadStarsLeaveSixtyDegreesEitherSideOfTheTargetAndCircleT
     ASSERT_EQ(cycles.size(), 1u);
     EXPECT_EQ(cycles[0], std::make_pair(Type_Skill::SSA06, 2.0f));
     // A foe just ahead of the first star, placed after the aim was taken.
-    Dummy* inPath = Target(first->transform().position() + first->transform().up() * 0.8f, "in path");
+    FakeTarget* inPath = Target(first->transform().position() + first->transform().up() * 0.8f, "in path");
 
     // They curve back and stay close: at 10 units per second turning 300
     // degrees per second, the loop round the hero is about 2 units wide.
@@ -374,7 +288,7 @@ TEST_F(ReturningScene, SpinRingDissolvesAfterDAndComesBackAfterDPlusP) {
 }
 
 TEST_F(ReturningScene, KinSlayerTakesSpinsPlaceAndEachRingUsesItsOwnPool) {
-    Dummy* target = Target({0, 3});
+    FakeTarget* target = Target({0, 3});
     auto* spin = Add<SpinSkill>("SA007");
     ASSERT_NE(spin, nullptr);
     RunUntil(0.5);
@@ -421,7 +335,7 @@ TEST_F(ReturningScene, RingStaysCentredOnAMovingHero) {
     body->SetFixedRotation(true);
     hero->gameObject().AddComponent<CircleCollider2D>(0.3f);
     hero->skillDuration.SetBaseValue(3);
-    Dummy* target = Target({3, 2}); // above where the hero stops
+    FakeTarget* target = Target({3, 2}); // above where the hero stops
     auto* spin = Add<SpinSkill>("SA007");
     ASSERT_NE(spin, nullptr);
     double start = Now();

@@ -1,123 +1,48 @@
 // Skills on a hero in a small scene: the registry adding and upgrading, the
 // common damage/period/duration/size rules with the hero's multipliers, and
 // the magic flare firing at the nearest target and going back to its pool.
-#include <gtest/gtest.h>
+#include "SkillTestSupport.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "hero/IDamageable.h"
-#include "hero/PlayerBase.h"
-#include "platform/Engine.h"
-#include "platform/Templates.h"
-#include "platform/Time.h"
 #include "platform/Trace.h"
-#include "platform/physics/Physics.h"
 #include "skills/MagicFlareController.h"
 #include "skills/MagicFlareSkill.h"
-#include "skills/SkillSystem.h"
-#include "spawning/PoolData.h"
-#include "spawning/Spawner.h"
 
 using namespace horde;
+using namespace horde::test;
 
 namespace {
 
-// Something on the enemy layer that writes down what hits it.
-class FakeTarget : public Component, public IDamageable {
-public:
-    void DealDamage(int damage) override { damages.push_back(damage); }
-    void KnockBack(float strength, float time) override { knockBacks.push_back({strength, time}); }
-    std::vector<int> damages;
-    std::vector<std::pair<float, float>> knockBacks;
+// The magic flare's numbers that its levels share.
+struct FlareNumbers : NoNumbers {
+    static constexpr float sizeA = 1, bulletSpeed = 20, bulletRate = 0.1f, knockBack = 2;
 };
 
-SkillLevelData FlareLevel(float damagePercent, float coolDown, int bullets, float speed = 20) {
-    SkillLevelData d;
-    d.SetSizeA(1);
-    d.SetDamagePercent(damagePercent);
-    d.SetCoolDown(coolDown);
-    d.SetBulletSpeed(speed);
-    d.SetBulletRate(0.1f);
-    d.SetBulletNumber(bullets);
-    d.SetKnockBackForce(2);
-    return d;
-}
-
-class SkillScene : public ::testing::Test {
+class SkillScene : public SkillSceneFixture<FlareNumbers> {
 protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     SkillScene() {
-        for (const DataError& e : Physics2D::LoadSettings(HORDE_SOURCE_DATA_DIR)) ADD_FAILURE() << e.ToString();
-        m_savedTable = SkillDataTable::Global().skills;
-        SkillData flare;
-        flare.skillID = "SA003";
-        flare.skillLevelDatas = {FlareLevel(25, 1.0f, 1), FlareLevel(50, 1.0f, 2), FlareLevel(100, 0.5f, 3)};
-        SkillDataTable::Global().skills = {flare};
-        RegisterSkillTemplates();
-
-        PoolTable table;
-        PoolSettings s;
-        s.name = "straightBulletPool";
-        s.templateName = "MagicFlare";
-        s.maxSize = 50;
-        table.pools.push_back(s);
-        spawner = Spawner::Build(nullptr, table);
-
-        engine.BeginConstruction();
-        auto* heroObject = GameObject::Create("Hero");
-        heroObject->SetLayer(LayerMask::NameToLayer("Hero"));
-        hero = heroObject->AddComponent<PlayerBase>();
-        hero->damage.SetBaseValue(10);
-        hero->skillCountDown.SetBaseValue(1);
-        hero->skillDuration.SetBaseValue(1);
-        hero->skillSizeA.SetBaseValue(1);
-        hero->enemyLayer = LayerMask::GetMask("Enemy");
-        system = GameObject::Create("SkillSystem")->AddComponent<SkillSystem>();
-        system->player = hero;
-        system->skillTemplates = SkillTemplateList();
-        engine.EndConstruction();
+        BuildScene({.skills = std::vector<SkillData>{MakeSkillData(
+                        "SA003", {{.damagePercent = 25, .coolDown = 1.0f, .bulletNumber = 1},
+                                  {.damagePercent = 50, .coolDown = 1.0f, .bulletNumber = 2},
+                                  {.damagePercent = 100, .coolDown = 0.5f, .bulletNumber = 3}})},
+                    .pools = {{"straightBulletPool", "MagicFlare"}}});
         Trace::KeepInMemory(true);
         Trace::ClearKept();
     }
     ~SkillScene() override {
         Trace::KeepInMemory(false);
         Trace::ClearKept();
-        SkillDataTable::Global().skills = m_savedTable;
-        Physics2D::ResetSettings();
-        Time::SetTimeScale(1);
-    }
-
-    FakeTarget* Target(Vector2 at, const char* name = "target") {
-        auto* o = GameObject::Create(name);
-        o->SetLayer(LayerMask::NameToLayer("Enemy"));
-        o->transform().SetPosition(at);
-        o->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
-        o->AddComponent<CircleCollider2D>(0.4f);
-        return o->AddComponent<FakeTarget>();
     }
 
     MagicFlareSkill* Flare() const { return dynamic_cast<MagicFlareSkill*>(hero->skills.Find("SA003")); }
     Pool* Bullets() const { return spawner->StraightBulletPool(); }
 
-    // Runs until game time reaches t.
-    void RunUntil(double t) {
-        while (Time::timeAsDouble() + kFrame / 2 < t) engine.Frame(kFrame);
-    }
-
     int TraceCount(const std::string& ev) const {
         return int(std::count_if(Trace::Kept().begin(), Trace::Kept().end(),
                                  [&](const nlohmann::json& j) { return j["ev"] == ev; }));
     }
-
-    Engine engine;
-    Spawner* spawner = nullptr;
-    PlayerBase* hero = nullptr;
-    SkillSystem* system = nullptr;
-
-private:
-    std::vector<SkillData> m_savedTable;
 };
 
 TEST_F(SkillScene, AddingAnOwnedSkillDoesNothing) {

@@ -3,157 +3,83 @@
 // launches after activation, upgrades and cooldown changes, where strikes
 // land and whom they hurt, how orbs turn at foes and at the screen's edges,
 // how long orbs live, and that every pooled thing goes back to its own pool once.
-#include <gtest/gtest.h>
+#include "SkillTestSupport.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "hero/IDamageable.h"
-#include "hero/PlayerBase.h"
-#include "platform/Engine.h"
-#include "platform/Templates.h"
-#include "platform/Time.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "skills/ChaosOrbController.h"
 #include "skills/ChaosOrbSkill.h"
 #include "skills/OrbOfMadnessController.h"
 #include "skills/OrbOfMadnessSkill.h"
-#include "skills/SkillSystem.h"
 #include "skills/ThorsHandSkill.h"
 #include "skills/ThunderEffect.h"
 #include "skills/ThunderSkill.h"
-#include "spawning/PoolData.h"
-#include "spawning/Spawner.h"
 
 using namespace horde;
+using namespace horde::test;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 // Delayed calls fire on the first frame at or after their time, and a call
 // scheduled from inside one starts from that frame: a few frames of slack.
 constexpr double kSlack = 2.5 * kFrame;
 
-// Something that writes down what hits it.
-class FakeTarget : public Component, public IDamageable {
-public:
-    void DealDamage(int damage) override {
-        damages.push_back(damage);
-        hitTimes.push_back(Time::timeAsDouble());
-    }
-    void KnockBack(float strength, float time) override { knockBacks.push_back({strength, time}); }
-    std::vector<int> damages;
-    std::vector<double> hitTimes;
-    std::vector<std::pair<float, float>> knockBacks;
+struct StrikeNumbers : NoNumbers {
+    static constexpr float damagePercent = 100, coolDown = 2, bulletRate = 0.1f;
+    static constexpr int bulletNumber = 1;
 };
 
-struct Level {
-    float sizeA = 0, sizeB = 0, damagePercent = 100, coolDown = 2, bulletSpeed = 0, bulletRate = 0.1f;
-    int bulletNumber = 1;
-    float duration = 0, knockBack = 0;
-};
-
-SkillLevelData MakeLevel(const Level& l) {
-    SkillLevelData d;
-    d.SetSizeA(l.sizeA);
-    d.SetSizeB(l.sizeB);
-    d.SetDamagePercent(l.damagePercent);
-    d.SetCoolDown(l.coolDown);
-    d.SetBulletSpeed(l.bulletSpeed);
-    d.SetBulletRate(l.bulletRate);
-    d.SetBulletNumber(l.bulletNumber);
-    d.SetDuration(l.duration);
-    d.SetKnockBackForce(l.knockBack);
-    return d;
-}
-
-SkillData MakeSkillData(const char* id, std::initializer_list<Level> levels) {
-    SkillData s;
-    s.skillID = id;
-    for (const Level& l : levels)
-        s.skillLevelDatas.push_back(MakeLevel(l));
-    return s;
-}
-
-class StrikeAndOrbScene : public ::testing::Test {
+class StrikeAndOrbScene : public SkillSceneFixture<StrikeNumbers> {
 protected:
     StrikeAndOrbScene() {
-        for (const DataError& e : Physics2D::LoadSettings(HORDE_SOURCE_DATA_DIR))
-            ADD_FAILURE() << e.ToString();
-        m_savedTable = SkillDataTable::Global().skills;
-        SkillDataTable::Global().skills = {
-            // Level 2 of Thunder: three strikes 0.1 s apart over a wider area.
-            MakeSkillData("SA001", {{.sizeB = 1, .damagePercent = 150, .coolDown = 2},
-                                    {.sizeB = 1.5f, .damagePercent = 200, .coolDown = 2, .bulletNumber = 3}}),
-            MakeSkillData("SSA01", {{.sizeB = 2, .damagePercent = 300, .coolDown = 2}}),
-            // 10 x 125 % = 12.5: orbs convert toward zero.
-            MakeSkillData("SA005",
-                          {{.damagePercent = 125, .coolDown = 2, .bulletSpeed = 4, .duration = 2, .knockBack = 1.5f},
-                           {.damagePercent = 125,
-                            .coolDown = 2,
-                            .bulletSpeed = 4,
-                            .bulletRate = 0.25f,
-                            .bulletNumber = 2,
-                            .duration = 2,
-                            .knockBack = 1.5f}}),
-            MakeSkillData("SSA05", {{.sizeA = 1.5f,
-                                     .damagePercent = 180,
-                                     .coolDown = 2,
-                                     .bulletSpeed = 5,
-                                     .bulletRate = 0.25f,
-                                     .bulletNumber = 3,
-                                     .duration = 2,
-                                     .knockBack = 2}}),
-        };
-        RegisterSkillTemplates();
+        BuildScene({
+            .skills =
+                std::vector<SkillData>{
+                    // Level 2 of Thunder: three strikes 0.1 s apart over a wider area.
+                    MakeSkillData("SA001", {{.sizeB = 1, .damagePercent = 150, .coolDown = 2},
+                                            {.sizeB = 1.5f, .damagePercent = 200, .coolDown = 2, .bulletNumber = 3}}),
+                    MakeSkillData("SSA01", {{.sizeB = 2, .damagePercent = 300, .coolDown = 2}}),
+                    // 10 x 125 % = 12.5: orbs convert toward zero.
+                    MakeSkillData(
+                        "SA005",
+                        {{.damagePercent = 125, .coolDown = 2, .bulletSpeed = 4, .duration = 2, .knockBack = 1.5f},
+                         {.damagePercent = 125,
+                          .coolDown = 2,
+                          .bulletSpeed = 4,
+                          .bulletRate = 0.25f,
+                          .bulletNumber = 2,
+                          .duration = 2,
+                          .knockBack = 1.5f}}),
+                    MakeSkillData("SSA05", {{.sizeA = 1.5f,
+                                             .damagePercent = 180,
+                                             .coolDown = 2,
+                                             .bulletSpeed = 5,
+                                             .bulletRate = 0.25f,
+                                             .bulletNumber = 3,
+                                             .duration = 2,
+                                             .knockBack = 2}}),
+                },
+            .pools = {{"thunderEffectPool", "ThunderEffect"},
+                      {"thorsHandEffectPool", "ThorsHandEffect"},
+                      {"chaosOrbPool", "ChaosOrb"},
+                      {"orbOfMadnessPool", "OrbOfMadness"}},
+        });
+    }
 
-        PoolTable table;
-        for (auto [pool, name] :
-             {std::pair{"thunderEffectPool", "ThunderEffect"}, std::pair{"thorsHandEffectPool", "ThorsHandEffect"},
-              std::pair{"chaosOrbPool", "ChaosOrb"}, std::pair{"orbOfMadnessPool", "OrbOfMadness"}}) {
-            PoolSettings s;
-            s.name = pool;
-            s.templateName = name;
-            s.maxSize = 50;
-            table.pools.push_back(s);
-        }
-        spawner = Spawner::Build(nullptr, table);
-
-        engine.BeginConstruction();
-        // 1280 x 720 at orthographic size 5: the screen spans x +-8.89, y +-5 around the origin.
+    // 1280 x 720 at orthographic size 5: the screen spans x +-8.89, y +-5 around the origin.
+    void AddSceneObjects() override {
         auto* cameraObject = GameObject::Create("Main Camera");
         cameraObject->SetTag("MainCamera");
         camera = cameraObject->AddComponent<Camera>();
         camera->SetOrthographicSize(5);
         camera->SetPixelSize(1280, 720);
-        auto* heroObject = GameObject::Create("Hero");
-        heroObject->SetLayer(LayerMask::NameToLayer("Hero"));
-        hero = heroObject->AddComponent<PlayerBase>();
-        hero->damage.SetBaseValue(10);
-        hero->skillCountDown.SetBaseValue(1);
-        hero->skillDuration.SetBaseValue(1);
-        hero->skillSizeA.SetBaseValue(1);
-        hero->enemyLayer = LayerMask::GetMask("Enemy");
-        system = GameObject::Create("SkillSystem")->AddComponent<SkillSystem>();
-        system->player = hero;
-        system->skillTemplates = SkillTemplateList();
-        engine.EndConstruction();
-    }
-    ~StrikeAndOrbScene() override {
-        SkillDataTable::Global().skills = m_savedTable;
-        Physics2D::ResetSettings();
-        Time::SetTimeScale(1);
     }
 
     FakeTarget* Target(Vector2 at, float radius = 0.4f, const char* layer = "Enemy") {
-        auto* o = GameObject::Create("target");
-        o->SetLayer(LayerMask::NameToLayer(layer));
-        o->transform().SetPosition(at);
-        o->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
-        o->AddComponent<CircleCollider2D>(radius);
-        return o->AddComponent<FakeTarget>();
+        return AddTarget(at, {.layer = layer, .radius = radius});
     }
 
     template <class S> S* Skill(const char* id) const { return dynamic_cast<S*>(hero->skills.Find(id)); }
@@ -175,20 +101,7 @@ protected:
         return orb;
     }
 
-    void RunUntil(double t) {
-        while (Time::timeAsDouble() + kFrame / 2 < t)
-            engine.Frame(kFrame);
-    }
-    void RunFor(double seconds) { RunUntil(Time::timeAsDouble() + seconds); }
-
-    Engine engine;
-    Spawner* spawner = nullptr;
     Camera* camera = nullptr;
-    PlayerBase* hero = nullptr;
-    SkillSystem* system = nullptr;
-
-private:
-    std::vector<SkillData> m_savedTable;
 };
 
 void ExpectTimes(const std::vector<double>& got, const std::vector<double>& expected, const char* what) {
