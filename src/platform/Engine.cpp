@@ -70,13 +70,13 @@ void Engine::Frame(double realDelta) {
 
     // 4. Objects made during the fixed steps start before their first Update.
     RunPendingStarts();
-    ForEachLiveComponent(1, [](Component& c) { c.Update(); });
+    ForEachLiveComponent(kUpdateList, [](Component& c) { c.Update(); });
 
     // 5. Delayed calls and timed routines.
     RunTimers();
 
     // 6. Late update: cameras follow what moved.
-    ForEachLiveComponent(2, [](Component& c) { c.LateUpdate(); });
+    ForEachLiveComponent(kLateUpdateList, [](Component& c) { c.LateUpdate(); });
 
     // 7. Tweens.
     if (m_hooks.tweens) m_hooks.tweens();
@@ -95,7 +95,7 @@ void Engine::RunFixedSteps() {
         m_fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        ForEachLiveComponent(0, [](Component& c) { c.FixedUpdate(); });
+        ForEachLiveComponent(kFixedUpdateList, [](Component& c) { c.FixedUpdate(); });
         m_physics->Step(t.fixedDeltaTime);
         t.inFixedStep = false;
     }

@@ -79,7 +79,9 @@ private:
     std::vector<size_t> m_freeObjectSlots;
     std::vector<Component*> m_components;   // every live component, in creation order
     bool m_componentsDirty = false;
-    // Per step (FixedUpdate, Update, LateUpdate): the live components whose type declares it, in creation order.
+    // Per step: the live components whose type declares it, in creation order.
+    // List i holds the components whose m_phases has bit 1 << i.
+    enum StepList { kFixedUpdateList = 0, kUpdateList = 1, kLateUpdateList = 2 };
     std::vector<Component*> m_phaseLists[3];
     std::vector<Handle<Component>> m_pendingStart;
     std::vector<Handle<Component>> m_timerComponents;

@@ -234,3 +234,33 @@ TEST_F(LifeCycle, TransformWorldAndLocalPositions) {
     EXPECT_NEAR(child->transform().position().x, 0, 1e-4);
     EXPECT_EQ(parent->transform().childCount(), 0u);
 }
+
+namespace {
+// A step declared by a base class is the derived component's step too; a
+// class that declares none of them is left out of every per-frame pass.
+class RecorderOfKind : public Recorder {
+public:
+    RecorderOfKind() : Recorder("kind") {}
+    void Start() override { Calls().push_back("kind.Start"); }
+};
+struct Quiet : Component {};
+} // namespace
+
+TEST_F(LifeCycle, InheritedStepsRunAndStepFreeComponentsAreSkipped) {
+    auto* o = GameObject::Create("o");
+    auto* kind = o->AddComponent<RecorderOfKind>();
+    o->AddComponent<Quiet>();
+    static_assert(Component::PhasesOf<Quiet>() == 0);
+    static_assert(Component::PhasesOf<RecorderOfKind>() == Component::kAllPhases);
+    for (int i = 0; i < 6; ++i) engine.Frame(kFrame);
+    EXPECT_EQ(kind->updates, 6);
+    EXPECT_EQ(kind->fixedUpdates, 5) << "0.1 s of 0.02 s steps";
+    EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "kind.LateUpdate"), 6);
+
+    // Destroyed mid-run: gone from the step lists at the deferred point, the others carry on.
+    auto* other = GameObject::Create("other")->AddComponent<Recorder>("other");
+    GameObject::Destroy(o);
+    engine.Frame(kFrame);
+    engine.Frame(kFrame);
+    EXPECT_EQ(other->updates, 2);
+}
