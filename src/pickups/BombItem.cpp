@@ -56,7 +56,7 @@ void BombItem::SpawnBombExplosionRing() {
 BombExplosionEffect* BombItem::PlaceBlast(Vector2 at, float scale) {
     Spawner* spawner = Spawner::Instance();
     Pool* pool = spawner ? spawner->BombExplosionEffect() : nullptr;
-    auto* fx = pool ? dynamic_cast<BombExplosionEffect*>(pool->Get()) : nullptr;
+    auto* fx = pool ? pool->GetAs<BombExplosionEffect>() : nullptr;
     if (!fx) return nullptr;
     fx->transform().SetPosition(at);
     fx->transform().SetLocalScale({scale, scale});

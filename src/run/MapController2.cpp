@@ -106,7 +106,7 @@ void MapController2::SpawnMap(Vector2 center, Vector2 sensorPosition) {
         Log::Error("MapController2: no map pool for guid \"" + Guid() + "\"; no tile laid");
         return;
     }
-    auto* map = dynamic_cast<MapController2*>(pool->Get());
+    auto* map = pool->GetAs<MapController2>();
     if (!map) return;
     map->transform().SetPosition(sensorPosition);
     tmpMap = map;

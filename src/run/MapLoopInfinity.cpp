@@ -53,7 +53,7 @@ void MapLoopInfinity::Start() {
         Stop("no map pool for guid \"" + mapGUID + "\"");
         return;
     }
-    auto* first = dynamic_cast<MapController2*>(pool->Get());
+    auto* first = pool->GetAs<MapController2>();
     if (!first) {
         Stop("the pool for \"" + mapGUID + "\" gave no map tile");
         return;

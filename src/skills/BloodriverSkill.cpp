@@ -63,12 +63,8 @@ void BloodriverSkill::SpawnBloodBlade() {
     float size = ScaledSize();
     int damageNumber = HitDamageTruncated();
     for (int i = 0; i < kBladesPerWave; ++i) {
-        Poolable* taken = pool->Get();
-        auto* blade = dynamic_cast<BloodBladeController*>(taken);
-        if (!blade) {
-            if (taken) pool->Release(taken);   // the pool makes something else: give it straight back
-            continue;
-        }
+        auto* blade = pool->GetAs<BloodBladeController>();
+        if (!blade) continue;
         blade->SetData(damageNumber, kBladeLifeTime, bulletSpeed.Value(), targetLayer, hero, knockBackForce.Value());
         Transform& t = blade->transform();
         t.SetPosition(transform().position());

@@ -49,15 +49,12 @@ void BoomerangSkill::SpawnBoomerang() {
 
     Spawner* spawner = Spawner::Instance();
     Pool* pool = spawner ? spawner->BoomerangPool() : nullptr;
-    Poolable* taken = pool ? pool->Get() : nullptr;
-    if (auto* boomerang = dynamic_cast<BoomerangController*>(taken)) {
+    if (auto* boomerang = pool ? pool->GetAs<BoomerangController>() : nullptr) {
         boomerang->transform().SetPosition(hero->transform().position());
         boomerang->transform().SetLocalScale(defaultBoomerangScale * ScaledSize());
         Vector2 direction = hero->GetClosestDirection(targetLayer, kTargetRange);
         boomerang->SetData(HitDamageTruncated(), direction, bulletSpeed.Value(), hero, targetLayer,
                            knockBackForce.Value(), MovePhase::MoveForward);
-    } else if (taken) {
-        pool->Release(taken); // the pool makes something else: give it straight back
     }
 
     ++currentBoomerangNumber;

@@ -36,12 +36,8 @@ DeadStarBoomerangController* DeadStarSkill::LaunchStar(float turnDegrees) {
     PlayerBase* hero = Player();
     Spawner* spawner = Spawner::Instance();
     Pool* pool = spawner ? spawner->DeadStarBoomerangPool() : nullptr;
-    Poolable* taken = pool ? pool->Get() : nullptr;
-    auto* star = dynamic_cast<DeadStarBoomerangController*>(taken);
-    if (!star) {
-        if (taken) pool->Release(taken); // the pool makes something else: give it straight back
-        return nullptr;
-    }
+    auto* star = pool ? pool->GetAs<DeadStarBoomerangController>() : nullptr;
+    if (!star) return nullptr;
     star->transform().SetPosition(hero->transform().position());
     star->transform().SetLocalScale(defaultBoomerangScale * ScaledSize());
     // Each star asks anew: with no target in range each gets its own random point.

@@ -21,12 +21,8 @@ namespace horde {
 FireBallExplosionEffect* FireBallExplosionEffect::Spawn(Vector2 at, float worldRadius) {
     Spawner* spawner = Spawner::Instance();
     Pool* pool = spawner ? spawner->RocketFXPool() : nullptr;
-    Poolable* taken = pool ? pool->Get() : nullptr;
-    auto* blast = dynamic_cast<FireBallExplosionEffect*>(taken);
-    if (!blast) {
-        if (taken) pool->Release(taken); // the pool makes something else: give it straight back
-        return nullptr;
-    }
+    auto* blast = pool ? pool->GetAs<FireBallExplosionEffect>() : nullptr;
+    if (!blast) return nullptr;
     blast->transform().SetPosition(at);
     blast->SetRadius(worldRadius);
     return blast;

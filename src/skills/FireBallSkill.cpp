@@ -49,15 +49,12 @@ void FireBallSkill::SpawnFireBall() {
 
     Spawner* spawner = Spawner::Instance();
     Pool* pool = spawner ? spawner->RocketPool() : nullptr;
-    Poolable* taken = pool ? pool->Get() : nullptr;
-    if (auto* fireball = dynamic_cast<FireballController*>(taken)) {
+    if (auto* fireball = pool ? pool->GetAs<FireballController>() : nullptr) {
         fireball->transform().SetPosition(hero->transform().position());
         Vector2 direction = hero->GetClosestDirection(targetLayer, kTargetRange);
         SoundController::Play_Sounds(Type_Sound::Skill_SA002_Fireball_Shot);
         damageAmount = HitDamage();
         fireball->SetData(direction, TruncateDamage(damageAmount), targetLayer, bulletSpeed.Value(), sizeB.Value());
-    } else if (taken) {
-        pool->Release(taken); // the pool makes something else: give it straight back
     }
 
     ++currentFireballNumber;

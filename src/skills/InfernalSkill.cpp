@@ -37,12 +37,8 @@ void InfernalSkill::SpawnMeteor() {
 
     Spawner* spawner = Spawner::Instance();
     Pool* pool = spawner ? spawner->MeteorEffectPool() : nullptr;
-    Poolable* taken = pool ? pool->Get() : nullptr;
-    auto* meteor = dynamic_cast<MeteorController*>(taken);
-    if (!meteor) {
-        if (taken) pool->Release(taken); // the pool makes something else: give it straight back
-        return;
-    }
+    auto* meteor = pool ? pool->GetAs<MeteorController>() : nullptr;
+    if (!meteor) return;
     meteor->transform().SetLocalScale(defaultScale * ScaledSize());
     Vector2 target = hero->GetRamdomTargetPositionOnScreen();
     meteor->Aim(target + Vector2{kFallHeight, kFallHeight}, target);

@@ -36,6 +36,6 @@ Pool* KinSlayerSkill::BladePool() const {
     return spawner ? spawner->KinSlayerSpinPool() : nullptr;
 }
 
-SpinnerController* KinSlayerSkill::AsBlade(Poolable* taken) const { return dynamic_cast<KinSlayerController*>(taken); }
+SpinnerController* KinSlayerSkill::TakeBlade(Pool& pool) const { return pool.GetAs<KinSlayerController>(); }
 
 } // namespace horde

@@ -26,7 +26,7 @@ public:
 
 protected:
     Pool* BladePool() const override;
-    SpinnerController* AsBlade(Poolable* taken) const override;
+    SpinnerController* TakeBlade(Pool& pool) const override;
 };
 
 } // namespace horde

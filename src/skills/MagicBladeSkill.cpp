@@ -56,16 +56,13 @@ void MagicBladeSkill::LaunchOne() {
 
     Spawner* spawner = Spawner::Instance();
     Pool* pool = spawner ? spawner->MagicBladePool() : nullptr;
-    Poolable* taken = pool ? pool->Get() : nullptr;
-    if (auto* blade = dynamic_cast<MagicBladeController*>(taken)) {
+    if (auto* blade = pool ? pool->GetAs<MagicBladeController>() : nullptr) {
         blade->transform().SetPosition(transform().position());
         blade->transform().SetRotation(BladeAngle(currentMagicBladeNumber, VolleySize()));
         blade->transform().SetLocalScale(defaultMagicBladeScale * ScaledSize());
         SoundController::Play_Sounds(Type_Sound::Skill_SA008_Blade);
         blade->SetData(HitDamageTruncated(), kBladeLifetime, bulletSpeed.Value(), targetLayer, knockBackForce.Value());
         magicBlade = blade;
-    } else if (taken) {
-        pool->Release(taken); // the pool makes something else: give it straight back
     }
     ++currentMagicBladeNumber;
 }

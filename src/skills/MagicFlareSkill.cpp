@@ -49,8 +49,7 @@ void MagicFlareSkill::SpawnMagicFlare() {
 
     Spawner* spawner = Spawner::Instance();
     Pool* pool = spawner ? spawner->StraightBulletPool() : nullptr;
-    Poolable* taken = pool ? pool->Get() : nullptr;
-    auto* flare = dynamic_cast<MagicFlareController*>(taken);
+    auto* flare = pool ? pool->GetAs<MagicFlareController>() : nullptr;
     if (flare) {
         flare->transform().SetPosition(hero->transform().position());
         Vector2 direction = hero->GetClosestDirection(targetLayer, kTargetRange);
@@ -58,8 +57,6 @@ void MagicFlareSkill::SpawnMagicFlare() {
         flare->SetData(direction, targetLayer, HitDamageRoundedUp(), bulletSpeed.Value(), knockBackForce.Value());
         flare->hitEffect = hitEffect;
         if (SkillSystem* system = SkillSystem::Instance()) ++system->flaresFired;
-    } else if (taken) {
-        pool->Release(taken);   // the pool makes something else: give it straight back
     }
 
     ++currentBulletNumber;

@@ -12,12 +12,8 @@ void OrbSkillBase::DeactiveSkill() {
 }
 
 BouncingOrbController* OrbSkillBase::LaunchOrb(Pool* pool, PlayerBase& hero, const Vector2* scale) {
-    Poolable* taken = pool ? pool->Get() : nullptr;
-    auto* orb = dynamic_cast<BouncingOrbController*>(taken);
-    if (!orb) {
-        if (taken) pool->Release(taken);
-        return nullptr;
-    }
+    auto* orb = pool ? pool->GetAs<BouncingOrbController>() : nullptr;
+    if (!orb) return nullptr;
     orb->transform().SetPosition(hero.transform().position());
     if (scale) orb->transform().SetLocalScale(*scale);
     orb->SetData(hero.GetRanddomDirection(), bulletSpeed.Value(), HitDamageTruncated(), ScaledDuration(), targetLayer,

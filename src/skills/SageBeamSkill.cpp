@@ -55,8 +55,7 @@ void SageBeamSkill::SpawnSageBeam() {
 
     Spawner* spawner = Spawner::Instance();
     Pool* pool = spawner ? spawner->SageBeamPool() : nullptr;
-    Poolable* taken = pool ? pool->Get() : nullptr;
-    if (auto* beam = dynamic_cast<SageBeamController*>(taken)) {
+    if (auto* beam = pool ? pool->GetAs<SageBeamController>() : nullptr) {
         Vector2 direction = BeamDirection(currentBulletNumber, VolleySize());
         beam->transform().SetPosition(hero->transform().position());
         beam->transform().SetLocalScale(defaultSizeScale * ScaledSize());
@@ -64,8 +63,6 @@ void SageBeamSkill::SpawnSageBeam() {
         if (direction.SqrMagnitude() > 0) beam->transform().SetRotation(direction.AngleDeg() - 90);
         SoundController::Play_Sounds(Type_Sound::Skill_SSA03_Repeater);
         beam->SetData(direction, targetLayer, HitDamageTruncated(), bulletSpeed.Value(), knockBackForce.Value());
-    } else if (taken) {
-        pool->Release(taken); // the pool makes something else: give it straight back
     }
 
     ++currentBulletNumber;

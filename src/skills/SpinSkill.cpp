@@ -29,12 +29,8 @@ void SpinnerRingSkill::LaunchRing(float radius) {
     float scale = ScaledSize();
     spinners.reserve(spinners.size() + size_t(std::max(0, count)));
     for (int i = 0; i < count; ++i) {
-        Poolable* taken = pool->Get();
-        SpinnerController* blade = AsBlade(taken);
-        if (!blade) {
-            if (taken) pool->Release(taken); // the pool makes something else: give it straight back
-            continue;
-        }
+        SpinnerController* blade = TakeBlade(*pool);
+        if (!blade) continue;
         blade->SetData(damageValue, targetLayer, knockBackForce.Value());
         Transform& t = blade->transform();
         t.SetPosition(transform().position());
@@ -110,6 +106,6 @@ Pool* SpinSkill::BladePool() const {
     return spawner ? spawner->SpinnerPool() : nullptr;
 }
 
-SpinnerController* SpinSkill::AsBlade(Poolable* taken) const { return dynamic_cast<SpinnerController*>(taken); }
+SpinnerController* SpinSkill::TakeBlade(Pool& pool) const { return pool.GetAs<SpinnerController>(); }
 
 } // namespace horde

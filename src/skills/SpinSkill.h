@@ -15,7 +15,6 @@
 namespace horde {
 
 class Pool;
-class Poolable;
 class SpinnerController;
 
 class SpinnerRingSkill : public SkillBase {
@@ -45,8 +44,8 @@ public:
 protected:
     // The pool this ring's blades come from and go back to.
     virtual Pool* BladePool() const = 0;
-    // The taken object as a blade of this ring's kind; nullptr for anything else.
-    virtual SpinnerController* AsBlade(Poolable* taken) const = 0;
+    // A blade of this ring's kind from the pool; nullptr when it gives anything else.
+    virtual SpinnerController* TakeBlade(Pool& pool) const = 0;
     // numberOfBullet blades on a circle of `radius` around the skill; also sets
     // the ring's turning speed from bulletSpeed (degrees per second) when it has one.
     void LaunchRing(float radius);
@@ -71,7 +70,7 @@ public:
 
 protected:
     Pool* BladePool() const override;
-    SpinnerController* AsBlade(Poolable* taken) const override;
+    SpinnerController* TakeBlade(Pool& pool) const override;
 };
 
 } // namespace horde

@@ -23,6 +23,15 @@ public:
 
     const std::string& TemplateGuid() const { return templateGuid; }
 
+    // Get, as a T: an object of another kind (the template makes something
+    // else) goes straight back to the pool and the answer is nullptr.
+    template <class T> T* GetAs() {
+        Poolable* taken = Get();
+        auto* typed = dynamic_cast<T*>(taken);
+        if (!typed && taken) Release(taken);
+        return typed;
+    }
+
 protected:
     // [SECTION] Setup steps
     // Made objects remember this pool, so their own release method can find it.

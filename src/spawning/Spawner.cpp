@@ -93,21 +93,17 @@ std::vector<std::pair<std::string, const Pool*>> Spawner::AllPools() const {
     return all;
 }
 
-nlohmann::json Spawner::PoolPeaks() {
-    nlohmann::json peaks = nlohmann::json::object();
-    if (!instanceExists()) return peaks;
+template <class Figure> nlohmann::json Spawner::EveryPool(Figure figure) {
+    nlohmann::json out = nlohmann::json::object();
+    if (!instanceExists()) return out;
     for (const auto& [name, pool] : Instance()->AllPools())
-        if (pool) peaks[name] = pool->PeakCount();
-    return peaks;
+        if (pool) out[name] = figure(*pool);
+    return out;
 }
 
-nlohmann::json Spawner::PoolGets() {
-    nlohmann::json gets = nlohmann::json::object();
-    if (!instanceExists()) return gets;
-    for (const auto& [name, pool] : Instance()->AllPools())
-        if (pool) gets[name] = pool->GetCount();
-    return gets;
-}
+nlohmann::json Spawner::PoolPeaks() { return EveryPool([](const Pool& p) { return p.PeakCount(); }); }
+
+nlohmann::json Spawner::PoolGets() { return EveryPool([](const Pool& p) { return p.GetCount(); }); }
 
 // [SECTION] Developer overlay
 

@@ -141,6 +141,8 @@ private:
 
     // All pools with their names, singles first, then map pools.
     std::vector<std::pair<std::string, const Pool*>> AllPools() const;
+    // One figure of every pool, keyed by pool name; empty without a Spawner.
+    template <class Figure> static nlohmann::json EveryPool(Figure figure);
 
 #define HORDE_SPAWNER_FIELD(field, Accessor) Pool* field = nullptr;
     HORDE_SPAWNER_POOLS(HORDE_SPAWNER_FIELD)

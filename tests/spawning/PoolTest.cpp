@@ -51,6 +51,20 @@ TEST_F(PoolTest, TheLastReleasedComesBackFirst) {
     EXPECT_EQ(pool->PeakCount(), 4);
 }
 
+namespace {
+class OtherPoolable : public Poolable {};
+} // namespace
+
+TEST_F(PoolTest, GetAsHandsOutOnlyTheAskedKindAndKeepsAnythingElseWaiting) {
+    Pool* pool = MakePool(10);
+    EXPECT_NE(pool->GetAs<TestBullet>(), nullptr);
+    // A pool whose template makes another kind: the object goes straight back, not left in play.
+    EXPECT_EQ(pool->GetAs<OtherPoolable>(), nullptr);
+    EXPECT_EQ(pool->GetActiveCount(), 1);
+    EXPECT_EQ(pool->GetInactiveCount(), 1);
+    EXPECT_EQ(pool->GetAllCount(), 2);
+}
+
 TEST_F(PoolTest, ReleaseBeyondTheKeepLimitDestroysTheObject) {
     Pool* pool = MakePool(2);
     TestBullet* a = Get(pool);
