@@ -178,7 +178,7 @@ void EnemyBase::OnCollisionExit2D(Collision2D& collision) {
 void EnemyBase::OnContactStep() {
     if (!isAttackReady || isDied || !m_playerTarget || PlayerIsDied()) return;
     // Foes' contact damage is rounded up.
-    m_playerTarget->DealDamage(int(std::ceil(damage.Value())));
+    m_playerTarget->DealDamage(CeilToInt(damage.Value()));
     isAttackReady = false;
     float rate = attackSpeed.Value();
     Invoke(kMakeAttackReady, rate > 0 ? 1.0f / rate : 1.0f, &EnemyBase::MakeAttackReady);

@@ -37,8 +37,6 @@ namespace {
 constexpr InvokeName kRaisePlayerDied{"RaisePlayerDied"};
 constexpr int kRestoreCardCoins = 50;
 constexpr float kRestoreCardShare = 0.3f;
-
-int CeilToInt(float v) { return int(std::ceil(v)); }
 } // namespace
 
 // [SECTION] Skill dictionary

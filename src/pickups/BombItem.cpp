@@ -39,7 +39,7 @@ void BombItem::UseItem() {
 
 void BombItem::SpawnBombExplosionRing() {
     diameterCircle = currentRadius * 2 * kCirclePi;
-    numberBombFx = stepAngle > 0 ? int(std::floor(diameterCircle / stepAngle)) : 0;
+    numberBombFx = stepAngle > 0 ? FloorToInt(diameterCircle / stepAngle) : 0;
     for (int i = 0; i < numberBombFx; ++i) {
         float degrees = float(i) * 360.0f / float(numberBombFx);
         tmpBombFX = PlaceBlast(startPosition + Vector2{0, 1}.Rotated(degrees) * currentRadius, 1);
@@ -64,7 +64,7 @@ BombExplosionEffect* BombItem::PlaceBlast(Vector2 at, float scale) {
     fx->onHit = [self](GameObject& foe) {
         if (BombItem* bomb = self.Get()) bomb->NoteHit(foe);
     };
-    fx->SetData(int(std::ceil(bombDamage)), targetLayer);
+    fx->SetData(CeilToInt(bombDamage), targetLayer);
     ++blastsPlaced;
     return fx;
 }

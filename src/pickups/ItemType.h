@@ -32,18 +32,30 @@ inline constexpr std::array<ItemType, kItemTypeCount> kAllItemTypes{
 // "EXP_Green_S" ... "Magnet"; "Unknown" for a value outside the list.
 constexpr std::string_view ItemTypeName(ItemType type) {
     switch (type) {
-    case ItemType::EXP_Green_S: return "EXP_Green_S";
-    case ItemType::EXP_Green_M: return "EXP_Green_M";
-    case ItemType::EXP_Orange: return "EXP_Orange";
-    case ItemType::EXP_Violet: return "EXP_Violet";
-    case ItemType::Coin: return "Coin";
-    case ItemType::CoinThree: return "CoinThree";
-    case ItemType::CoinBag: return "CoinBag";
-    case ItemType::Chest_Wood: return "Chest_Wood";
-    case ItemType::Chest_Gold: return "Chest_Gold";
-    case ItemType::Bomb: return "Bomb";
-    case ItemType::Blood: return "Blood";
-    case ItemType::Magnet: return "Magnet";
+    case ItemType::EXP_Green_S:
+        return "EXP_Green_S";
+    case ItemType::EXP_Green_M:
+        return "EXP_Green_M";
+    case ItemType::EXP_Orange:
+        return "EXP_Orange";
+    case ItemType::EXP_Violet:
+        return "EXP_Violet";
+    case ItemType::Coin:
+        return "Coin";
+    case ItemType::CoinThree:
+        return "CoinThree";
+    case ItemType::CoinBag:
+        return "CoinBag";
+    case ItemType::Chest_Wood:
+        return "Chest_Wood";
+    case ItemType::Chest_Gold:
+        return "Chest_Gold";
+    case ItemType::Bomb:
+        return "Bomb";
+    case ItemType::Blood:
+        return "Blood";
+    case ItemType::Magnet:
+        return "Magnet";
     }
     return "Unknown";
 }
@@ -55,6 +67,11 @@ constexpr std::optional<ItemType> ItemTypeFromName(std::string_view name) {
     return std::nullopt;
 }
 
+// The four experience droplets.
+constexpr bool IsExperience(ItemType type) {
+    return type == ItemType::EXP_Green_S || type == ItemType::EXP_Green_M || type == ItemType::EXP_Orange ||
+           type == ItemType::EXP_Violet;
+}
 constexpr bool IsValidItemType(ItemType type) { return int(type) >= 0 && int(type) < kItemTypeCount; }
 
 } // namespace horde

@@ -91,7 +91,7 @@ void CoinItemBase::UseItem() {
 void HealItem::UseItem() {
     PlayerBase* hero = Hero();
     if (!hero) return;
-    hero->SetCurrentHp(hero->CurrentHp() + int(std::ceil(hpHealPercent * hero->MaxHp().Value())));
+    hero->SetCurrentHp(hero->CurrentHp() + CeilToInt(hpHealPercent * hero->MaxHp().Value()));
     hero->ShowHealEffect();
 }
 

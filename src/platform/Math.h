@@ -20,9 +20,21 @@ struct Vector2 {
     constexpr Vector2 operator-() const { return {-x, -y}; }
     constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-    constexpr Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-    constexpr Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-    constexpr Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
+    constexpr Vector2& operator+=(Vector2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vector2& operator-=(Vector2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vector2&) const = default;
 
     float Magnitude() const { return std::sqrt(x * x + y * y); }
@@ -60,7 +72,7 @@ struct Vector2 {
 inline constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
 
 struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;   // x, y is the lower-left corner in world space
+    float x = 0, y = 0, width = 0, height = 0; // x, y is the lower-left corner in world space
     constexpr Vector2 Min() const { return {x, y}; }
     constexpr Vector2 Max() const { return {x + width, y + height}; }
     constexpr Vector2 Center() const { return {x + width / 2, y + height / 2}; }
@@ -77,6 +89,26 @@ struct Color {
 
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+// Whole numbers from float products. Tuning values such as 0.3f are not exact in binary, so
+// 200 * 0.3f comes out as 60.0000038 and a plain ceil would heal 61: both roundings forgive a
+// few parts in a million before they step. Non-finite values give 0 and huge ones stop at the
+// int range instead of overflowing.
+inline float RoundingNoise(float v) { return std::fabs(v) * 1e-6f + 1e-6f; }
+inline int SaturateToInt(double v) {
+    if (!std::isfinite(v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return int(v);
+}
+inline int CeilToInt(float v) { return std::isfinite(v) ? SaturateToInt(std::ceil(double(v) - RoundingNoise(v))) : 0; }
+inline int FloorToInt(float v) {
+    return std::isfinite(v) ? SaturateToInt(std::floor(double(v) + RoundingNoise(v))) : 0;
+}
+inline int TruncToInt(float v) {
+    if (!std::isfinite(v)) return 0;
+    return SaturateToInt(std::trunc(double(v) + (v >= 0 ? RoundingNoise(v) : -RoundingNoise(v))));
+}
+
 inline float MoveTowards(float from, float to, float maxDelta) {
     if (std::fabs(to - from) <= maxDelta) return to;
     return from + (to > from ? maxDelta : -maxDelta);

@@ -25,7 +25,7 @@ constexpr InvokeName kShowWinUI{"ShowWinUI"};
 constexpr int kBombDamage = 1500;
 } // namespace
 
-int GameplayManager::MinutesRoundedUp(int seconds) { return int(std::ceil(float(seconds) / 60.0f)); }
+int GameplayManager::MinutesRoundedUp(int seconds) { return CeilToInt(float(seconds) / 60.0f); }
 
 void GameplayManager::Awake() {
     Singleton_One_Scene<GameplayManager>::Awake();
@@ -139,9 +139,9 @@ void GameplayManager::Init_Random_Type_Chest() {
     m_List_Type_Chest.clear();
     if (m_Chest_Datas.size() < 3) return;
     float n = float(m_Max_Chest_Number);
-    int count5 = int(std::floor(m_Chest_Datas[2].occurrenceRate * n / 100.0f));
-    int count3 = int(std::floor(m_Chest_Datas[1].occurrenceRate * n / 100.0f));
-    int count1 = int(std::floor(m_Chest_Datas[0].occurrenceRate * n / 100.0f));
+    int count5 = FloorToInt(m_Chest_Datas[2].occurrenceRate * n / 100.0f);
+    int count3 = FloorToInt(m_Chest_Datas[1].occurrenceRate * n / 100.0f);
+    int count1 = FloorToInt(m_Chest_Datas[0].occurrenceRate * n / 100.0f);
     m_List_Type_Chest.insert(m_List_Type_Chest.end(), size_t(std::max(0, count5)), Type_Total_Item_Spin::Total_5);
     m_List_Type_Chest.insert(m_List_Type_Chest.end(), size_t(std::max(0, count3)), Type_Total_Item_Spin::Total_3);
     m_List_Type_Chest.insert(m_List_Type_Chest.end(), size_t(std::max(0, count1)), Type_Total_Item_Spin::Total_1);

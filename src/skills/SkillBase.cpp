@@ -9,12 +9,6 @@
 
 namespace horde {
 
-namespace {
-// A few units in the last place of a float: the error a product and a
-// division can add, and far below anything the 4-decimal stats can express.
-float Noise(float value) { return std::fabs(value) * 1e-6f + 1e-6f; }
-} // namespace
-
 // [SECTION] Data
 
 void SkillBase::SetData(PlayerBase* hero, int level) {
@@ -55,15 +49,9 @@ float SkillBase::HitDamage() const {
     return heroDamage * damage.Value() / 100.0f;
 }
 
-int SkillBase::TruncateDamage(float value) {
-    if (!std::isfinite(value)) return 0;
-    return int(std::trunc(value + (value >= 0 ? Noise(value) : -Noise(value))));
-}
+int SkillBase::TruncateDamage(float value) { return TruncToInt(value); }
 
-int SkillBase::RoundUpDamage(float value) {
-    if (!std::isfinite(value)) return 0;
-    return int(std::ceil(value - Noise(value)));
-}
+int SkillBase::RoundUpDamage(float value) { return CeilToInt(value); }
 
 int SkillBase::HitDamageTruncated() const { return TruncateDamage(HitDamage()); }
 int SkillBase::HitDamageRoundedUp() const { return RoundUpDamage(HitDamage()); }

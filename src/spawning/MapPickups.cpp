@@ -5,6 +5,7 @@
 
 #include "hero/PlayerBase.h"
 #include "pickups/DropItem.h"
+#include "pickups/ItemBase.h"
 #include "pickups/WoodenChestItem.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
@@ -226,9 +227,15 @@ void SpawnExpOnMap::SpawnExp() {
     expColliders.clear();
     Physics2D::SyncTransforms();
     Physics2D::OverlapAreaAll(r.Min(), r.Max(), expLayer, expColliders);
-    if (!expColliders.empty()) return;
+    // Every pickup shares the layer, so a coin or a chest on the tile must not count as droplets.
+    auto isDroplet = [](Collider2D* c) {
+        auto* item = c ? c->gameObject().GetComponent<ItemBase>() : nullptr;
+        return item && IsExperience(item->Type());
+    };
+    if (std::any_of(expColliders.begin(), expColliders.end(), isDroplet)) return;
     randomNumberExp = CountInRange(minExpOnMap, maxExpOnMap);
-    for (int i = 0; i < randomNumberExp; ++i) SpawnMapItem(ItemType::EXP_Green_S, tile->GetRandomPointOnMap());
+    for (int i = 0; i < randomNumberExp; ++i)
+        SpawnMapItem(ItemType::EXP_Green_S, tile->GetRandomPointOnMap());
 }
 
 // [SECTION] Wiring

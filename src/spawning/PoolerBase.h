@@ -23,7 +23,8 @@ namespace horde {
 namespace pool_messages {
 inline constexpr const char* kNotInitialised = "You need to call InitPool before using it.";
 inline constexpr const char* kMaxSize = "Max Size must be greater than 0";
-inline constexpr const char* kAlreadyReleased = "Trying to release an object that has already been released to the pool.";
+inline constexpr const char* kAlreadyReleased =
+    "Trying to release an object that has already been released to the pool.";
 } // namespace pool_messages
 
 template <class T> class PoolerBase : public Component {
@@ -46,6 +47,7 @@ public:
         m_madeCount = 0;
         m_peakCount = 0;
         m_getCount = 0;
+        m_createdCount = 0;
         m_initialised = true;
     }
     bool IsInitialised() const { return m_initialised; }
@@ -73,6 +75,7 @@ public:
             obj = CreateSetup();
             if (!obj) return nullptr;
             ++m_madeCount;
+            ++m_createdCount;
             m_peakCount = std::max(m_peakCount, m_madeCount);
         }
         GetSetup(obj);
@@ -116,6 +119,8 @@ public:
     int PeakCount() const { return m_peakCount; }
     // Objects asked of the pool so far; beside the peak it shows the reuse.
     long GetCount() const { return m_getCount; }
+    // Objects ever made by the template: a pool sized to its work stops growing this once warm.
+    long CreatedCount() const { return m_createdCount; }
     // Scaled game time of the latest Get.
     double LastGetTime() const { return lastGetTime; }
 
@@ -124,7 +129,7 @@ protected:
     // One new object: the template at its origin, at the top level of the scene.
     virtual T* CreateSetup() {
         GameObject* o = Templates::Instantiate(m_templateName);
-        if (!o) return nullptr;   // Instantiate already logged the missing template
+        if (!o) return nullptr; // Instantiate already logged the missing template
         T* obj = o->GetComponent<T>();
         if (!obj) {
             Log::Error(Describe() + ": template " + m_templateName + " has no component of the pooled type");
@@ -150,11 +155,12 @@ private:
     }
 
     std::string m_templateName;
-    std::vector<Handle<T>> m_store;   // the waiting objects; the back is handed out next
+    std::vector<Handle<T>> m_store; // the waiting objects; the back is handed out next
     int m_maxSize = 0;
     int m_madeCount = 0;
     int m_peakCount = 0;
     long m_getCount = 0;
+    long m_createdCount = 0;
     bool m_collectionChecks = true;
     bool m_initialised = false;
 };

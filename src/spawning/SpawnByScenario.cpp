@@ -91,7 +91,7 @@ void SpawnByScenario::SpawnEnemy() {
         tmpPool = registry ? registry->GetEnemyPool(kind.enemyType) : nullptr;
         if (!tmpPool) continue;
         if (isFirstTimeSpawnInWave) {
-            numberEnemyForSpawn = int(std::ceil(float(kind.maxEnemyCount) / float(kRampPasses)));
+            numberEnemyForSpawn = CeilToInt(float(kind.maxEnemyCount) / float(kRampPasses));
         } else {
             numberEnemyForSpawn = kind.maxEnemyCount - tmpPool->GetActiveCount();
             if (numberEnemyForSpawn < 0) numberEnemyForSpawn = 0;

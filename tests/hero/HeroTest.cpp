@@ -2,6 +2,7 @@
 // the targeting queries, follow slots, and the hero template.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "app/HeroTemplate.h"
@@ -49,13 +50,14 @@ protected:
         hero->healthBar = barObject->AddComponent<PlayerHealthBar>();
         fill = GameObject::Create("Fill", &barObject->transform())->AddComponent<SpriteRenderer>("white", "Player");
         hero->healthBar->fillSprite = fill;
-        hero->figureSprite = fill;   // any sprite shows the turn
+        hero->figureSprite = fill; // any sprite shows the turn
         return hero;
     }
 
     int Count(const char* ev) const {
         int n = 0;
-        for (auto& e : Trace::Kept()) n += e["ev"] == ev;
+        for (auto& e : Trace::Kept())
+            n += e["ev"] == ev;
         return n;
     }
 
@@ -64,10 +66,10 @@ protected:
 
 TEST_F(HeroTest, HealthIsClampedAndDrawnOnTheBar) {
     engine.BeginConstruction();
-    auto* hero = MakeHero({}, 99.5f);   // rounded up to 100 for the ceiling
+    auto* hero = MakeHero({}, 99.5f); // rounded up to 100 for the ceiling
     engine.EndConstruction();
     Steps(1);
-    EXPECT_EQ(hero->CurrentHp(), 99);   // the start truncates and does not redraw
+    EXPECT_EQ(hero->CurrentHp(), 99); // the start truncates and does not redraw
     EXPECT_FLOAT_EQ(fill->GetFloat("_ClipRight"), 1);
 
     struct Case {
@@ -90,6 +92,47 @@ TEST_F(HeroTest, HealthIsClampedAndDrawnOnTheBar) {
     EXPECT_EQ(hero->CurrentHp(), 70);
     hero->Upgrade_Skill(Type_Skill::Restore_HP);
     EXPECT_EQ(hero->CurrentHp(), 100);
+}
+
+TEST_F(HeroTest, TheRestoreCardRoundsUpThirtyPercentWithoutFloatNoise) {
+    // 200 * 0.3f is 60.0000038 in floats: a plain ceiling healed 61.
+    struct Case {
+        float maxHp;
+        int healed;
+    };
+    for (Case c : {Case{200, 60}, Case{1000, 300}, Case{10, 3}, Case{7, 3}, Case{99.5f, 30}, Case{3000, 900}}) {
+        engine.BeginConstruction();
+        auto* hero = MakeHero({}, c.maxHp);
+        engine.EndConstruction();
+        Steps(1);
+        hero->SetCurrentHp(1);
+        hero->Upgrade_Skill(Type_Skill::Restore_HP);
+        EXPECT_EQ(hero->CurrentHp(), 1 + c.healed) << "max " << c.maxHp;
+    }
+}
+
+TEST(Rounding, WholeNumbersFromFloatProductsForgiveNoiseAndSaturate) {
+    struct Case {
+        float v;
+        int ceil, floor, trunc;
+    };
+    const Case cases[] = {
+        {200 * 0.3f, 60, 60, 60},
+        {0.1f * 30, 3, 3, 3},
+        {2.5f, 3, 2, 2},
+        {-2.5f, -2, -3, -2},
+        {60.01f, 61, 60, 60},
+        {0, 0, 0, 0},
+        {3e9f, 2147483647, 2147483647, 2147483647},
+        {-3e9f, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1},
+        {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0},
+        {std::numeric_limits<float>::infinity(), 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CeilToInt(c.v), c.ceil) << c.v;
+        EXPECT_EQ(FloorToInt(c.v), c.floor) << c.v;
+        EXPECT_EQ(TruncToInt(c.v), c.trunc) << c.v;
+    }
 }
 
 class HeroRunTest : public HeroTest {
@@ -124,17 +167,17 @@ TEST_F(HeroRunTest, DeathTellsTheRunTwoSecondsLaterOnceAndReviveRestores) {
     hero->DealDamage(20);
     EXPECT_EQ(hero->CurrentHp(), 30);
     EXPECT_FALSE(hero->IsDied());
-    hero->DealDamage(45);   // below zero stores zero
-    hero->DealDamage(10);   // the same frame, already dead: ignored
+    hero->DealDamage(45); // below zero stores zero
+    hero->DealDamage(10); // the same frame, already dead: ignored
     EXPECT_TRUE(hero->IsDied());
     EXPECT_EQ(hero->CurrentHp(), 0);
     EXPECT_EQ(Count("hero_hit"), 2);
     EXPECT_EQ(Count("hero_died"), 1);
 
-    Steps(95);   // 1.9 s
+    Steps(95); // 1.9 s
     hero->DealDamage(10);
     EXPECT_FALSE(ui->m_UI_Revive->isOpen());
-    Steps(10);   // past 2 s
+    Steps(10); // past 2 s
     EXPECT_TRUE(ui->m_UI_Revive->isOpen());
     EXPECT_EQ(Count("hero_hit"), 2);
 
@@ -149,7 +192,7 @@ TEST_F(HeroRunTest, DeathTellsTheRunTwoSecondsLaterOnceAndReviveRestores) {
     hero->DealDamage(5);
     EXPECT_EQ(hero->CurrentHp(), 45);
     Steps(150);
-    EXPECT_FALSE(ui->m_UI_Revive->isOpen());   // no second notice without a second death
+    EXPECT_FALSE(ui->m_UI_Revive->isOpen()); // no second notice without a second death
 }
 
 TEST_F(HeroTest, MovesSpeedTimesTheFixedStepPerSecondFromTheStick) {
@@ -160,7 +203,7 @@ TEST_F(HeroTest, MovesSpeedTimesTheFixedStepPerSecondFromTheStick) {
     engine.EndConstruction();
     Steps(1);
     Joystick::OnJoystickStart.Raise();
-    Joystick::OnJoystickMove.Raise({0.6f, 0.8f});   // any length: only the direction counts
+    Joystick::OnJoystickMove.Raise({0.6f, 0.8f}); // any length: only the direction counts
     float perSecond = 250 * Time::fixedDeltaTime();
     Vector2 v = hero->_rigidbody2D->velocity();
     EXPECT_NEAR(v.x, 0.6f * perSecond, 1e-4f);
@@ -182,14 +225,14 @@ TEST_F(HeroTest, FacesRightOnlyWhenPushedRight) {
         Vector2 push;
         bool left;
     };
-    for (Case c : {Case{{1, 0}, false}, Case{{-1, 0}, true}, Case{{0.01f, -1}, false}, Case{{0, 1}, true},
-                   Case{{0, 0}, true}}) {
+    for (Case c :
+         {Case{{1, 0}, false}, Case{{-1, 0}, true}, Case{{0.01f, -1}, false}, Case{{0, 1}, true}, Case{{0, 0}, true}}) {
         hero->Move(c.push);
         EXPECT_EQ(hero->FacingLeft(), c.left) << c.push.x << "," << c.push.y;
         EXPECT_EQ(hero->FigureRotation(), c.left ? (EulerAngles{0, 180, 0}) : (EulerAngles{0, 0, 0}));
         EXPECT_EQ(fill->flipX(), c.left);
     }
-    EXPECT_EQ(hero->_rigidbody2D->velocity(), Vector2(0, 0));   // (0, 0) stops
+    EXPECT_EQ(hero->_rigidbody2D->velocity(), Vector2(0, 0)); // (0, 0) stops
 }
 
 TEST_F(HeroTest, TheFirstOfEquallyNearFoesWins) {

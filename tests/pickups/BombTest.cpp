@@ -36,20 +36,19 @@ struct BlastCase {
 
 // Where foes stand, and whether the blast of a bomb with rings reaches them.
 const BlastCase kRingCases[] = {
-    {{0, 1}, "Enemy", true},       // inside the central blast
-    {{0, 5}, "Enemy", true},       // on a ring
-    {{7.3f, -2.1f}, "Enemy", true},
-    {{-9, 6.5f}, "Enemy", true},
-    {{0, -12.5f}, "Enemy", true},  // just beyond the last ring's centres
-    {{15, 0}, "Enemy", false},     // beyond the last ring's reach
-    {{0, 16}, "Enemy", false},
-    {{3, 3}, "Default", false},    // inside, but not on the target layers
+    {{0, 1}, "Enemy", true}, // inside the central blast
+    {{0, 5}, "Enemy", true}, // on a ring
+    {{7.3f, -2.1f}, "Enemy", true}, {{-9, 6.5f}, "Enemy", true},
+    {{0, -12.5f}, "Enemy", true},                               // just beyond the last ring's centres
+    {{15, 0}, "Enemy", false},                                  // beyond the last ring's reach
+    {{0, 16}, "Enemy", false},      {{3, 3}, "Default", false}, // inside, but not on the target layers
     {{-4, -1}, "Pickup", false},
 };
 
 TEST_F(BombTest, TheRingsReachEveryFoeOnTheEnemyLayerInsideAndNoneOutside) {
     std::vector<FakeFoe*> foes;
-    for (const BlastCase& c : kRingCases) foes.push_back(Foe(c.at, c.layer));
+    for (const BlastCase& c : kRingCases)
+        foes.push_back(Foe(c.at, c.layer));
     auto* bomb = Explode();
     int inside = 0;
     for (size_t i = 0; i < foes.size(); ++i) {
@@ -84,10 +83,23 @@ TEST_F(BombTest, WithoutExplosionPointsOnlyTheCentralBlastOfRadiusThreeStrikes) 
     EXPECT_EQ(Traced("bomb")[0]["foes_hit"], 1);
 }
 
+TEST_F(BombTest, TheBlastPoolKeepsAWholeBombSoTheNextBombMakesNothingNew) {
+    Pool* blasts = spawner->BombExplosionEffect();
+    ASSERT_NE(blasts, nullptr);
+    auto* first = Explode();
+    ASSERT_GT(first->blastsPlaced, 100); // the ten rings: well over a hundred blasts in play at once
+    long madeByFirst = blasts->CreatedCount();
+    EXPECT_GE(madeByFirst, blasts->PeakCount());
+    Explode();
+    EXPECT_EQ(blasts->CreatedCount(), madeByFirst)
+        << "the pool keeps " << blasts->MaxSize() << " blasts, fewer than one bomb's " << blasts->PeakCount();
+}
+
 TEST_F(BombTest, TheRingsComeOneEveryTenthOfASecondAfterTheCentralBlast) {
     // One foe on each ring's upward point: radius 3 + k is struck by ring k.
     std::vector<FakeFoe*> foes;
-    for (int k = 0; k < 10; ++k) foes.push_back(Foe({0, 3.0f + float(k)}));
+    for (int k = 0; k < 10; ++k)
+        foes.push_back(Foe({0, 3.0f + float(k)}));
     auto* bomb = Place<BombItem>(ItemType::Bomb, {0.3f, 0});
     double usedAt = -1;
     while (usedAt < 0 && Time::timeAsDouble() < 2) {
@@ -122,7 +134,8 @@ TEST_F(BombTest, ABossFarEnoughOutIsHitAgainOnceItsImmunityHasPassed) {
     auto* boss = o->AddComponent<FakeBoss>();
     Explode();
     ASSERT_GE(boss->times.size(), 2u);
-    for (size_t i = 1; i < boss->times.size(); ++i) EXPECT_GE(boss->times[i] - boss->times[i - 1], 0.5 - 1e-6);
+    for (size_t i = 1; i < boss->times.size(); ++i)
+        EXPECT_GE(boss->times[i] - boss->times[i - 1], 0.5 - 1e-6);
 }
 
 // [SECTION] The win
@@ -150,7 +163,8 @@ TEST_F(WinBombTest, TheWinsBombIsCollectedAndClearsTheFoesAroundTheHero) {
     BuildSpawner();
     BuildHero({4, -2});
     std::vector<FakeFoe*> foes;
-    for (Vector2 d : {Vector2{1, 1}, Vector2{-6, 2}, Vector2{3, -9}}) foes.push_back(Foe(Vector2{4, -2} + d));
+    for (Vector2 d : {Vector2{1, 1}, Vector2{-6, 2}, Vector2{3, -9}})
+        foes.push_back(Foe(Vector2{4, -2} + d));
     auto* outside = Foe({40, 0});
     engine.BeginConstruction();
     auto* manager = GameObject::Create("GameplayManager")->AddComponent<GameplayManager>();
@@ -161,7 +175,8 @@ TEST_F(WinBombTest, TheWinsBombIsCollectedAndClearsTheFoesAroundTheHero) {
     EXPECT_EQ(spawner->BombItemPool()->GetActiveCount(), 1);
     RunFor(2);
     EXPECT_EQ(spawner->BombItemPool()->GetActiveCount(), 0);
-    for (FakeFoe* f : foes) EXPECT_FALSE(f->damages.empty());
+    for (FakeFoe* f : foes)
+        EXPECT_FALSE(f->damages.empty());
     EXPECT_TRUE(outside->damages.empty());
     bool blast = false;
     for (const auto& line : Traced("bomb"))

@@ -22,7 +22,7 @@ bool HasError(const std::vector<DataError>& errors, const std::string& text) {
 
 struct PickCase {
     float roll;
-    const char* expected;   // nullptr: nothing drops
+    const char* expected; // nullptr: nothing drops
 };
 
 std::string Picked(const ItemDrop* d) { return d ? std::string(ItemTypeName(d->itemType)) : "nothing"; }
@@ -30,8 +30,8 @@ std::string Picked(const ItemDrop* d) { return d ? std::string(ItemTypeName(d->i
 TEST(DropTableTest, ADrawTakesTheFirstEntryWhoseRunningSumReachesIt) {
     DropItem table;
     table.itemDropList = {{ItemType::Coin, 30}, {ItemType::Bomb, 10}};
-    const PickCase cases[] = {{0, "Coin"},     {15, "Coin"},    {30, "Coin"},     {30.01f, "Bomb"},
-                              {40, "Bomb"},    {40.01f, nullptr}, {100, nullptr}};
+    const PickCase cases[] = {{0, "Coin"},  {15, "Coin"},      {30, "Coin"},  {30.01f, "Bomb"},
+                              {40, "Bomb"}, {40.01f, nullptr}, {100, nullptr}};
     for (const PickCase& c : cases)
         EXPECT_EQ(Picked(table.Pick(c.roll)), c.expected ? c.expected : "nothing") << "roll " << c.roll;
     table.itemDropList.clear();
@@ -41,8 +41,9 @@ TEST(DropTableTest, ADrawTakesTheFirstEntryWhoseRunningSumReachesIt) {
 TEST(DropTableTest, ASpotTableRollsByCumulativeChances) {
     SpawnItemOnMap spots;
     spots.spawnItemData.spawnItemElements = {{ItemType::Bomb, 5}, {ItemType::Magnet, 5}, {ItemType::Coin, 20}};
-    const std::pair<float, std::string> cases[] = {{0, "Bomb"},   {5, "Bomb"},    {5.01f, "Magnet"}, {10, "Magnet"},
-                                                   {10.01f, "Coin"}, {30, "Coin"}, {30.01f, "nothing"}, {100, "nothing"}};
+    const std::pair<float, std::string> cases[] = {{0, "Bomb"},         {5, "Bomb"},      {5.01f, "Magnet"},
+                                                   {10, "Magnet"},      {10.01f, "Coin"}, {30, "Coin"},
+                                                   {30.01f, "nothing"}, {100, "nothing"}};
     for (const auto& [roll, expected] : cases) {
         const SpawnItemElement* e = spots.Pick(roll);
         EXPECT_EQ(e ? std::string(ItemTypeName(e->itemType)) : "nothing", expected) << "roll " << roll;
@@ -53,7 +54,7 @@ class DropScene : public PickupScene {
 protected:
     DropScene() {
         BuildSpawner();
-        BuildHero({300, 300});   // far away: nothing here is collected
+        BuildHero({300, 300}); // far away: nothing here is collected
     }
 };
 
@@ -110,12 +111,14 @@ TEST_F(DropScene, AKindOutsideTheListDropsNothing) {
 TEST(DropDataTest, TheShippedFilesLoadCleanAndNameEveryTable) {
     DropTables tables;
     auto errors = DropTables::Read(DataFile::Load(HORDE_SOURCE_DATA_DIR, DropTables::kFile), tables);
-    for (const DataError& e : errors) ADD_FAILURE() << e.ToString();
+    for (const DataError& e : errors)
+        ADD_FAILURE() << e.ToString();
     for (const std::string& name : DropTables::RequiredNames()) {
         const DropTable* t = tables.Find(name);
         ASSERT_NE(t, nullptr) << name;
         float total = 0;
-        for (const ItemDrop& d : t->itemDropList) total += d.dropChancePercent;
+        for (const ItemDrop& d : t->itemDropList)
+            total += d.dropChancePercent;
         EXPECT_LE(total, 100.0f) << name;
     }
     MapPickupData pickups;
@@ -158,7 +161,7 @@ TEST_F(DropScene, OneHitOfAnySizeBreaksAChestWithOneDraw) {
     chest->DealDamage(1);
     EXPECT_FALSE(InPlay(chest));
     EXPECT_EQ(spawner->CoinItemPool()->GetActiveCount(), 1);
-    chest->DealDamage(500);   // a second hit in the same step finds it broken
+    chest->DealDamage(500); // a second hit in the same step finds it broken
     EXPECT_EQ(spawner->CoinItemPool()->GetActiveCount(), 1);
     EXPECT_EQ(spawner->WoodChestItemPool()->GetInactiveCount(), 1);
 }
@@ -198,7 +201,8 @@ protected:
             map->mapCollider = area;
             map->mapBoundTop = map->mapBoundLeft = map->mapBoundRight = map->mapBoundBottom = 1.5f;
             auto* spots = GameObject::Create(MapController2::kSpawnPointsName, &o->transform());
-            for (Vector2 at : kSpots) GameObject::Create("spot", &spots->transform())->transform().SetLocalPosition(at);
+            for (Vector2 at : kSpots)
+                GameObject::Create("spot", &spots->transform())->transform().SetLocalPosition(at);
             AddMapPickups(*map);
             return o;
         });
@@ -216,7 +220,7 @@ protected:
 TEST_F(TileScene, ChestsAreLaidOnFreeSpotsHalfASecondLaterAndLeaveWithTheirTile) {
     Build({{ItemType::Chest_Wood, 100}}, false);
     Pool* chests = spawner->WoodChestItemPool();
-    auto* coin = Place(ItemType::Coin, Vector2{40, 0} + kSpots[3]);   // a spot already holding a pickup
+    auto* coin = Place(ItemType::Coin, Vector2{40, 0} + kSpots[3]); // a spot already holding a pickup
     MapController2* tile = Lay({40, 0});
     RunFor(0.4);
     EXPECT_EQ(chests->GetActiveCount(), 0);
@@ -267,11 +271,24 @@ TEST_F(TileScene, DropletsFillATileWithNoneUntilTheClockPassesTheDuration) {
     EXPECT_EQ(droplets->GetActiveCount(), laid);
 }
 
+TEST_F(TileScene, OtherPickupsOnATileDoNotCountAsDroplets) {
+    // Coins and chests lie on the same layer as droplets; only droplets keep a tile from getting more.
+    Build({}, true);
+    Pool* droplets = spawner->ItemGreenExpSPool();
+    auto* coin = Place(ItemType::Coin, Vector2{0, 40} + kSpots[0]);
+    auto* chest = Place<Poolable>(ItemType::Chest_Wood, Vector2{0, 40} + kSpots[1]);
+    Lay({0, 40});
+    RunFor(0.6);
+    EXPECT_GE(droplets->GetActiveCount(), 3);
+    EXPECT_TRUE(InPlay(coin));
+    EXPECT_TRUE(InPlay(chest));
+}
+
 // [SECTION] Spawners of the run scene
 
 TEST_F(DropScene, TheTrickleScattersTwentyThenOneASecondUntilItsStopTime) {
     BuildCamera({300, 300});
-    picker->SetEnabled(false);   // count what is laid, not what is collected
+    picker->SetEnabled(false); // count what is laid, not what is collected
     auto* trickle = GameObject::Create("SpawnExpByTime")->AddComponent<SpawnExpByTime>();
     // Stops before the droplets' first life checks (45 s), so every one laid is still there.
     trickle->timeStopSpawn = 40;
@@ -292,7 +309,7 @@ TEST_F(DropScene, TheTrickleScattersTwentyThenOneASecondUntilItsStopTime) {
 
 struct AroundCase {
     int min, max;
-    int lowest, highest;   // items per spawn
+    int lowest, highest; // items per spawn
 };
 
 class AroundScreen : public DropScene, public ::testing::WithParamInterface<AroundCase> {};
