@@ -279,7 +279,7 @@ Vector2 PlayerBase::GetRamdomTargetPositionOnScreen() {
 
 Vector2 PlayerBase::GetRandomPositionOnScreen() {
     Vector2 lo, hi;
-    if (!ScreenCorners(lo, hi)) lo = hi = transform().position();   // no camera: the hero's own spot
+    if (!ScreenCorners(lo, hi)) lo = hi = transform().position(); // no camera: the hero's own spot
     float y = Random::Global().Range(lo.y, hi.y);
     float x = Random::Global().Range(lo.x, hi.x);
     randomPositionOnScreen = {x, y};
@@ -302,7 +302,14 @@ void PlayerBase::FixedUpdate() {
     // The stick reports a direction only when it changes, but every foe the hero
     // brushes against changes its velocity in the world step. Setting the held
     // direction again before each step keeps a held stick a held move.
-    if (m_moveHeld && !isDied) ApplyMoveVelocity();
+    if (isDied) return;
+    if (m_moveHeld) {
+        ApplyMoveVelocity();
+    } else if (_rigidbody2D) {
+        // A released stick stands its ground: without this the crowd's shoves add up
+        // and carry a hero that stands still kilometres away, out of the horde's reach.
+        _rigidbody2D->SetVelocity({0, 0});
+    }
 }
 
 void PlayerBase::OnEnable() {
