@@ -4,6 +4,8 @@
 #include "platform/Network.h"
 #include "platform/storage/Profile.h"
 
+#include <set>
+
 namespace horde {
 namespace {
 
@@ -12,10 +14,30 @@ std::string& Identifier() {
     return id;
 }
 
-// A write that cannot be saved is logged and the game goes on: the player
-// keeps playing, and the next write tries again.
+// Kinds of save failure already in the log since saving last worked. A full
+// disk fails every write of a run (hundreds of them); one line says it all.
+std::set<StoreErrorKind>& LoggedFailures() {
+    static std::set<StoreErrorKind> kinds;
+    return kinds;
+}
+
+// A write that cannot be saved is logged and the game goes on: the store keeps
+// the value in memory, the player keeps playing with it, and the next write
+// tries to save everything again.
 void Check(const Result<void>& r, const std::string& storedKey) {
-    if (!r) Log::Error("Cannot save " + storedKey + ": " + r.Error().Describe());
+    std::set<StoreErrorKind>& logged = LoggedFailures();
+    if (!r) {
+        if (logged.insert(r.Error().kind).second) {
+            Log::Error("Cannot save " + storedKey + ": " + r.Error().Describe() +
+                       "; progress is kept in memory and saved again at the next change (further failures of "
+                       "this kind are not logged)");
+        }
+        return;
+    }
+    if (!logged.empty() && !UtilGame::Unsaved_Progress_Reason()) {
+        logged.clear();
+        Log::Info("Saving works again; progress kept in memory is saved");
+    }
 }
 
 } // namespace
@@ -72,6 +94,13 @@ void UtilGame::SetString(std::string_view key, std::string_view value) {
 
 std::string UtilGame::GetString(std::string_view key, std::string_view defaultValue) {
     return Profile::Secure().GetString(PlainKey(key), defaultValue);
+}
+
+std::optional<StoreErrorKind> UtilGame::Unsaved_Progress_Reason() {
+    if (!Profile::IsOpen()) return std::nullopt;
+    const StoreError* trouble = Profile::Settings().SaveTrouble();
+    if (!trouble) return std::nullopt;
+    return trouble->kind;
 }
 
 bool UtilGame::IsConnectionNetwork() { return Network::IsReachable(); }
