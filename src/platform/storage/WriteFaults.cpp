@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <mutex>
+#include <utility>
 
 namespace horde::storage {
 
@@ -28,13 +29,15 @@ sqlite3_file* RealOf(sqlite3_file* file) { return reinterpret_cast<FaultFile*>(f
 
 // Fails the way the unix VFS does when the OS says no: a full disk is
 // SQLITE_FULL with ENOSPC behind it, a read-only mount an I/O error with EROFS.
+// The errno of the refusal, for xGetLastError: SQLite asks for it after
+// cleaning up (unlocking, rolling back), by which time errno itself may hold
+// something else.
+thread_local int t_refusedErrno = 0;
+
 int Refuse(int readOnlyCode) {
-    if (g_fault.load() == WriteFault::DiskFull) {
-        errno = ENOSPC;
-        return SQLITE_FULL;
-    }
-    errno = EROFS;
-    return readOnlyCode;
+    const bool full = g_fault.load() == WriteFault::DiskFull;
+    t_refusedErrno = errno = full ? ENOSPC : EROFS;
+    return full ? SQLITE_FULL : readOnlyCode;
 }
 
 int Close(sqlite3_file* f) { return RealOf(f)->pMethods->xClose(RealOf(f)); }
@@ -131,7 +134,10 @@ void DlClose(sqlite3_vfs*, void* handle) { Real()->xDlClose(Real(), handle); }
 int Randomness(sqlite3_vfs*, int size, char* out) { return Real()->xRandomness(Real(), size, out); }
 int Sleep(sqlite3_vfs*, int micros) { return Real()->xSleep(Real(), micros); }
 int CurrentTime(sqlite3_vfs*, double* out) { return Real()->xCurrentTime(Real(), out); }
-int GetLastError(sqlite3_vfs*, int size, char* out) { return Real()->xGetLastError(Real(), size, out); }
+int GetLastError(sqlite3_vfs*, int size, char* out) {
+    if (const int refused = std::exchange(t_refusedErrno, 0)) return refused;
+    return Real()->xGetLastError(Real(), size, out);
+}
 int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return Real()->xCurrentTimeInt64(Real(), out); }
 
 void Register() {
