@@ -12,7 +12,7 @@ Notice_Progress_Not_Saved* Notice_Progress_Not_Saved::Create(GameObject& parent)
     ui::RectTransform* holder = ui::CreateRect(parent, "Notice_Progress_Not_Saved");
     holder->Stretch();
     auto* notice = holder->gameObject().AddComponent<Notice_Progress_Not_Saved>();
-    ui::Text* text = ui::CreateText(holder->gameObject(), "Text", "", 34);
+    ui::Text* text = ui::CreateText(holder->gameObject(), "Text", "", 30);
     text->SetBold(true);
     text->SetColor({1, 0.78f, 0.3f, 1});
     text->SetOutline(3, {0.05f, 0.05f, 0.08f, 0.95f});

@@ -14,6 +14,7 @@
 #include "app/ProgramSupport.h"
 #include "datafiles/TestFiles.h"
 #include "home/DataSaved.h"
+#include "home/UI_Home.h"
 #include "home/Notice_Progress_Not_Saved.h"
 #include "home/UtilGame.h"
 #include "platform/Engine.h"
@@ -24,6 +25,7 @@
 #include "platform/storage/WriteFaults.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/Widgets.h"
+#include "screens/GameplayUI.h"
 
 namespace horde {
 namespace {
@@ -194,6 +196,30 @@ TEST_F(UnsavedProgress, TheNoticeShowsWhileProgressIsNotSavedInThePlayersLanguag
         EXPECT_FALSE(notice->m_Txt_Notice->gameObject().activeSelf());
     }
     Localization::Clear();
+}
+
+// The notice is part of the run HUD and the home screen, not only of a test scene.
+TEST_F(UnsavedProgress, TheRunHudAndTheHomeScreenCarryTheNotice) {
+    LogLines log;
+    auto* hudObject = GameObject::Create("HUD");
+    GameplayUI* hud = hudObject->AddComponent<GameplayUI>();
+    hud->BuildWidgets();
+    ASSERT_NE(hud->canvas, nullptr);
+    Notice_Progress_Not_Saved* inRun = hud->canvas->gameObject().GetComponentInChildren<Notice_Progress_Not_Saved>();
+    ASSERT_NE(inRun, nullptr);
+
+    GameObject::Create("UI_Home")->AddComponent<UI_Home>();
+    engine.Frame(1.0 / 60.0); // the home screen builds itself in Start()
+    GameObject* homeCanvas = GameObject::Find("HomeCanvas");
+    ASSERT_NE(homeCanvas, nullptr);
+    Notice_Progress_Not_Saved* atHome = homeCanvas->GetComponentInChildren<Notice_Progress_Not_Saved>();
+    ASSERT_NE(atHome, nullptr);
+
+    storage::SetWriteFault(WriteFault::DiskFull);
+    DataSaved::Increase_Coin(5, false);
+    engine.Frame(1.0 / 60.0);
+    EXPECT_TRUE(inRun->IsShown());
+    EXPECT_TRUE(atHome->IsShown());
 }
 
 // The program with HORDE_PROFILE_FAULT set for it alone.
