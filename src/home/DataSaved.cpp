@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "home/UtilGame.h"
 #include "platform/Localization.h"
@@ -12,6 +13,19 @@ int GetInt(const char* key, int fallback = 0) { return UtilGame::GetDataInt(key,
 void SetInt(const char* key, int value) { UtilGame::SetDataInt(key, value, DataSaved::kType); }
 bool GetTypedBool(const char* key, bool fallback) { return UtilGame::GetDataBool(key, fallback, DataSaved::kType); }
 void SetTypedBool(const char* key, bool value) { UtilGame::SetDataBool(key, value, DataSaved::kType); }
+
+// Counters that only grow stop at the largest int instead of wrapping (signed
+// overflow is undefined, and a wrapped play time or coin bank turns negative).
+int SaturatingAdd(int value, int delta) {
+    int sum = 0;
+    if (!__builtin_add_overflow(value, delta, &sum)) return sum;
+    return delta > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+int SaturatingSub(int value, int delta) {
+    int difference = 0;
+    if (!__builtin_sub_overflow(value, delta, &difference)) return difference;
+    return delta < 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 } // namespace
 
 Bool_Global_Variable& DataSaved::CoinChangeSignal() {
@@ -55,25 +69,27 @@ void DataSaved::Set_Coin(int value, bool isNotify) {
 
 void DataSaved::Increase_Coin(int value, bool isNotify) {
     if (value <= 0) return;
-    Set_Coin(Get_Sum_Coin() + value, isNotify);
+    Set_Coin(SaturatingAdd(Get_Sum_Coin(), value), isNotify);
 }
 
 void DataSaved::Decrease_Coin(int value, bool isNotify) {
-    Set_Coin(std::max(0, Get_Sum_Coin() - value), true);
+    Set_Coin(std::max(0, SaturatingSub(Get_Sum_Coin(), value)), true);
 }
 
 // [SECTION] Revive coins
 int DataSaved::Get_Revive_Coin() { return GetInt(key_revive_coin); }
 void DataSaved::Set_Revive_Coin(int number) { SetInt(key_revive_coin, number); }
-void DataSaved::Add_Revive_Coin(int number) { Set_Revive_Coin(Get_Revive_Coin() + number); }
+void DataSaved::Add_Revive_Coin(int number) { Set_Revive_Coin(SaturatingAdd(Get_Revive_Coin(), number)); }
 
 // [SECTION] Map and level
 int DataSaved::Get_Loading_Map_Index() { return GetInt(key_loading_map_index); }
 void DataSaved::Set_Loading_Map_Index(int index) { SetInt(key_loading_map_index, index); }
 int DataSaved::Get_Current_Level() { return GetInt(Key_Current_Level); }
 void DataSaved::Set_Current_Level(int level) { SetInt(Key_Current_Level, level); }
-void DataSaved::Increase_Current_Level(int delta) { Set_Current_Level(Get_Current_Level() + delta); }
-void DataSaved::Decrease_Current_Level(int delta) { Set_Current_Level(std::max(0, Get_Current_Level() - delta)); }
+void DataSaved::Increase_Current_Level(int delta) { Set_Current_Level(SaturatingAdd(Get_Current_Level(), delta)); }
+void DataSaved::Decrease_Current_Level(int delta) {
+    Set_Current_Level(std::max(0, SaturatingSub(Get_Current_Level(), delta)));
+}
 int DataSaved::Get_Type_Map_Playing() { return GetInt(KEY_Type_Map_Playing); }
 void DataSaved::Set_Type_Map_Playing(int type) { SetInt(KEY_Type_Map_Playing, type); }
 
@@ -87,7 +103,7 @@ void DataSaved::Set_Sum_Enemy_Die(int value, bool isNotify) {
 
 void DataSaved::Increase_Sum_Enemy_Die(int value, bool isNotify) {
     if (value <= 0) return;
-    Set_Sum_Enemy_Die(Get_Sum_Enemy_Die() + value, isNotify);
+    Set_Sum_Enemy_Die(SaturatingAdd(Get_Sum_Enemy_Die(), value), isNotify);
 }
 
 int DataSaved::Get_Coin_In_Game() { return GetInt(key_Coin_In_Game); }
@@ -99,7 +115,7 @@ void DataSaved::Set_Coin_In_Game(int value, bool isNotify) {
 
 void DataSaved::Increase_Coin_In_Game(int value, bool isNotify) {
     if (value <= 0) return;
-    Set_Coin_In_Game(Get_Coin_In_Game() + value, isNotify);
+    Set_Coin_In_Game(SaturatingAdd(Get_Coin_In_Game(), value), isNotify);
 }
 
 // [SECTION] Records and statistics
@@ -107,11 +123,13 @@ int DataSaved::Get_Highest_Time_Score() { return GetInt(KEY_Highest_Time_Score);
 void DataSaved::Set_Highest_Time_Score(int seconds) { SetInt(KEY_Highest_Time_Score, seconds); }
 int DataSaved::Get_Play_Game_Time() { return GetInt(key_play_game_time); }
 void DataSaved::Set_Play_Game_Time(int seconds) { SetInt(key_play_game_time, seconds); }
-void DataSaved::Increase_Play_Game_Time(int seconds) { Set_Play_Game_Time(Get_Play_Game_Time() + seconds); }
+void DataSaved::Increase_Play_Game_Time(int seconds) {
+    Set_Play_Game_Time(SaturatingAdd(Get_Play_Game_Time(), seconds));
+}
 int DataSaved::Get_Player_Win_Fail_Time() { return GetInt(key_player_win_fail_time); }
 void DataSaved::Set_Player_Win_Fail_Time(int number) { SetInt(key_player_win_fail_time, number); }
 void DataSaved::Increase_Player_Win_Fail_Time(int number) {
-    Set_Player_Win_Fail_Time(Get_Player_Win_Fail_Time() + number);
+    Set_Player_Win_Fail_Time(SaturatingAdd(Get_Player_Win_Fail_Time(), number));
 }
 
 // [SECTION] Settings

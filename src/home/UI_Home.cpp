@@ -1,6 +1,7 @@
 #include "home/UI_Home.h"
 
 #include "home/DataSaved.h"
+#include "home/Notice_Progress_Not_Saved.h"
 #include "platform/Localization.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
@@ -35,6 +36,7 @@ void UI_Home::Start() {
     m_subs.push_back(next->onClick.Subscribe([this] { ChangeMap(1); }));
     m_subs.push_back(play->onClick.Subscribe([this] { _Btn_Play_OnClick(); }));
     ui::FocusNavigation::PushScope(&root, play);
+    Notice_Progress_Not_Saved::Create(root);
 
     Time::SetTimeScale(1);
     SoundController::Play_Musics(Type_Sound::Music);

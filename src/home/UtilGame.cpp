@@ -4,6 +4,9 @@
 #include "platform/Network.h"
 #include "platform/storage/Profile.h"
 
+#include <functional>
+#include <set>
+
 namespace horde {
 namespace {
 
@@ -12,10 +15,34 @@ std::string& Identifier() {
     return id;
 }
 
-// A write that cannot be saved is logged and the game goes on: the player
-// keeps playing, and the next write tries again.
-void Check(const Result<void>& r, const std::string& storedKey) {
-    if (!r) Log::Error("Cannot save " + storedKey + ": " + r.Error().Describe());
+// Kinds of save failure already in the log during the current run of
+// failures. A full disk fails every write of a run (hundreds of them); one
+// line says it all.
+std::set<StoreErrorKind>& LoggedFailures() {
+    static std::set<StoreErrorKind> kinds;
+    return kinds;
+}
+
+// Saves one value. One that cannot be saved is logged and the game goes on:
+// the store keeps the value in memory, the player keeps playing with it, and
+// the next write tries to save everything again.
+void Save(const std::string& storedKey, const std::function<Result<void>()>& write) {
+    const bool wasFailing = UtilGame::Unsaved_Progress_Reason().has_value();
+    const Result<void> r = write();
+    std::set<StoreErrorKind>& logged = LoggedFailures();
+    if (!r) {
+        if (!wasFailing) logged.clear(); // saving worked until now: a new run of failures
+        if (logged.insert(r.Error().kind).second) {
+            Log::Error("Cannot save " + storedKey + ": " + r.Error().Describe() +
+                       "; progress is kept in memory and saved again at the next change (further failures of "
+                       "this kind are not logged)");
+        }
+        return;
+    }
+    if (wasFailing && !UtilGame::Unsaved_Progress_Reason()) {
+        logged.clear();
+        Log::Info("Saving works again; progress kept in memory is saved");
+    }
 }
 
 } // namespace
@@ -39,7 +66,7 @@ std::string UtilGame::PlainKey(std::string_view key) { return std::string(key) +
 
 void UtilGame::SetDataInt(std::string_view key, int value, std::string_view type) {
     std::string k = TypedKey(key, type);
-    Check(Profile::Secure().SetInt(k, value), k);
+    Save(k, [&] { return Profile::Secure().SetInt(k, value); });
     Log::Info("KEY_OK : " + k);
 }
 
@@ -49,7 +76,7 @@ int UtilGame::GetDataInt(std::string_view key, int defaultValue, std::string_vie
 
 void UtilGame::SetDataBool(std::string_view key, bool value, std::string_view type) {
     std::string k = TypedKey(key, type);
-    Check(Profile::Secure().SetBool(k, value), k);
+    Save(k, [&] { return Profile::Secure().SetBool(k, value); });
 }
 
 bool UtilGame::GetDataBool(std::string_view key, bool defaultValue, std::string_view type) {
@@ -58,7 +85,7 @@ bool UtilGame::GetDataBool(std::string_view key, bool defaultValue, std::string_
 
 void UtilGame::SetBool(std::string_view key, bool value) {
     std::string k = PlainKey(key);
-    Check(Profile::Secure().SetBool(k, value), k);
+    Save(k, [&] { return Profile::Secure().SetBool(k, value); });
 }
 
 bool UtilGame::GetBool(std::string_view key, bool defaultValue) {
@@ -67,11 +94,18 @@ bool UtilGame::GetBool(std::string_view key, bool defaultValue) {
 
 void UtilGame::SetString(std::string_view key, std::string_view value) {
     std::string k = PlainKey(key);
-    Check(Profile::Secure().SetString(k, value), k);
+    Save(k, [&] { return Profile::Secure().SetString(k, value); });
 }
 
 std::string UtilGame::GetString(std::string_view key, std::string_view defaultValue) {
     return Profile::Secure().GetString(PlainKey(key), defaultValue);
+}
+
+std::optional<StoreErrorKind> UtilGame::Unsaved_Progress_Reason() {
+    if (!Profile::IsOpen()) return std::nullopt;
+    const StoreError* trouble = Profile::Settings().SaveTrouble();
+    if (!trouble) return std::nullopt;
+    return trouble->kind;
 }
 
 bool UtilGame::IsConnectionNetwork() { return Network::IsReachable(); }

@@ -2,8 +2,11 @@
 // The saved profile's storage layer: composes the stored key from the caller's
 // key, a type word and the package identifier, and reads or writes it through
 // the sealed store. Every write is flushed before it returns.
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/storage/StoreResult.h"
 
 namespace horde {
 
@@ -33,6 +36,11 @@ public:
     static bool GetBool(std::string_view key, bool defaultValue);
     static void SetString(std::string_view key, std::string_view value);
     static std::string GetString(std::string_view key, std::string_view defaultValue);
+
+    // Why progress is not reaching the disk right now (full, read-only, ...);
+    // empty while every change is saved. The game keeps such changes in memory
+    // and saves them at the next change that goes through.
+    static std::optional<StoreErrorKind> Unsaved_Progress_Reason();
 
     static bool IsConnectionNetwork();
 };

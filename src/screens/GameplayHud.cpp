@@ -3,6 +3,7 @@
 #include <string>
 
 #include "home/DataSaved.h"
+#include "home/Notice_Progress_Not_Saved.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
 #include "platform/ui/JoystickView.h"
@@ -129,6 +130,7 @@ void GameplayUI::BuildWidgets() {
     safe->Stretch();
     safe->SetFitSafeArea(true);
     GameObject& top = safe->gameObject();
+    Notice_Progress_Not_Saved::Create(top);   // home: shown while the profile cannot be saved
 
     xpSlider = Bar(top, "XPBar", {0.3f, 0.7f, 1, 1});
     xpSlider->rect()->SetAnchors({0, 1}, {1, 1});

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/storage/SetAside.h"
+#include "platform/storage/WriteFaults.h"
 
 #include <openssl/crypto.h>
 #include <openssl/err.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +48,15 @@ std::string PathText(const fs::path& path) {
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
+// A failure of the OS, with its kind in words first when the player can act
+// on it ("the disk is full: could not write ...").
+StoreError SystemError(std::string file, std::string field, std::string what, int error) {
+    const StoreErrorKind kind = KindOfSystemError(error);
+    std::string message = what + ": " + ErrnoText(error);
+    if (kind != StoreErrorKind::Other) message = std::string(StoreErrorKindText(kind)) + ": " + message;
+    return StoreError{std::move(file), "", std::move(field), std::move(message), kind};
+}
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -62,7 +73,8 @@ Result<std::optional<Secret>> SecretFromEnvironment() {
     const std::string_view text(raw);
 
     bool hex = text.size() % 2 == 0 && text.size() >= 2 * SecureStore::kMinSecretBytes;
-    for (std::size_t i = 0; hex && i < text.size(); ++i) hex = HexDigit(text[i]) >= 0;
+    for (std::size_t i = 0; hex && i < text.size(); ++i)
+        hex = HexDigit(text[i]) >= 0;
 
     std::optional<Secret> secret(std::in_place);
     if (hex) {
@@ -105,29 +117,34 @@ private:
     int m_fd;
 };
 
-// What was found at "<dir>/seal.key".
+// What was found at "<dir>/seal.key". A file that cannot be read is not a
+// damaged one: it may hold the right secret behind a wrong permission or a
+// failing disk, and replacing it would cost the player every sealed value.
 struct KeyFileRead {
     bool missing = false;
-    std::string damage; // why the file cannot be used; empty when it can
+    std::string unreadable; // why the file cannot be read; empty when it could
+    int error = 0;          // the OS error behind `unreadable`, when there is one
+    std::string damage;     // why the bytes read cannot be a key; empty when they can
     Secret secret;
 };
 
 KeyFileRead ReadKeyFile(const fs::path& file) {
     KeyFileRead read;
+    auto cannotRead = [&](int error) {
+        read.error = error;
+        read.unreadable = ErrnoText(error);
+        return std::move(read);
+    };
     FileCloser fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0) {
-        const int error = errno;
-        if (error == ENOENT) read.missing = true;
-        else read.damage = "cannot be read: " + ErrnoText(error);
+        if (errno != ENOENT) return cannotRead(errno);
+        read.missing = true;
         return read;
     }
     struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0) {
-        read.damage = "cannot be read: " + ErrnoText(errno);
-        return read;
-    }
+    if (::fstat(fd.Get(), &info) != 0) return cannotRead(errno);
     if (!S_ISREG(info.st_mode)) {
-        read.damage = "is not a regular file";
+        read.unreadable = S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
         return read;
     }
     // One byte more than a key, to tell a key from a longer file.
@@ -137,17 +154,15 @@ KeyFileRead ReadKeyFile(const fs::path& file) {
     while (got < bytes.bytes.size()) {
         const ssize_t n = ::read(fd.Get(), bytes.bytes.data() + got, bytes.bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            read.damage = "cannot be read: " + ErrnoText(errno);
-            return read;
-        }
+        if (n < 0) return cannotRead(errno);
         if (n == 0) break;
         got += std::size_t(n);
     }
     if (got != Profile::kKeyFileBytes) {
-        read.damage = got > Profile::kKeyFileBytes ? "is longer than " + std::to_string(Profile::kKeyFileBytes) + " bytes"
-                                                   : "holds " + std::to_string(got) + " bytes instead of " +
-                                                         std::to_string(Profile::kKeyFileBytes);
+        read.damage =
+            got > Profile::kKeyFileBytes
+                ? "is longer than " + std::to_string(Profile::kKeyFileBytes) + " bytes"
+                : "holds " + std::to_string(got) + " bytes instead of " + std::to_string(Profile::kKeyFileBytes);
         return read;
     }
     if ((info.st_mode & 077) != 0) {
@@ -155,8 +170,8 @@ KeyFileRead ReadKeyFile(const fs::path& file) {
         if (::fchmod(fd.Get(), S_IRUSR | S_IWUSR) == 0) {
             Log::Info("settings: " + PathText(file) + " was readable by other accounts; now it is not");
         } else {
-            Log::Error("settings: " + PathText(file) + " is readable by other accounts and could not be changed: " +
-                       ErrnoText(errno));
+            Log::Error("settings: " + PathText(file) +
+                       " is readable by other accounts and could not be changed: " + ErrnoText(errno));
         }
     }
     bytes.bytes.resize(got);
@@ -191,10 +206,14 @@ Result<Secret> CreateKeyFile(const fs::path& file) {
     temp += ".tmp-" + std::to_string(::getpid());
     auto fail = [&](const std::string& step, int error) {
         ::unlink(temp.c_str());
-        return StoreError{fileText, "", "seal key", step + " " + PathText(temp) + ": " + ErrnoText(error)};
+        return SystemError(fileText, "seal key", step + " " + PathText(temp), error);
     };
+    // A store opened with a write fault switched on would fail; so does the key,
+    // or a test of a full or read-only folder would get past this point.
+    if (storage::CurrentWriteFault() == storage::WriteFault::ReadOnly) return fail("could not create", EROFS);
     FileCloser fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR));
     if (fd.Get() < 0) return fail("could not create", errno);
+    if (storage::CurrentWriteFault() == storage::WriteFault::DiskFull) return fail("could not write", ENOSPC);
     // The mode given to open() only applies to a new file; a leftover one keeps its own.
     if (::fchmod(fd.Get(), S_IRUSR | S_IWUSR) != 0) return fail("could not restrict", errno);
     if (!WriteAll(fd.Get(), secret.bytes.data(), secret.bytes.size())) return fail("could not write", errno);
@@ -212,10 +231,41 @@ Result<Secret> CreateKeyFile(const fs::path& file) {
     return secret;
 }
 
+// A writer killed between making "seal.key.tmp-<pid>" and renaming it leaves
+// the temporary file behind. One whose process is gone is removed; one whose
+// process still runs belongs to another copy of the game making its key now.
+void RemoveLeftoverKeyTemps(const fs::path& dir) {
+    const std::string prefix = std::string(Profile::kKeyFileName) + ".tmp-";
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || !entry.is_regular_file(ec)) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t pid = pid_t(std::stol(digits));
+        if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM) continue;
+        if (::unlink(entry.path().c_str()) == 0) {
+            Log::Info("settings: removed " + PathText(entry.path()) + ", left by a key writer that did not finish");
+        } else {
+            Log::Error("settings: could not remove " + PathText(entry.path()) + ": " + ErrnoText(errno));
+        }
+    }
+}
+
 Result<Secret> SecretFromKeyFile(const fs::path& dir, bool profileExisted) {
     const fs::path file = dir / Profile::kKeyFileName;
     const std::string fileText = PathText(file);
     KeyFileRead read = ReadKeyFile(file);
+    if (!read.unreadable.empty()) {
+        // Nothing is changed: the game stops and the player (or a bug report) can fix the file.
+        return StoreError{fileText, "", "seal key",
+                          "cannot be read (" + read.unreadable +
+                              "); not starting, so that the progress sealed with it is not lost. Make the file "
+                              "readable again, or move it away to start with a new key",
+                          read.error ? KindOfSystemError(read.error) : StoreErrorKind::Other};
+    }
+    RemoveLeftoverKeyTemps(dir);
     if (!read.missing && read.damage.empty()) return std::move(read.secret);
 
     if (!read.damage.empty()) {
@@ -224,8 +274,9 @@ Result<Secret> SecretFromKeyFile(const fs::path& dir, bool profileExisted) {
         Log::Error("settings: " + fileText + " " + read.damage + "; moved it to " + PathText(moved->file) +
                    " and made a new seal key (values sealed with the old one read as their defaults)");
     } else if (profileExisted) {
-        Log::Error("settings: " + fileText + " is missing next to an existing profile; made a new seal key "
-                                             "(values sealed with the old one read as their defaults)");
+        Log::Error("settings: " + fileText +
+                   " is missing next to an existing profile; made a new seal key "
+                   "(values sealed with the old one read as their defaults)");
     }
     auto created = CreateKeyFile(file);
     if (created.Ok() && read.damage.empty() && !profileExisted) Log::Info("settings: made a new seal key " + fileText);
@@ -264,9 +315,20 @@ Result<void> Profile::Open(const fs::path& dir) {
         if (!found.Ok()) return found.Error();
         folder = *found;
     }
+    // Set by tests, or by hand to see what the game does on a full or read-only disk.
+    if (const char* faultText = std::getenv(kFaultVariable); faultText && *faultText) {
+        const std::optional<storage::WriteFault> fault = storage::ParseWriteFault(faultText);
+        if (!fault) {
+            return StoreError{"", "", "profile fault",
+                              std::string(kFaultVariable) + " is '" + faultText +
+                                  "'; it can be none, disk-full or read-only"};
+        }
+        storage::SetWriteFault(*fault);
+    }
+
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) return StoreError{PathText(folder), "", "path", "could not create the profile folder: " + ec.message()};
+    if (ec) return SystemError(PathText(folder), "path", "could not create the profile folder", ec.value());
 
     const fs::path file = folder / kFileName;
     const bool profileExisted = fs::exists(file, ec);

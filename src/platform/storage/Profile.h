@@ -11,9 +11,17 @@
 // or more hex digits is decoded; any other text of 16 or more bytes is used as
 // it is; anything shorter fails Open()), otherwise from "<dir>/seal.key":
 // 32 random bytes made on the first open, readable by the player's account
-// only. A seal.key that cannot be read or has the wrong size is moved aside
-// (its bytes kept) and replaced; values sealed with the old secret then read as
-// their defaults, each logged once.
+// only. A seal.key with the wrong size is damaged: it is moved aside (its bytes
+// kept) and replaced; values sealed with the old secret then read as their
+// defaults, each logged once. A seal.key that cannot be read at all (no
+// permission, a folder in its place, a failing disk) may still hold the right
+// secret, so Open() fails with the file and the reason and changes nothing.
+// Temporary "seal.key.tmp-<pid>" files of a key writer that was killed are
+// removed.
+//
+// When the disk refuses a write, the stores keep the value in memory and try
+// again at the next write (see SettingsStore); Settings().SaveTrouble() says
+// why saving fails meanwhile, for the game to tell the player.
 //
 // Not thread-safe, like the stores: open, use and close it on the game thread.
 #include "platform/storage/SecureStore.h"
@@ -29,6 +37,9 @@ public:
     static constexpr const char* kKeyFileName = "seal.key";
     static constexpr const char* kKeyVariable = "HORDE_SEAL_KEY";
     static constexpr std::size_t kKeyFileBytes = 32;
+    // "disk-full" or "read-only" makes every save fail as it would on such a
+    // disk (see storage/WriteFaults.h); for tests and trying it by hand.
+    static constexpr const char* kFaultVariable = "HORDE_PROFILE_FAULT";
 
     // Opens the profile in `dir`, or in SettingsStore::DefaultProfileDir("horde",
     // "horde") when `dir` is empty (the game passes --profile-dir here). A

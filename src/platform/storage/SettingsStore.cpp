@@ -3,9 +3,11 @@
 #include "platform/Log.h"
 #include "platform/storage/SetAside.h"
 #include "platform/storage/SqliteUtil.h"
+#include "platform/storage/WriteFaults.h"
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <system_error>
 #include <type_traits>
 
@@ -16,6 +18,7 @@ using storage::ColumnText;
 using storage::ConnectionCloser;
 using storage::ErrorText;
 using storage::MeansDamagedFile;
+using storage::SqliteError;
 using storage::Statement;
 using storage::StatementUse;
 
@@ -47,11 +50,16 @@ std::optional<SettingType> TypeFromTag(std::string_view tag) {
 
 const char* StorageClassName(int columnType) {
     switch (columnType) {
-    case SQLITE_INTEGER: return "an integer";
-    case SQLITE_FLOAT: return "a real";
-    case SQLITE_TEXT: return "text";
-    case SQLITE_BLOB: return "a blob";
-    default: return "null";
+    case SQLITE_INTEGER:
+        return "an integer";
+    case SQLITE_FLOAT:
+        return "a real";
+    case SQLITE_TEXT:
+        return "text";
+    case SQLITE_BLOB:
+        return "a blob";
+    default:
+        return "null";
     }
 }
 
@@ -81,8 +89,9 @@ public:
 
     Result<Attempt> Run() {
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(m_file.c_str(), &raw,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        const int rc =
+            sqlite3_open_v2(m_file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            storage::FaultVfsName());
         Attempt attempt{Connection(raw), {}};
         if (rc != SQLITE_OK) return Fail(attempt, rc, "open");
         m_db = raw;
@@ -111,7 +120,7 @@ private:
             attempt.damage = ErrorText(attempt.db.get(), rc);
             return std::move(attempt);
         }
-        return StoreError{m_file, "", field, ErrorText(attempt.db.get(), rc)};
+        return SqliteError(m_file, "", field, attempt.db.get(), rc);
     }
 
     Result<void> Check(Attempt& attempt, int rc, const char* field) {
@@ -120,7 +129,7 @@ private:
             attempt.damage = std::string(field) + ": " + ErrorText(m_db, rc);
             return {};
         }
-        return StoreError{m_file, "", field, ErrorText(m_db, rc)};
+        return SqliteError(m_file, "", field, m_db, rc);
     }
 
     // Runs a statement with no parameters and hands back its first column of
@@ -168,8 +177,8 @@ private:
             return {};
         }
         if ((*version)[0] != std::to_string(kSchemaVersion)) {
-            attempt.damage = "schema: version " + (*version)[0] + ", this build reads " +
-                             std::to_string(kSchemaVersion);
+            attempt.damage =
+                "schema: version " + (*version)[0] + ", this build reads " + std::to_string(kSchemaVersion);
             return {};
         }
         auto names = Rows(attempt, "PRAGMA table_info(settings)", "schema", 1);
@@ -181,9 +190,10 @@ private:
         const std::vector<std::string> wantKeys{"1", "0", "0"};
         if (*names != wantNames || *keys != wantKeys) {
             std::string columns;
-            for (const std::string& name : *names) columns += (columns.empty() ? "" : ", ") + name;
-            attempt.damage = names->empty() ? "schema: no settings table"
-                                            : "schema: settings table has columns (" + columns + ")";
+            for (const std::string& name : *names)
+                columns += (columns.empty() ? "" : ", ") + name;
+            attempt.damage =
+                names->empty() ? "schema: no settings table" : "schema: settings table has columns (" + columns + ")";
         }
         return {};
     }
@@ -243,10 +253,21 @@ struct SettingsStore::Impl {
     Statement select;
     Statement remove;
     Statement removeAll;
+    Statement rollback;
     bool autoFlush = false;
 
+    // Every change since the last commit that went through. While the disk
+    // refuses to take them (full, read-only, locked) this is the only copy:
+    // reads are served from here, and the next write or Flush() writes all of
+    // it again in one transaction. A value the game wrote is never lost to a
+    // failed save, only delayed. Bounded by the number of keys.
+    std::map<std::string, std::optional<SettingValue>, std::less<>> uncommitted; // nullopt: deleted
+    bool clearedAll = false;           // DeleteAll() is among the uncommitted changes
+    bool replayNeeded = false;         // the transaction was rolled back; `uncommitted` is all there is
+    std::optional<StoreError> trouble; // why the latest save failed; empty once one succeeds
+
     StoreError Fail(std::string_view key, const char* field, int rc) const {
-        return StoreError{pathText, std::string(key), field, ErrorText(db.get(), rc)};
+        return SqliteError(pathText, std::string(key), field, db.get(), rc);
     }
 
     Result<void> Prepare(Statement& statement, const char* sql) {
@@ -276,27 +297,110 @@ struct SettingsStore::Impl {
         return {};
     }
 
-    bool Pending() const { return db && !sqlite3_get_autocommit(db.get()); }
+    bool InTransaction() const { return db && !sqlite3_get_autocommit(db.get()); }
+    bool Pending() const { return replayNeeded || InTransaction(); }
+
+    // The uncommitted value of `key`, if it has one: the outer optional says
+    // whether the memory copy decides, the inner one whether the key exists.
+    std::optional<std::optional<SettingValue>> Remembered(std::string_view key) const {
+        if (auto found = uncommitted.find(key); found != uncommitted.end()) return found->second;
+        if (clearedAll) return std::optional<SettingValue>();
+        return std::nullopt;
+    }
+
+    Result<void> StageValue(std::string_view key, const SettingValue& value) {
+        StatementUse use(upsert);
+        sqlite3_stmt* stmt = use.Get();
+        int rc = BindText(stmt, 1, key);
+        if (rc == SQLITE_OK) rc = BindText(stmt, 2, kTypeTags[value.index()]);
+        if (rc == SQLITE_OK) {
+            rc = std::visit(
+                [stmt](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, float>)
+                        return sqlite3_bind_double(stmt, 3, double(v));
+                    else if constexpr (std::is_same_v<T, std::string>)
+                        return BindText(stmt, 3, v);
+                    else
+                        return sqlite3_bind_int64(stmt, 3, sqlite3_int64(v));
+                },
+                value);
+        }
+        if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) return Fail(key, "write", rc);
+        return {};
+    }
+
+    Result<void> StageChange(std::string_view key, const std::optional<SettingValue>& value) {
+        return value ? StageValue(key, *value) : Step(remove, key, "delete");
+    }
+
+    // Writes everything a failed save left in memory into a new transaction.
+    Result<void> Replay() {
+        if (auto begun = EnsureTransaction(""); !begun.Ok()) return begun;
+        if (clearedAll) {
+            if (auto cleared = Step(removeAll, {}, "delete all"); !cleared.Ok()) return cleared;
+        }
+        for (const auto& [key, value] : uncommitted) {
+            if (auto staged = StageChange(key, value); !staged.Ok()) return staged;
+        }
+        replayNeeded = false;
+        return {};
+    }
+
+    // Records one change in memory and stages it: on its own in a healthy
+    // transaction, or with everything a failed save left behind.
+    Result<void> Change(std::string_view key, std::optional<SettingValue> value) {
+        auto slot = uncommitted.find(key);
+        if (slot == uncommitted.end()) slot = uncommitted.emplace(std::string(key), std::nullopt).first;
+        slot->second = std::move(value);
+        if (replayNeeded) return Replay();
+        if (auto begun = EnsureTransaction(key); !begun.Ok()) return begun;
+        return StageChange(key, slot->second);
+    }
+
+    // After a failed stage or commit the transaction is in an unknown state
+    // (SQLite may have rolled back part or all of it), so roll it all back and
+    // start again from the memory copy next time.
+    StoreError GiveUp(StoreError error) {
+        if (InTransaction()) {
+            StatementUse use(rollback);
+            sqlite3_step(use.Get());
+        }
+        replayNeeded = true;
+        trouble = error;
+        return error;
+    }
+
+    void Committed() {
+        uncommitted.clear();
+        clearedAll = false;
+        replayNeeded = false;
+        trouble.reset();
+    }
 };
 
 SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 SettingsStore::SettingsStore(SettingsStore&& other) noexcept = default;
 
+// The last chance to save what a failed save kept in memory; after this it is gone.
+void SettingsStore::FlushBeforeClosing() {
+    if (!m_impl || !m_impl->Pending()) return;
+    if (auto flushed = Flush(); !flushed.Ok()) {
+        Log::Error(flushed.Error().Describe() + "; closing the store loses " +
+                   std::to_string(m_impl->uncommitted.size()) + " unsaved change(s)");
+    }
+}
+
 SettingsStore& SettingsStore::operator=(SettingsStore&& other) noexcept {
     if (this != &other) {
-        if (m_impl && m_impl->Pending()) {
-            if (auto flushed = Flush(); !flushed.Ok()) Log::Error(flushed.Error().Describe());
-        }
+        FlushBeforeClosing();
         m_impl = std::move(other.m_impl);
     }
     return *this;
 }
 
-SettingsStore::~SettingsStore() {
-    if (m_impl && m_impl->Pending()) {
-        if (auto flushed = Flush(); !flushed.Ok()) Log::Error(flushed.Error().Describe());
-    }
-}
+SettingsStore::~SettingsStore() { FlushBeforeClosing(); }
 
 Result<SettingsStore> SettingsStore::Open(const fs::path& file) {
     if (file.empty()) return StoreError{"", "", "path", "no file given"};
@@ -334,6 +438,7 @@ Result<SettingsStore> SettingsStore::Open(const fs::path& file) {
         const std::pair<Statement*, const char*> statements[] = {
             {&impl->begin, "BEGIN IMMEDIATE"},
             {&impl->commit, "COMMIT"},
+            {&impl->rollback, "ROLLBACK"},
             {&impl->upsert, "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?1, ?2, ?3)"},
             {&impl->select, "SELECT type, value FROM settings WHERE key = ?1"},
             {&impl->remove, "DELETE FROM settings WHERE key = ?1"},
@@ -353,12 +458,12 @@ const fs::path& SettingsStore::Path() const {
 }
 
 namespace {
-StoreError Closed(std::string_view key) { return StoreError{"", std::string(key), "store", "the store was moved from"}; }
+StoreError Closed(std::string_view key) {
+    return StoreError{"", std::string(key), "store", "the store was moved from"};
+}
 } // namespace
 
-Result<void> SettingsStore::Write(std::string_view key, const SettingValue& value) {
-    return Settle(Stage(key, value));
-}
+Result<void> SettingsStore::Write(std::string_view key, const SettingValue& value) { return Settle(Stage(key, value)); }
 
 Result<void> SettingsStore::Settle(Result<void> changed) {
     if (!changed.Ok() || !m_impl->autoFlush) return changed;
@@ -371,29 +476,13 @@ Result<void> SettingsStore::Stage(std::string_view key, const SettingValue& valu
     if (const float* number = std::get_if<float>(&value); number && std::isnan(*number)) {
         return StoreError{m_impl->pathText, std::string(key), "value", "NaN cannot be stored"};
     }
-    if (auto begun = m_impl->EnsureTransaction(key); !begun.Ok()) return begun;
-
-    StatementUse use(m_impl->upsert);
-    sqlite3_stmt* stmt = use.Get();
-    int rc = BindText(stmt, 1, key);
-    if (rc == SQLITE_OK) rc = BindText(stmt, 2, kTypeTags[value.index()]);
-    if (rc == SQLITE_OK) {
-        rc = std::visit(
-            [stmt](const auto& v) {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, float>) return sqlite3_bind_double(stmt, 3, double(v));
-                else if constexpr (std::is_same_v<T, std::string>) return BindText(stmt, 3, v);
-                else return sqlite3_bind_int64(stmt, 3, sqlite3_int64(v));
-            },
-            value);
-    }
-    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) return m_impl->Fail(key, "write", rc);
+    if (auto changed = m_impl->Change(key, value); !changed.Ok()) return m_impl->GiveUp(changed.Error());
     return {};
 }
 
 Result<std::optional<SettingValue>> SettingsStore::Read(std::string_view key) const {
     if (!m_impl) return Closed(key);
+    if (auto remembered = m_impl->Remembered(key)) return std::move(*remembered);
     StatementUse use(m_impl->select);
     sqlite3_stmt* stmt = use.Get();
     int rc = BindText(stmt, 1, key);
@@ -477,6 +566,7 @@ bool SettingsStore::GetBool(std::string_view key, bool fallback) const { return 
 
 bool SettingsStore::HasKey(std::string_view key) const {
     if (!m_impl) return false;
+    if (auto remembered = m_impl->Remembered(key)) return remembered->has_value();
     StatementUse use(m_impl->select);
     int rc = BindText(use.Get(), 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(use.Get());
@@ -488,21 +578,36 @@ bool SettingsStore::HasKey(std::string_view key) const {
 Result<void> SettingsStore::DeleteKey(std::string_view key) {
     if (!m_impl) return Closed(key);
     if (key.empty()) return StoreError{m_impl->pathText, "", "key", "a setting needs a name"};
-    if (auto begun = m_impl->EnsureTransaction(key); !begun.Ok()) return begun;
-    return Settle(m_impl->Step(m_impl->remove, key, "delete"));
+    if (auto changed = m_impl->Change(key, std::nullopt); !changed.Ok()) return m_impl->GiveUp(changed.Error());
+    return Settle({});
 }
 
 Result<void> SettingsStore::DeleteAll() {
     if (!m_impl) return Closed("");
-    if (auto begun = m_impl->EnsureTransaction(""); !begun.Ok()) return begun;
-    return Settle(m_impl->Step(m_impl->removeAll, {}, "delete all"));
+    Impl& impl = *m_impl;
+    impl.uncommitted.clear();
+    impl.clearedAll = true;
+    // A replay stages the clearing itself, since clearedAll is set.
+    const bool replay = impl.replayNeeded;
+    Result<void> cleared = replay ? impl.Replay() : impl.EnsureTransaction("");
+    if (cleared.Ok() && !replay) cleared = impl.Step(impl.removeAll, {}, "delete all");
+    if (!cleared.Ok()) return impl.GiveUp(cleared.Error());
+    return Settle({});
 }
 
 Result<void> SettingsStore::Flush() {
     if (!m_impl) return Closed("");
-    if (!m_impl->Pending()) return {};
-    return m_impl->Step(m_impl->commit, {}, "commit");
+    Impl& impl = *m_impl;
+    if (impl.replayNeeded) {
+        if (auto replayed = impl.Replay(); !replayed.Ok()) return impl.GiveUp(replayed.Error());
+    }
+    if (!impl.InTransaction()) return {};
+    if (auto committed = impl.Step(impl.commit, {}, "commit"); !committed.Ok()) return impl.GiveUp(committed.Error());
+    impl.Committed();
+    return {};
 }
+
+const StoreError* SettingsStore::SaveTrouble() const { return m_impl && m_impl->trouble ? &*m_impl->trouble : nullptr; }
 
 bool SettingsStore::HasUnflushedWrites() const { return m_impl && m_impl->Pending(); }
 

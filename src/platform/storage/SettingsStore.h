@@ -10,6 +10,12 @@
 // With auto-flush on, every successful write or delete is flushed before it
 // returns, for code that must never batch (the game's saved data).
 //
+// A write the disk refuses (full, read-only, locked by another program) is not
+// lost: the store keeps every change since the last good commit in memory,
+// reads see it, and the next write or Flush() tries to save all of it again.
+// The failing call still reports its error, and SaveTrouble() says why saving
+// fails until a save goes through.
+//
 // A file that turns out not to be a usable settings database is moved aside to
 // "<name>.corrupt-<timestamp>" (with its -wal/-shm) and a fresh store is started
 // in its place; the old bytes are kept for a bug report, never deleted.
@@ -67,6 +73,10 @@ public:
     // Commits every write since the previous Flush(); a no-op when there are none.
     Result<void> Flush();
     bool HasUnflushedWrites() const;
+    // Why the latest attempt to save failed while some change is kept only in
+    // memory; null when every write so far reached the file (or the open
+    // transaction). Cleared by the next save that goes through.
+    const StoreError* SaveTrouble() const;
     // Turning it on flushes what is pending, and reports that flush.
     Result<void> SetAutoFlush(bool on);
     bool AutoFlush() const;
@@ -86,6 +96,7 @@ private:
     Result<void> Stage(std::string_view key, const SettingValue& value);
     // Flushes a successful change when auto-flush is on.
     Result<void> Settle(Result<void> changed);
+    void FlushBeforeClosing();
 
     std::unique_ptr<Impl> m_impl;
 };

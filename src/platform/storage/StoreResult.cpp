@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace horde {
@@ -17,6 +18,38 @@ std::string StoreError::Describe() const {
     }
     line += message;
     return line;
+}
+
+const char* StoreErrorKindText(StoreErrorKind kind) {
+    switch (kind) {
+    case StoreErrorKind::DiskFull:
+        return "the disk is full";
+    case StoreErrorKind::ReadOnly:
+        return "the folder cannot be written to (read-only or no permission)";
+    case StoreErrorKind::Locked:
+        return "another program holds the file";
+    case StoreErrorKind::IoError:
+        return "the disk failed to read or write";
+    case StoreErrorKind::Other:
+        break;
+    }
+    return "something went wrong";
+}
+
+StoreErrorKind KindOfSystemError(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return StoreErrorKind::DiskFull;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return StoreErrorKind::ReadOnly;
+    case EIO:
+        return StoreErrorKind::IoError;
+    default:
+        return StoreErrorKind::Other;
+    }
 }
 
 namespace detail {

@@ -8,6 +8,17 @@
 
 namespace horde {
 
+// What kind of trouble a failure is, as far as the player is concerned: a full
+// disk or a folder the game may not write to is theirs to fix and worth telling
+// them about; the rest is for a bug report.
+enum class StoreErrorKind { Other, DiskFull, ReadOnly, Locked, IoError };
+
+// A few words for the player and the log: "the disk is full", ...
+const char* StoreErrorKindText(StoreErrorKind kind);
+// The kind an OS error (errno) stands for: ENOSPC is a full disk, EROFS and
+// EACCES a folder the game may not write to.
+StoreErrorKind KindOfSystemError(int error);
+
 // Enough to act on from a bug report: which file, which setting (empty when the
 // whole file is at fault) and which part of it ("value", "schema", "commit", ...).
 struct StoreError {
@@ -15,6 +26,7 @@ struct StoreError {
     std::string key;
     std::string field;
     std::string message;
+    StoreErrorKind kind = StoreErrorKind::Other;
 
     // One line: "<file>: setting 'key' (field): message".
     std::string Describe() const;
