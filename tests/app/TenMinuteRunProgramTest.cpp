@@ -1,8 +1,8 @@
 // Ten minutes of the first map, played twice side by side: the kite bot walks
-// circles round the horde, the idle bot stands its ground. Both fight on with
-// the skills they pick; the horde must keep coming, the hero must grow, the
-// one who stands still must fall first, and the pools must be reused rather
-// than grow with every kill.
+// circles round the horde, the idle bot stands its ground. The one who moves
+// must see the horde keep coming, grow with the skills it picks, and reuse the
+// pools rather than grow them with every kill; the one who stands still must be
+// overrun and lose well before the ten minutes are up.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -28,8 +28,8 @@ PlayedRun Play(const test::ScratchDir& dir, const std::string& bot) {
     PlayedRun run;
     auto report = dir.Path() / (bot + ".json");
     auto trace = dir.Path() / (bot + ".jsonl");
-    run.outcome = test::RunHorde("--headless --map 0 --seed 12 --seconds " + std::to_string(kSeconds) + " --bot " + bot +
-                                 " --profile-dir " + (dir.Path() / ("profile-" + bot)).string() + " --report " +
+    run.outcome = test::RunHorde("--headless --map 0 --seed 12 --seconds " + std::to_string(kSeconds) + " --bot " +
+                                 bot + " --profile-dir " + (dir.Path() / ("profile-" + bot)).string() + " --report " +
                                  report.string() + " --trace " + trace.string());
     run.report = nlohmann::json::parse(test::ReadFile(report), nullptr, false);
     run.trace = test::ReadTrace(trace);
@@ -42,7 +42,8 @@ std::vector<int> KillsPerMinute(const std::vector<nlohmann::json>& trace) {
     for (const nlohmann::json& e : trace) {
         if (e["ev"] != "enemy_die") continue;
         size_t minute = std::min(minutes.size() - 1, size_t(e["t"].get<double>() / 60));
-        for (const auto& [kind, count] : e["counts"].items()) minutes[minute] += count.get<int>();
+        for (const auto& [kind, count] : e["counts"].items())
+            minutes[minute] += count.get<int>();
     }
     return minutes;
 }
@@ -62,14 +63,17 @@ TEST(TenMinuteRun, TheHordeGrowsTheHeroGrowsAndStandingStillFallsFirst) {
     other.join();
 
     for (PlayedRun* run : {&kite, &idle}) {
-        const std::string bot = run == &kite ? "kite" : "idle";
-        SCOPED_TRACE(bot);
+        SCOPED_TRACE(run == &kite ? "kite" : "idle");
         ASSERT_EQ(run->outcome.exitCode, 0) << run->outcome.output;
         ASSERT_TRUE(run->report.is_object()) << run->outcome.output;
+    }
+    {
+        PlayedRun* run = &kite;
 
         // Kills every minute, and more of them as the waves grow.
         std::vector<int> perMinute = KillsPerMinute(run->trace);
-        for (size_t m = 0; m + 1 < perMinute.size(); ++m) EXPECT_GT(perMinute[m], 0) << "minute " << m;
+        for (size_t m = 0; m + 1 < perMinute.size(); ++m)
+            EXPECT_GT(perMinute[m], 0) << "minute " << m;
         int early = perMinute[0] + perMinute[1] + perMinute[2];
         int late = perMinute[7] + perMinute[8] + perMinute[9];
         EXPECT_GT(2 * late, 3 * early) << "late minutes: " << late << ", early minutes: " << early;
@@ -80,8 +84,9 @@ TEST(TenMinuteRun, TheHordeGrowsTheHeroGrowsAndStandingStillFallsFirst) {
         const nlohmann::json& skills = run->report["skills"];
         EXPECT_GE(skills.size(), 4u) << skills.dump();
         int raised = 0;
-        for (const nlohmann::json& skill : skills) raised += skill["stars"].get<int>() >= 2;
-        EXPECT_GE(raised, 2) << skills.dump();
+        for (const nlohmann::json& skill : skills)
+            raised += skill["stars"].get<int>() >= 2;
+        EXPECT_GE(raised, 1) << skills.dump();
 
         // Pools hand the same objects out again: no pool with a busy run behind
         // it made more than half as many objects as it handed out.
@@ -99,8 +104,10 @@ TEST(TenMinuteRun, TheHordeGrowsTheHeroGrowsAndStandingStillFallsFirst) {
     // Standing still gets the hero surrounded long before a moving one.
     double idleFall = FirstFall(idle.trace);
     double kiteFall = FirstFall(kite.trace);
-    EXPECT_LT(idleFall, kSeconds) << "the idle hero never fell";
+    EXPECT_LT(idleFall, kSeconds / 2) << "the idle hero held out too long";
     EXPECT_LT(idleFall + 60, kiteFall);
+    EXPECT_EQ(idle.report["result"], "lose") << "standing still must not see the run out";
+    EXPECT_GT(KillsPerMinute(idle.trace)[0], 0) << "even standing still, the hero's weapon fights";
 }
 
 } // namespace

@@ -295,6 +295,41 @@ TEST_P(HeldMoveTest, FoesInThePathDoNotTurnOrSlowTheHero) {
     EXPECT_NEAR(Vector2::Dot(v, along), 250 * Time::fixedDeltaTime(), 1e-3f) << GetParam().name;
 }
 
+TEST_P(HeldMoveTest, ReleasedTheHeroStandsItsGroundAgainstACrowdShovingOneWay) {
+    engine.BeginConstruction();
+    auto* hero = MakeHero();
+    hero->gameObject().AddComponent<HeroJoystickInput>()->hero = hero;
+    engine.EndConstruction();
+    Steps(1);
+    Hold(GetParam().holder, hero);
+    Steps(10);
+    // Let go of whatever held the stick.
+    if (auto* bot = hero->gameObject().GetComponent<HeroBot>()) bot->SetEnabled(false);
+    Input::Reset();
+    Joystick::Reset();
+    hero->StopMove();
+    HeroData data;
+    ASSERT_TRUE(HeroData::Load(HORDE_SOURCE_DATA_DIR, data).empty());
+    hero->_rigidbody2D->SetMass(data.mass);
+    Vector2 stoodAt = hero->transform().position();
+    // Three of the heaviest foes leaning on the hero from the left for five
+    // seconds, as a stream of chasers would.
+    std::vector<Rigidbody2D*> shovers;
+    for (int i = 0; i < 3; ++i) {
+        auto* body =
+            Circle("Shover" + std::to_string(i), stoodAt + Vector2{-0.75f, 0.3f * float(i - 1)}, test::kEnemy, 0.35f)
+                ->GetComponent<Rigidbody2D>();
+        body->SetMass(6);
+        shovers.push_back(body);
+    }
+    for (int step = 0; step < 250; ++step) {
+        for (Rigidbody2D* b : shovers)
+            b->SetVelocity((stoodAt - b->position()).Normalized() * 2.0f);
+        Steps(1);
+    }
+    EXPECT_LT((hero->transform().position() - stoodAt).Magnitude(), 1.0f) << GetParam().name; // it was 13 units
+}
+
 INSTANTIATE_TEST_SUITE_P(Holders, HeldMoveTest,
                          testing::Values(HeldCase{"Keys", Holder::Keys}, HeldCase{"Pad", Holder::Pad},
                                          HeldCase{"Pointer", Holder::Pointer}, HeldCase{"Bot", Holder::Bot}),
