@@ -196,20 +196,26 @@ void PlayerBase::PlayAttackAnimation() {
 // [SECTION] Joystick handlers
 
 void PlayerBase::StartMove() {
+    m_moveHeld = true;
     if (skeletonAnimator) skeletonAnimator->SetBool(movingParamAnimator, true);
 }
 
 void PlayerBase::Move(Vector2 direction) {
     if (isDied) return;
+    m_moveHeld = true;
     moveDirection = direction;
-    Vector2 unit = direction.Normalized();
-    // Speed is a distance per physics step.
-    if (_rigidbody2D) _rigidbody2D->SetVelocity(unit * (speed.Value() * Time::fixedDeltaTime()));
+    ApplyMoveVelocity();
     // A purely vertical push faces left too.
     SetFigureRotation(direction.x > 0 ? EulerAngles{0, 0, 0} : flipLeftVector);
 }
 
+void PlayerBase::ApplyMoveVelocity() {
+    // Speed is a distance per physics step; read each time, so a speed charm taken mid-stride counts at once.
+    if (_rigidbody2D) _rigidbody2D->SetVelocity(moveDirection.Normalized() * (speed.Value() * Time::fixedDeltaTime()));
+}
+
 void PlayerBase::StopMove() {
+    m_moveHeld = false;
     if (_rigidbody2D) _rigidbody2D->SetVelocity({0, 0});
     if (skeletonAnimator) skeletonAnimator->SetBool(movingParamAnimator, false);
 }
@@ -293,6 +299,13 @@ Transform* PlayerBase::GetFollowTransform() {
 }
 
 // [SECTION] Life-cycle steps
+
+void PlayerBase::FixedUpdate() {
+    // The stick reports a direction only when it changes, but every foe the hero
+    // brushes against changes its velocity in the world step. Setting the held
+    // direction again before each step keeps a held stick a held move.
+    if (m_moveHeld && !isDied) ApplyMoveVelocity();
+}
 
 void PlayerBase::OnEnable() {
     m_space = Joystick::OnSpace.Subscribe([this] { LevelUpPlayer(); });

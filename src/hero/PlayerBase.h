@@ -145,9 +145,12 @@ public:
     void PlayAttackAnimation();
 
     // [SECTION] Joystick handlers
+    // Between StartMove and StopMove the stick is held: the last direction Move
+    // gave is the hero's velocity on every physics step, whatever bumped it.
     void StartMove();
     void Move(Vector2 direction);
     void StopMove();
+    bool IsMoveHeld() const { return m_moveHeld; }
 
     // [SECTION] Targeting
     // Nearest collider of targetLayer within range, minus the hero's position;
@@ -164,10 +167,12 @@ public:
     Transform* GetFollowTransform();
 
     // [SECTION] Life-cycle steps
+    void FixedUpdate() override;
     void OnEnable() override;
     void OnDisable() override;
 
 protected:
+    void ApplyMoveVelocity();
     void DoDie();
     void RaisePlayerDied();
     void SetFigureRotation(EulerAngles rotation);
@@ -177,6 +182,7 @@ protected:
 
 private:
     EulerAngles m_figureRotation;
+    bool m_moveHeld = false;   // the stick is held (StartMove or Move, until StopMove)
     Subscription m_space, m_levelUp;
 };
 

@@ -6,6 +6,7 @@
 
 #include "app/HeroTemplate.h"
 #include "datafiles/TestFiles.h"
+#include "hero/HeroBot.h"
 #include "hero/HeroData.h"
 #include "hero/HeroJoystickInput.h"
 #include "hero/NormalCharacter.h"
@@ -13,9 +14,11 @@
 #include "hero/XPData.h"
 #include "hero/XPReceiver.h"
 #include "physics/PhysicsTestSupport.h"
+#include "platform/Random.h"
 #include "platform/Templates.h"
 #include "platform/Trace.h"
 #include "platform/animation/PoseApplier.h"
+#include "platform/input/Input.h"
 #include "platform/input/Joystick.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
@@ -173,6 +176,86 @@ TEST_F(HeroTest, MovesSpeedTimesTheFixedStepPerSecondFromTheStick) {
     Joystick::OnJoystickEnd.Raise();
     EXPECT_EQ(hero->_rigidbody2D->velocity(), Vector2(0, 0));
 }
+
+// [SECTION] A held stick is a held move
+//
+// The stick reports a direction only when it changes. Foes the hero brushes
+// against change its velocity in the world step; the held direction must win
+// again on the next step, whoever holds the stick.
+enum class Holder { Keys, Pad, Pointer, Bot };
+
+struct HeldCase {
+    const char* name;
+    Holder holder;
+};
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldMoveTest : public HeroTest, public ::testing::WithParamInterface<HeldCase> {
+protected:
+    void SetUp() override {
+        HeroTest::SetUp();
+        Input::Reset();
+        Joystick::Reset();
+        Input::Install(engine);
+    }
+    void TearDown() override {
+        Input::Uninstall(engine);
+        HeroTest::TearDown();
+    }
+    // Starts holding the stick; returns the direction the hero should keep.
+    Vector2 Hold(Holder holder, NormalCharacter* hero) {
+        switch (holder) {
+        case Holder::Keys:
+            Input::Inject(InputEvent::KeyDown(KeyCode::D));
+            return {1, 0};
+        case Holder::Pad:
+            Input::Inject(InputEvent::PadAxis(0, GamepadAxis::LeftY, -1));
+            return {0, 1};
+        case Holder::Pointer:
+            Input::Inject(InputEvent::PointerDown(1, {500, 500}));
+            Input::Inject(InputEvent::PointerMove(1, {400, 500}));
+            return {-1, 0};
+        case Holder::Bot: {
+            Random::Seed(3);
+            auto* bot = hero->gameObject().AddComponent<HeroBot>();
+            bot->hero = hero;
+            bot->mode = HeroBotMode::Random;
+            bot->randomTurnEvery = 1000; // one heading for the whole walk
+            return bot->Decide().Normalized();
+        }
+        }
+        return {};
+    }
+};
+
+TEST_P(HeldMoveTest, FoesInThePathDoNotTurnOrSlowTheHero) {
+    engine.BeginConstruction();
+    auto* hero = MakeHero();
+    hero->gameObject().AddComponent<HeroJoystickInput>()->hero = hero;
+    engine.EndConstruction();
+    Steps(1);
+    Vector2 along = Hold(GetParam().holder, hero);
+    ASSERT_GT(along.Magnitude(), 0.5f) << "the bot must pick a heading to hold";
+    Vector2 across{-along.y, along.x};
+    // A loose file of foes along the path, each a little off the line, as heavy as the hero.
+    for (int i = 1; i <= 6; ++i) {
+        Vector2 at = along * (0.8f * float(i)) + across * (i % 2 ? 0.3f : -0.25f);
+        Circle("Foe" + std::to_string(i), at, test::kEnemy, 0.35f);
+    }
+    constexpr int kSteps = 180;
+    Steps(kSteps);
+    float freeWalk = float(kSteps - 1) * Time::fixedDeltaTime() * 250 * Time::fixedDeltaTime();
+    Vector2 moved = hero->transform().position();
+    EXPECT_NEAR(Vector2::Dot(moved, along), freeWalk, 0.05f * freeWalk) << GetParam().name;
+    EXPECT_NEAR(Vector2::Dot(moved, across), 0, 0.05f) << GetParam().name;
+    Vector2 v = hero->_rigidbody2D->velocity();
+    EXPECT_NEAR(Vector2::Dot(v, along), 250 * Time::fixedDeltaTime(), 1e-3f) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, HeldMoveTest,
+                         testing::Values(HeldCase{"Keys", Holder::Keys}, HeldCase{"Pad", Holder::Pad},
+                                         HeldCase{"Pointer", Holder::Pointer}, HeldCase{"Bot", Holder::Bot}),
+                         [](const testing::TestParamInfo<HeldCase>& i) { return std::string(i.param.name); });
 
 TEST_F(HeroTest, FacesRightOnlyWhenPushedRight) {
     engine.BeginConstruction();
