@@ -25,7 +25,7 @@ namespace {
 ui::Slider* Bar(GameObject& parent, const std::string& name, Color fill) {
     ui::Slider* s = ui::CreateSlider(parent, name, 0);
     ui::ColorBlock colors = s->colors();
-    colors.disabled = colors.normal;
+    colors.disabled = Color::White();   // a read-out, not a control: drawn at its own colour
     s->SetColors(colors);
     s->SetInteractable(false);
     if (Transform* handle = s->transform().Find("Handle")) handle->gameObject().SetActive(false);

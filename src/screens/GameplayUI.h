@@ -86,6 +86,12 @@ public:
     void On_Collect_Chest();
     void UpdateBossHealthBar(float currentHp, float maxHp);
     void OnPauseButtonClick();
+    // Escape or the pad's Start: opens the pause screen during play, closes it
+    // when it is up, and does nothing over any other screen.
+    void OnPauseRequest();
+    // A screen that waits for the player (level-up, wheel, minion, revive,
+    // result) is up, or the hero has fallen and one is on its way.
+    bool IsOtherScreenUp() const;
     void Set_Active_JoyStick(bool isActive);
     void ShowMinionUI(int level, int number, const std::string& description);
 

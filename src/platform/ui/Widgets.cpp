@@ -11,6 +11,7 @@ namespace {
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 horde::ScreenRect ToScreen(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
 constexpr std::string_view kPanelSprite = "ui_panel";
+constexpr std::string_view kFocusRingSprite = "ui_focus_ring";
 } // namespace
 
 // [SECTION] Graphic
@@ -77,7 +78,32 @@ std::vector<Vector2> Image::RadialFillFan(const Rect& r, float amount, bool cloc
 }
 
 void Image::Draw(const DrawContext& ctx) {
-    if (!ctx.renderer || m_fillAmount <= 0) return;
+    if (!ctx.renderer) return;
+    DrawBody(ctx);
+    DrawFocusRing(ctx);
+}
+
+void Image::DrawFocusRing(const DrawContext& ctx) {
+    auto* s = GetComponent<Selectable>();
+    if (!s || s->State() != SelectionState::Focused) return;
+    float pad = 8 * ctx.scale;   // the ring's gold band hugs the control's edge
+    Rect r = rect().ScreenRect();
+    horde::ScreenRect ring{r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad};
+    Color gold{1, 0.86f, 0.3f, ctx.alpha};
+    if (ctx.renderer->Sprites().Has(kFocusRingSprite)) {
+        const Sprite* sprite = ctx.renderer->FindSprite(kFocusRingSprite);
+        ctx.renderer->DrawScreenNineSlice(sprite, ring, {1, 1, 1, ctx.alpha}, ctx.scale);
+        return;
+    }
+    float w = std::max(2.0f, 4 * ctx.scale);   // no sprite library: four bars
+    ctx.renderer->DrawScreenRect({ring.x, ring.y, ring.width, w}, gold);
+    ctx.renderer->DrawScreenRect({ring.x, ring.y + ring.height - w, ring.width, w}, gold);
+    ctx.renderer->DrawScreenRect({ring.x, ring.y, w, ring.height}, gold);
+    ctx.renderer->DrawScreenRect({ring.x + ring.width - w, ring.y, w, ring.height}, gold);
+}
+
+void Image::DrawBody(const DrawContext& ctx) {
+    if (m_fillAmount <= 0) return;
     Color c = DrawColor(ctx.alpha);
     if (c.a <= 0) return;
     // A button's state sprite (pressed, disabled) stands in for the image's own.

@@ -88,6 +88,9 @@ public:
     static std::vector<Vector2> RadialFillFan(const Rect& r, float amount, bool clockwise);
 
 private:
+    void DrawBody(const DrawContext& ctx);
+    // The focused control's ring, drawn just outside its rect.
+    void DrawFocusRing(const DrawContext& ctx);
     const Sprite* m_sprite = nullptr;
     ImageType m_type = ImageType::Simple;
     FillMethod m_fillMethod = FillMethod::Horizontal;
