@@ -124,6 +124,18 @@ void GameplayUI::BuildWidgets() {
     m_Obj_Joystick = stick;
     m_Obj_Joystick->SetActive(m_joystick);
 
+    // The red edge of a hurt: over the play field, under every read-out.
+    ui::Image* hurt = ui::CreateImage(root, "HurtVignette", {1, 1, 1, 0});
+    hurt->SetSprite("hud_hurt_vignette");
+    hurt->SetType(ui::ImageType::Sliced);
+    if (!hurt->sprite()) hurt->SetColor({0.9f, 0.05f, 0.05f, 0});   // no sprite library: a flat tint
+    hurt->SetRaycastTarget(false);
+    hurt->rect().Stretch();
+    hurt->gameObject().SetActive(false);
+    hurtVignette = hurt->gameObject().AddComponent<HurtVignette>();
+    hurtVignette->image = hurt;
+    if (!hurt->sprite()) hurtVignette->peakAlpha = 0.25f;
+
     // [SECTION] The top of the screen, inside the safe area
     ui::RectTransform* safe = ui::CreateRect(root, "SafeArea");
     safe->Stretch();

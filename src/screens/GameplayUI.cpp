@@ -37,6 +37,9 @@ void GameplayUI::Start() {
     m_subs.push_back(BossBase::OnBossHpChange.Subscribe([this](float c, float m) { UpdateBossHealthBar(c, m); }));
     m_subs.push_back(SpawnBossByScenario::OnWarningBoss.Subscribe([this] { OnWarningBoss(); }));
     m_subs.push_back(Joystick::OnPauseRequest.Subscribe([this] { OnPauseRequest(); }));
+    m_subs.push_back(PlayerBase::OnPlayerHurt.Subscribe([this](int) {
+        if (hurtVignette) hurtVignette->Show();
+    }));
     m_subs.push_back(EnemyBase::OnShowDamageNumber.Subscribe([](Vector2 at, int amount) { DamagePopup::Create(at, amount); }));
     GoldenChestItem::onCollectChest = [this] { On_Collect_Chest(); };
     if (bossHealthBarSlider) bossHealthBarSlider->gameObject().SetActive(false);

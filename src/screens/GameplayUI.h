@@ -17,6 +17,7 @@ namespace horde {
 class Base_UI;
 class CoinEffect;
 class FlashScreenEffect;
+class HurtVignette;
 class GameObject;
 class Layout_Coin_Bar;
 class Layout_Kill_Bar;
@@ -50,6 +51,7 @@ public:
     GameObject* m_Obj_Joystick = nullptr;
     UI_Pause* m_UI_Pause = nullptr;
     FlashScreenEffect* flashScreenEffect = nullptr;
+    HurtVignette* hurtVignette = nullptr;   // the red edge shown when the hero is hurt
     UI_Minion* m_UI_Minion = nullptr;
     UI_Revive* m_UI_Revive = nullptr;
     GameObject* warningBoss = nullptr;

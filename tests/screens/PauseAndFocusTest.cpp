@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datafiles/TestFiles.h"
+#include "hero/PlayerBase.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Ui.h"
 #include "run/GameplayTime.h"
 #include "screens/GameplayUI.h"
+#include "screens/HudReadouts.h"
 #include "screens/RunScreens.h"
 
 namespace horde {
@@ -179,6 +181,23 @@ TEST_F(RunScreensFixture, EnterOnTheResultScreenTakesThePlayerHome) {
     PressEnter();
     EXPECT_EQ(scenesLoaded.back(), kHomeScene);
     EXPECT_EQ(Time::timeScale(), 1);
+}
+
+// [SECTION] The hurt's red edge
+
+TEST_F(RunScreensFixture, AHurtEdgesTheScreenInRedThatFadesAndEachHitRelightsIt) {
+    ASSERT_NE(hud->hurtVignette, nullptr);
+    EXPECT_FALSE(hud->hurtVignette->IsShowing());
+    PlayerBase::OnPlayerHurt.Raise(5);
+    Run(kFrame);
+    EXPECT_TRUE(hud->hurtVignette->IsShowing());
+    Run(hud->hurtVignette->fadeTime * 0.6);
+    PlayerBase::OnPlayerHurt.Raise(5); // a second hit before the first faded
+    Run(hud->hurtVignette->fadeTime * 0.6);
+    EXPECT_TRUE(hud->hurtVignette->IsShowing()) << "the second hit started the fade again";
+    Run(hud->hurtVignette->fadeTime);
+    EXPECT_FALSE(hud->hurtVignette->IsShowing());
+    EXPECT_EQ(hud->hurtVignette->shownCount, 2);
 }
 
 } // namespace
