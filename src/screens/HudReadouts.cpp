@@ -41,7 +41,7 @@ void HurtVignette::Show() {
     m_fade.Kill();
     image->gameObject().SetActive(true);
     image->SetAlpha(peakAlpha);
-    ui::Image* img = image;
+    ui::Graphic* img = image;
     m_fade = Tweens::Fade(*image, 0.f, fadeTime).SetUpdate(true).OnComplete([img] { img->gameObject().SetActive(false); });
 }
 

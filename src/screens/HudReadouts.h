@@ -15,6 +15,7 @@ class SpriteRenderer;
 class Renderable;
 class Pool;
 namespace ui {
+class Graphic;
 class Image;
 class Text;
 }
@@ -51,7 +52,7 @@ private:
 // on each hit and fades, so a steady stream of hits keeps the edge lit.
 class HurtVignette : public Component {
 public:
-    ui::Image* image = nullptr;
+    ui::Graphic* image = nullptr;
     float peakAlpha = 0.9f;
     float fadeTime = 0.35f;   // real seconds
     int shownCount = 0;

@@ -204,6 +204,33 @@ TEST_F(ButtonLooksDrawn, TheRestingMouseLightsAButtonAndMovesTheFocusOfItsScreen
     EXPECT_EQ(FocusNavigation::Focused(), buttons[2]);
 }
 
+// [SECTION] Text that must fit
+
+TEST_F(ImageDraw, ALongLineSetToShrinkStaysInsideItsRect) {
+    // A rect in the middle, narrower than the line at its font size.
+    Text* text = CreateText(canvas->gameObject(), "name", "Map 9: Sky Ruins", 24);
+    text->rect().SetAnchors({0.25f, 0.4f}, {0.75f, 0.6f});
+    text->rect().SetSizeDelta({0, 0});
+    text->SetColor({1, 0, 0, 1});
+    text->SetOutline(0, Color::Clear());
+    auto ink = [&](int x, int y) { return test::PixelAt(pixels, width, x, y).r > 90; };   // antialiased edges count
+    auto inkOutside = [&] {
+        int n = 0;
+        for (int y = 80; y < 120; ++y)
+            for (int x = 0; x < 48; ++x) n += ink(x, y) + ink(kSize - 1 - x, y);
+        return n;
+    };
+    Render();
+    ASSERT_GT(inkOutside(), 0) << "the line must be too wide for the test to mean anything";
+    text->SetShrinkToFit(0.4f);
+    Render();
+    EXPECT_EQ(inkOutside(), 0);
+    int inside = 0;
+    for (int y = 80; y < 120; ++y)
+        for (int x = 52; x < 148; ++x) inside += ink(x, y);
+    EXPECT_GT(inside, 20) << "still drawn, only smaller";
+}
+
 TEST(ButtonLooks, WithoutStateSpritesTheTintShowsTheState) {
     Engine engine;   // no renderer: no sprites to swap in
     Canvas* canvas = CreateCanvas("test");
