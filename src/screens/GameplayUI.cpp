@@ -8,6 +8,7 @@
 #include "pickups/Pickups.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
+#include "platform/Time.h"
 #include "platform/Trace.h"
 #include "platform/input/Joystick.h"
 #include "platform/ui/Widgets.h"
@@ -177,10 +178,11 @@ void GameplayUI::OnPauseRequest() {
 }
 
 bool GameplayUI::IsOtherScreenUp() const {
-    // Screens that pause play say so through the pause switch; the placeholders
-    // that do not are open while their object is on. A screen sharing the HUD's
-    // own object (bare test scenes) is judged by the switch alone.
-    if (GameplayTime::isPausing) return true;
+    // Screens that pause play stop game time; the placeholders that do not are
+    // open while their object is on. A screen sharing the HUD's own object (bare
+    // test scenes) is judged by the time alone. The time, not the pause switch's
+    // flag: leaving a run from a screen sets the time back but not the flag.
+    if (Time::timeScale() <= 0) return true;
     if (PlayerBase* hero = GameplayManager::playerCharacter; hero && hero->IsDied()) return true;
     if (m_UI_Revive && m_UI_Revive->isOpen()) return true;
     if (m_UI_Win_Lose && m_UI_Win_Lose->isOpen()) return true;

@@ -120,6 +120,18 @@ TEST_P(PauseKeyTest, OpensThePauseScreenAndPressingAgainResumes) {
     EXPECT_EQ(Time::timeScale(), 1);
 }
 
+TEST_F(RunScreensFixture, AfterLeavingARunFromThePauseScreenTheNextRunPausesAgain) {
+    Press(false);
+    ASSERT_TRUE(hud->m_UI_Pause->isOpen());
+    hud->m_UI_Pause->_Btn_Home_OnClick(); // home, straight from the pause screen
+    Run(2 * kFrame);
+    SceneManager::LoadScene(kRunScene);
+    Run(2 * kFrame);
+    ASSERT_EQ(scenesLoaded, (std::vector<int>{kRunScene, kHomeScene, kRunScene}));
+    Press(false);
+    EXPECT_TRUE(hud->m_UI_Pause->isOpen());
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, PauseKeyTest, testing::Values(false, true),
                          [](const auto& info) { return std::string(info.param ? "PadStart" : "Escape"); });
 
