@@ -46,8 +46,8 @@ protected:
         Input::Install(engine);
         ui::FocusNavigation::Reset();
         ui::Canvas::SetScreenSize({540, 960});
-        SceneManager::Register({kHomeScene, "Home", [] {}});
-        SceneManager::Register({kRunScene, "Run", [this] {
+        SceneManager::Register({.buildIndex = kHomeScene, .name = "Home", .build = [] {}});
+        SceneManager::Register({.buildIndex = kRunScene, .name = "Run", .build = [this] {
                                     auto* o = GameObject::Create("HUD");
                                     hud = o->AddComponent<GameplayUI>();
                                     auto* levelUp = GameObject::Create("UI_Select_Skill");
