@@ -46,15 +46,22 @@ protected:
         Input::Install(engine);
         ui::FocusNavigation::Reset();
         ui::Canvas::SetScreenSize({540, 960});
-        SceneManager::Register({.buildIndex = kHomeScene, .name = "Home", .build = [] {}});
-        SceneManager::Register({.buildIndex = kRunScene, .name = "Run", .build = [this] {
-                                    auto* o = GameObject::Create("HUD");
-                                    hud = o->AddComponent<GameplayUI>();
-                                    auto* levelUp = GameObject::Create("UI_Select_Skill");
-                                    hud->m_UI_Select_Skill = levelUp->AddComponent<PausingScreen>();
-                                    levelUp->SetActive(false);
-                                    hud->BuildWidgets();
-                                }});
+        SceneDefinition home, run;
+        home.buildIndex = kHomeScene;
+        home.name = "Home";
+        home.build = [] {};
+        run.buildIndex = kRunScene;
+        run.name = "Run";
+        run.build = [this] {
+            auto* o = GameObject::Create("HUD");
+            hud = o->AddComponent<GameplayUI>();
+            auto* levelUp = GameObject::Create("UI_Select_Skill");
+            hud->m_UI_Select_Skill = levelUp->AddComponent<PausingScreen>();
+            levelUp->SetActive(false);
+            hud->BuildWidgets();
+        };
+        SceneManager::Register(home);
+        SceneManager::Register(run);
         loaded = SceneManager::OnSceneLoaded.Subscribe([this](int index) { scenesLoaded.push_back(index); });
         SceneManager::LoadSceneImmediate(kRunScene);
         Run(2 * kFrame);
