@@ -26,6 +26,10 @@ constexpr Vector2 kTileSize{20, 20};
 constexpr float kBaseOverlap = 0.04f;   // the base is drawn this much larger, so no hairline shows between copies
 constexpr float kSpotBound = 1.5f;      // margins GetRandomPointOnMap keeps free
 
+// Decorations are flat, muted and a little see-through, with no outline and
+// no glint: nothing on the ground may be shaped or lit like a gem, a coin or
+// an orb, or the player walks to it for nothing (their recipes are in
+// data/sprites/grounds.json).
 struct Decoration {
     const char* sprite;
     int count;

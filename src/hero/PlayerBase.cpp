@@ -37,6 +37,9 @@ namespace {
 constexpr InvokeName kRaisePlayerDied{"RaisePlayerDied"};
 constexpr int kRestoreCardCoins = 50;
 constexpr float kRestoreCardShare = 0.3f;
+// The figure blushes red when hurt: white is the enemies' hit flash, and the
+// player must tell "I was hit" from "I hit something" at a glance.
+constexpr Color kHurtTint{1.0f, 0.25f, 0.22f, 1};
 } // namespace
 
 // [SECTION] Skill dictionary
@@ -78,10 +81,20 @@ int PlayerBase::Level() const { return xPReceiver ? xPReceiver->Level() : 1; }
 
 void PlayerBase::DealDamage(int damageNumber) {
     if (isDied) return;
+    if (damageNumber > 0) {
+        m_hurtAt = Time::timeAsDouble();
+        OnPlayerHurt.Raise(damageNumber);
+    }
     SetCurrentHp(currentHp - damageNumber);
     SoundController::Play_Sounds(Type_Sound::Player_Hit);
     Trace::Emit("hero_hit", {{"damage", damageNumber}, {"hp", currentHp}});
     if (currentHp <= 0) DoDie();
+}
+
+float PlayerBase::HurtFlashAmount() const {
+    double since = Time::timeAsDouble() - m_hurtAt;
+    if (since < 0 || since >= kHurtFlashSeconds) return 0;
+    return 1 - float(since / kHurtFlashSeconds);
 }
 
 void PlayerBase::DoDie() {
@@ -310,6 +323,20 @@ void PlayerBase::FixedUpdate() {
         // and carry a hero that stands still kilometres away, out of the horde's reach.
         _rigidbody2D->SetVelocity({0, 0});
     }
+}
+
+void PlayerBase::Update() {
+    if (!figureSprite) return;
+    float amount = HurtFlashAmount();
+    if (amount <= 0 && !m_figureTinted) return;
+    if (!m_figureTinted) m_figureColor = figureSprite->color();
+    m_figureTinted = amount > 0;
+    Color c = m_figureColor;
+    c.r += (kHurtTint.r * c.r - c.r) * amount;
+    c.g += (kHurtTint.g * c.g - c.g) * amount;
+    c.b += (kHurtTint.b * c.b - c.b) * amount;
+    c.a = figureSprite->alpha();   // the figure's pose owns the alpha
+    figureSprite->SetColor(c);
 }
 
 void PlayerBase::OnEnable() {

@@ -121,7 +121,13 @@ public:
     bool FacingLeft() const { return m_figureRotation == flipLeftVector; }
 
     // [SECTION] Hits
+    // Raised for every hit that hurts the living hero, with the damage: the HUD
+    // edges the screen in red, so a player deep in a swarm knows.
+    static inline Event<int> OnPlayerHurt;
+    static constexpr float kHurtFlashSeconds = 0.25f;   // scaled time
     void DealDamage(int damageNumber) override;
+    // How strongly the figure shows the last hurt: 1 at the hit, 0 once kHurtFlashSeconds have passed.
+    float HurtFlashAmount() const;
     void KnockBack(float strength, float time) override {}
     virtual void Revive();
 
@@ -168,6 +174,7 @@ public:
 
     // [SECTION] Life-cycle steps
     void FixedUpdate() override;
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -183,6 +190,9 @@ protected:
 private:
     EulerAngles m_figureRotation;
     bool m_moveHeld = false;   // the stick is held (StartMove or Move, until StopMove)
+    double m_hurtAt = -1e9;    // game time of the last hurt
+    bool m_figureTinted = false;
+    Color m_figureColor;       // the figure's own colour, kept while the hurt tint is on it
     Subscription m_space, m_levelUp;
 };
 

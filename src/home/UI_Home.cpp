@@ -23,6 +23,8 @@ void UI_Home::Start() {
 
     m_mapName = ui::CreateText(root, "MapName", "", 64);
     m_mapName->SetAlignment(ui::TextAnchor::MiddleCenter);
+    // Between the arrows a long name (or a longer language) would run under them on a narrow phone.
+    m_mapName->SetShrinkToFit(0.45f);
     m_mapName->rect().Span({0.2f, 0.45f}, {0.8f, 0.55f});
 
     ui::Button* prev = ui::CreateButton(root, "PrevMap", "<");

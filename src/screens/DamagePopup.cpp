@@ -69,7 +69,10 @@ void DamagePopup::RegisterTemplate() {
         auto* text = o->AddComponent<TextRenderer>();
         // At the popup's full scale of 0.2 a line is half a unit high.
         text->SetLineHeight(2.5f);
-        text->style().outline = 3;
+        // A thick, fully dark rim: the numbers fly over light sand and snow as
+        // well as the darkest grounds, and over the foes themselves.
+        text->style().outline = 5;
+        text->style().outlineColor = {0.02f, 0.02f, 0.03f, 1};
         auto* popup = o->AddComponent<DamagePopup>();
         popup->damageText = text;
         return o;

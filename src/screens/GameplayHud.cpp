@@ -22,11 +22,13 @@
 namespace horde {
 namespace {
 
+constexpr Color kBackingColor{0.02f, 0.03f, 0.06f, 0.55f};
+
 // A bar that shows a value and takes no input.
 ui::Slider* Bar(GameObject& parent, const std::string& name, Color fill) {
     ui::Slider* s = ui::CreateSlider(parent, name, 0);
     ui::ColorBlock colors = s->colors();
-    colors.disabled = colors.normal;
+    colors.disabled = Color::White();   // a read-out, not a control: drawn at its own colour
     s->SetColors(colors);
     s->SetInteractable(false);
     if (Transform* handle = s->transform().Find("Handle")) handle->gameObject().SetActive(false);
@@ -44,11 +46,23 @@ ui::Text* Label(GameObject& parent, const std::string& name, const std::string& 
     return t;
 }
 
+// A dark see-through panel on the object itself, drawn under its children:
+// the horde passing under a read-out must not swallow it.
+ui::Image* Backing(GameObject& o) {
+    auto* back = o.AddComponent<ui::Image>();
+    back->SetSprite("ui_panel");
+    back->SetType(ui::ImageType::Sliced);
+    back->SetColor(kBackingColor);
+    back->SetRaycastTarget(false);
+    return back;
+}
+
 // Icon and number side by side, anchored at `corner` of the parent.
 ui::Text* Counter(GameObject& parent, const std::string& name, const std::string& icon, Vector2 corner,
                   Vector2 offset) {
     ui::RectTransform* box = ui::CreateRect(parent, name);
     box->AnchorAt(corner, offset, {260, 72});
+    Backing(box->gameObject());
     ui::Image* img = ui::CreateImage(box->gameObject(), "Icon");
     img->SetSprite(icon);
     img->SetPreserveAspect(true);
@@ -125,6 +139,16 @@ void GameplayUI::BuildWidgets() {
     m_Obj_Joystick = stick;
     m_Obj_Joystick->SetActive(m_joystick);
 
+    // The red edge of a hurt: over the play field, under every read-out.
+    ui::RectTransform* hurtRect = ui::CreateRect(root, "HurtVignette");
+    hurtRect->Stretch();
+    auto* hurt = hurtRect->gameObject().AddComponent<ui::EdgeGlow>();
+    hurt->SetColor({0.9f, 0.04f, 0.06f, 0});
+    hurt->SetWidth(170);
+    hurtRect->gameObject().SetActive(false);
+    hurtVignette = hurtRect->gameObject().AddComponent<HurtVignette>();
+    hurtVignette->image = hurt;
+
     // [SECTION] The top of the screen, inside the safe area
     ui::RectTransform* safe = ui::CreateRect(root, "SafeArea");
     safe->Stretch();
@@ -175,6 +199,14 @@ void GameplayUI::BuildWidgets() {
     cdRow->SetAnchoredPosition({24, -250});
     cdRow->SetSizeDelta({-48, 96});
     skillCDBar = cdRow->gameObject().AddComponent<SkillCDBar>();
+    {
+        // First child of the row, so it draws under the icons; the bar sizes it to the icons shown.
+        ui::RectTransform* back = ui::CreateRect(cdRow->gameObject(), "Backing");
+        back->SetAnchors({0, 1}, {0, 1});
+        back->SetPivot({0, 1});
+        skillCDBar->backing = Backing(back->gameObject());
+        back->gameObject().SetActive(false);
+    }
     for (size_t i = 0; i < skillCDBar->items.size(); ++i) {
         Type_Skill skill = i < 8 ? Type_Skill(int(i)) : Type_Skill(int(Type_Skill::SSA01) + int(i) - 8);
         ui::RectTransform* slot = ui::CreateRect(cdRow->gameObject(), "CD_" + Type_SkillName(skill));

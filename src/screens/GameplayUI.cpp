@@ -8,6 +8,7 @@
 #include "pickups/Pickups.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
+#include "platform/Time.h"
 #include "platform/Trace.h"
 #include "platform/input/Joystick.h"
 #include "platform/ui/Widgets.h"
@@ -36,6 +37,10 @@ void GameplayUI::Start() {
     m_subs.push_back(BossBase::OnBossDie.Subscribe([this] { OnBossDie(); }));
     m_subs.push_back(BossBase::OnBossHpChange.Subscribe([this](float c, float m) { UpdateBossHealthBar(c, m); }));
     m_subs.push_back(SpawnBossByScenario::OnWarningBoss.Subscribe([this] { OnWarningBoss(); }));
+    m_subs.push_back(Joystick::OnPauseRequest.Subscribe([this] { OnPauseRequest(); }));
+    m_subs.push_back(PlayerBase::OnPlayerHurt.Subscribe([this](int) {
+        if (hurtVignette) hurtVignette->Show();
+    }));
     m_subs.push_back(EnemyBase::OnShowDamageNumber.Subscribe([](Vector2 at, int amount) { DamagePopup::Create(at, amount); }));
     GoldenChestItem::onCollectChest = [this] { On_Collect_Chest(); };
     if (bossHealthBarSlider) bossHealthBarSlider->gameObject().SetActive(false);
@@ -161,6 +166,29 @@ void GameplayUI::UpdateBossHealthBar(float currentHp, float maxHp) {
 void GameplayUI::OnPauseButtonClick() {
     SoundController::Play_Sound_Clicks();
     if (m_UI_Pause) m_UI_Pause->Open_UI();
+}
+
+void GameplayUI::OnPauseRequest() {
+    if (m_UI_Pause && m_UI_Pause->isOpen()) {
+        m_UI_Pause->_Btn_Close_OnClick();   // pressed again: resume, as the screen's own button does
+        return;
+    }
+    if (IsOtherScreenUp()) return;
+    OnPauseButtonClick();
+}
+
+bool GameplayUI::IsOtherScreenUp() const {
+    // Screens that pause play stop game time; the placeholders that do not are
+    // open while their object is on. A screen sharing the HUD's own object (bare
+    // test scenes) is judged by the time alone. The time, not the pause switch's
+    // flag: leaving a run from a screen sets the time back but not the flag.
+    if (Time::timeScale() <= 0) return true;
+    if (PlayerBase* hero = GameplayManager::playerCharacter; hero && hero->IsDied()) return true;
+    if (m_UI_Revive && m_UI_Revive->isOpen()) return true;
+    if (m_UI_Win_Lose && m_UI_Win_Lose->isOpen()) return true;
+    for (const Base_UI* screen : std::initializer_list<const Base_UI*>{m_UI_Select_Skill, m_UI_Lucky_Wheel, m_UI_Minion})
+        if (screen && &screen->gameObject() != &gameObject() && screen->gameObject().activeInHierarchy()) return true;
+    return false;
 }
 
 void GameplayUI::Set_Active_JoyStick(bool isActive) {

@@ -17,6 +17,7 @@ namespace horde {
 class Base_UI;
 class CoinEffect;
 class FlashScreenEffect;
+class HurtVignette;
 class GameObject;
 class Layout_Coin_Bar;
 class Layout_Kill_Bar;
@@ -50,6 +51,7 @@ public:
     GameObject* m_Obj_Joystick = nullptr;
     UI_Pause* m_UI_Pause = nullptr;
     FlashScreenEffect* flashScreenEffect = nullptr;
+    HurtVignette* hurtVignette = nullptr;   // the red edge shown when the hero is hurt
     UI_Minion* m_UI_Minion = nullptr;
     UI_Revive* m_UI_Revive = nullptr;
     GameObject* warningBoss = nullptr;
@@ -86,6 +88,12 @@ public:
     void On_Collect_Chest();
     void UpdateBossHealthBar(float currentHp, float maxHp);
     void OnPauseButtonClick();
+    // Escape or the pad's Start: opens the pause screen during play, closes it
+    // when it is up, and does nothing over any other screen.
+    void OnPauseRequest();
+    // A screen that waits for the player (level-up, wheel, minion, revive,
+    // result) is up, or the hero has fallen and one is on its way.
+    bool IsOtherScreenUp() const;
     void Set_Active_JoyStick(bool isActive);
     void ShowMinionUI(int level, int number, const std::string& description);
 

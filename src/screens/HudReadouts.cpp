@@ -33,6 +33,20 @@ void FlashScreenEffect::ShowEffect() {
     m_fade = Tweens::Fade(*image, 0.f, fadeTime).SetUpdate(true).OnComplete([img] { img->gameObject().SetActive(false); });
 }
 
+// [SECTION] HurtVignette
+
+void HurtVignette::Show() {
+    ++shownCount;
+    if (!image) return;
+    m_fade.Kill();
+    image->gameObject().SetActive(true);
+    image->SetAlpha(peakAlpha);
+    ui::Graphic* img = image;
+    m_fade = Tweens::Fade(*image, 0.f, fadeTime).SetUpdate(true).OnComplete([img] { img->gameObject().SetActive(false); });
+}
+
+bool HurtVignette::IsShowing() const { return image && image->gameObject().activeSelf() && image->color().a > 0; }
+
 // [SECTION] Pool read-outs
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // Small run-scene services of the HUD: depth by height on screen
-// (UpdateLayerSort), the full-screen flash (FlashScreenEffect), and the
+// (UpdateLayerSort), the full-screen flash (FlashScreenEffect), the red edge
+// of a hurt (HurtVignette), and the
 // developer read-outs of pool use (ShowEnemyNumber, ShowExpNumber).
 #include <string>
 
@@ -14,6 +15,7 @@ class SpriteRenderer;
 class Renderable;
 class Pool;
 namespace ui {
+class Graphic;
 class Image;
 class Text;
 }
@@ -41,6 +43,22 @@ public:
     int shownCount = 0;
 
     void ShowEffect();
+
+private:
+    Tween m_fade;
+};
+
+// The red edge of the screen when the hero is hurt: it comes at full strength
+// on each hit and fades, so a steady stream of hits keeps the edge lit.
+class HurtVignette : public Component {
+public:
+    ui::Graphic* image = nullptr;
+    float peakAlpha = 0.9f;
+    float fadeTime = 0.35f;   // real seconds
+    int shownCount = 0;
+
+    void Show();
+    bool IsShowing() const;
 
 private:
     Tween m_fade;

@@ -156,7 +156,7 @@ Item_Select_Skill* Item_Select_Skill::Create(GameObject& parent, const std::stri
     GameObject& root = frame->gameObject();
     auto* button = root.AddComponent<ui::Button>();
     ui::ColorBlock colors;
-    colors.focused = {1.0f, 0.9f, 0.55f, 1};
+    colors.focused = Color::White();   // the focus ring carries the gold
     button->SetColors(colors);
     auto* card = root.AddComponent<Item_Select_Skill>();
     card->m_frame = frame;

@@ -94,6 +94,8 @@ void UI_Revive::On_Cancel_Revive_Button_Click() {
 
 // [SECTION] UI_Pause
 
+bool UI_Pause::isOpen() const { return gameObject().activeSelf(); }
+
 void UI_Pause::OnReadyOpenUI() {
     GameplayTime::PauseGame();
     ui::FocusNavigation::PushScope(&gameObject(), nullptr);

@@ -60,6 +60,7 @@ private:
 
 class UI_Pause : public Base_UI {
 public:
+    bool isOpen() const;
     void OnReadyOpenUI() override;
     void Perpare_Before_Close_UI() override;
     void _Btn_Home_OnClick();

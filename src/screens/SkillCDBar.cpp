@@ -58,6 +58,13 @@ void SkillCDBar::LateUpdate() {
         if (auto* r = item->GetComponent<ui::RectTransform>()) r->SetAnchoredPosition({x, 0});
         x += spacing;
     }
+    if (!backing) return;
+    bool any = x > 0;
+    if (backing->gameObject().activeSelf() != any) backing->gameObject().SetActive(any);
+    if (!any) return;
+    constexpr float kMargin = 8;
+    backing->rect().SetAnchoredPosition({-kMargin, kMargin});
+    backing->rect().SetSizeDelta({x - spacing + iconSize + 2 * kMargin, iconSize + 2 * kMargin});
 }
 
 } // namespace horde

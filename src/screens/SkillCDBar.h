@@ -34,6 +34,8 @@ public:
     std::array<SkillCDItem*, 16> items{};
     float minCDAllow = 0;
     float spacing = 96;   // canvas units between the shown icons, left to right
+    float iconSize = 84;  // canvas units
+    ui::Image* backing = nullptr;   // a dark panel behind the shown icons; hidden with none
 
 
     // The item of a spell or super skill; null for any other skill.

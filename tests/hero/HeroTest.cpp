@@ -335,6 +335,32 @@ INSTANTIATE_TEST_SUITE_P(Holders, HeldMoveTest,
                                          HeldCase{"Pointer", Holder::Pointer}, HeldCase{"Bot", Holder::Bot}),
                          [](const testing::TestParamInfo<HeldCase>& i) { return std::string(i.param.name); });
 
+TEST_F(HeroTest, AHurtBlushesTheFigureRedAndTellsTheHudThenFades) {
+    engine.BeginConstruction();
+    auto* hero = MakeHero();
+    engine.EndConstruction();
+    Steps(1);
+    std::vector<int> told;
+    Subscription sub = PlayerBase::OnPlayerHurt.Subscribe([&](int d) { told.push_back(d); });
+    fill->SetColor(Color::White());
+
+    hero->DealDamage(0);   // a hit that does not hurt shows nothing
+    Steps(1);
+    EXPECT_EQ(fill->color(), Color::White());
+    hero->DealDamage(7);
+    Steps(1);
+    Color hurt = fill->color();
+    EXPECT_GT(hurt.r, 0.9f);
+    EXPECT_LT(hurt.g, 0.5f) << "red, unlike the white flash of a foe that is hit";
+    EXPECT_LT(hurt.b, 0.5f);
+    Steps(int(PlayerBase::kHurtFlashSeconds / Time::fixedDeltaTime()) + 2);
+    EXPECT_EQ(fill->color(), Color::White()) << "back to its own colour";
+
+    hero->DealDamage(1000);   // the killing blow still shows
+    hero->DealDamage(5);      // dead: neither shown nor told
+    EXPECT_EQ(told, (std::vector<int>{7, 1000}));
+}
+
 TEST_F(HeroTest, FacesRightOnlyWhenPushedRight) {
     engine.BeginConstruction();
     auto* hero = MakeHero();

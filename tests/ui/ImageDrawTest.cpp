@@ -6,8 +6,11 @@
 
 #include "platform/Engine.h"
 #include "platform/Platform.h"
+#include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/FocusNavigation.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/UiEvents.h"
 #include "platform/ui/UiRender.h"
 #include "render/RenderTestSupport.h"
 
@@ -110,11 +113,11 @@ TEST_F(ImageDraw, ButtonsSwapInTheirPressedAndDisabledSpritesUntinted) {
     b->OnPointerDown(down);
     EXPECT_EQ(b->State(), SelectionState::Pressed);
     EXPECT_EQ(b->StateSprite(), pressed);
-    EXPECT_EQ(b->Tint(), b->colors().normal) << "the sprite carries the look";
+    EXPECT_EQ(b->Tint(), Color::White()) << "the sprite carries the look: untinted";
     b->OnPointerUp(down, true);
     b->SetInteractable(false);
     EXPECT_EQ(b->StateSprite(), disabled);
-    EXPECT_EQ(b->Tint(), b->colors().normal);
+    EXPECT_EQ(b->Tint(), Color::White());
 
     // Drawn: the disabled sprite's grey, not the normal sprite's blue.
     Render();
@@ -124,6 +127,108 @@ TEST_F(ImageDraw, ButtonsSwapInTheirPressedAndDisabledSpritesUntinted) {
     Render();
     mid = test::PixelAt(pixels, width, 100, 100);
     EXPECT_GT(mid.b - mid.r, 60) << "blue expected, got " << mid.r << "," << mid.g << "," << mid.b;
+}
+
+// [SECTION] Focus and hover looks
+//
+// Three buttons in a row: the focused one must read clearly brighter than a
+// resting one and carry a ring, and never look like the disabled one; the
+// mouse resting over a button outside the focused screen lights it up too.
+class ButtonLooksDrawn : public ImageDraw {
+protected:
+    void SetUp() override {
+        ImageDraw::SetUp();
+        FocusNavigation::Reset();
+        Input::Reset();
+        UiEvents::Install();
+        screen = &CreateRect(canvas->gameObject(), "screen")->gameObject();
+        screen->GetComponent<RectTransform>()->Stretch();
+        for (int i = 0; i < 3; ++i) {
+            buttons[i] = CreateButton(*screen, "b" + std::to_string(i), "");
+            buttons[i]->rect()->SetAnchors({0, 0}, {0, 0});
+            buttons[i]->rect()->SetPivot({0, 0});
+            buttons[i]->rect()->SetAnchoredPosition({12 + 64 * float(i), 70});
+            buttons[i]->rect()->SetSizeDelta({48, 60});
+        }
+    }
+    void TearDown() override {
+        UiEvents::Uninstall();
+        FocusNavigation::Reset();
+        Input::Reset();
+        ImageDraw::TearDown();
+    }
+    // Window pixels, y down: the middle of button i, and a point just left of its edge.
+    Vector2 Middle(int i) const { return {12 + 64 * float(i) + 24, float(kSize) - 100}; }
+    int Brightness(Vector2 p) const {
+        test::Rgba c = test::PixelAt(pixels, width, int(p.x), int(p.y));
+        return c.r + c.g + c.b;
+    }
+    bool Gold(Vector2 p) const {
+        test::Rgba c = test::PixelAt(pixels, width, int(p.x), int(p.y));
+        return c.r > 180 && c.g > 140 && c.b < 140;
+    }
+    GameObject* screen = nullptr;
+    Button* buttons[3] = {};
+};
+
+TEST_F(ButtonLooksDrawn, TheFocusIsBrighterThanRestingWithARingAndUnlikeDisabled) {
+    FocusNavigation::PushScope(screen, buttons[0]);
+    buttons[2]->SetInteractable(false);
+    Render();
+    int focused = Brightness(Middle(0)), resting = Brightness(Middle(1)), disabled = Brightness(Middle(2));
+    EXPECT_GT(focused, resting + 60) << "focused " << focused << ", resting " << resting;
+    EXPECT_GT(focused, disabled + 60) << "focused " << focused << ", disabled " << disabled;
+    Vector2 ringAt{Middle(0).x - 24 - 3, Middle(0).y};   // in the gap left of the focused button
+    Vector2 noRingAt{Middle(1).x - 24 - 3, Middle(1).y};
+    test::Rgba ring = test::PixelAt(pixels, width, int(ringAt.x), int(ringAt.y));
+    EXPECT_TRUE(Gold(ringAt)) << ring.r << "," << ring.g << "," << ring.b;
+    EXPECT_FALSE(Gold(noRingAt));
+}
+
+TEST_F(ButtonLooksDrawn, TheRestingMouseLightsAButtonAndMovesTheFocusOfItsScreen) {
+    // No screen has the focus: the hover alone lights the button.
+    Input::Inject(InputEvent::Hover(Middle(1)));
+    Input::Update();
+    EXPECT_EQ(buttons[1]->State(), SelectionState::Highlighted);
+    Render();
+    EXPECT_GT(Brightness(Middle(1)), Brightness(Middle(0)) + 30);
+    // Within the focused screen the hover takes the focus, so Enter presses what the mouse shows.
+    FocusNavigation::PushScope(screen, buttons[0]);
+    Input::Inject(InputEvent::Hover(Middle(2)));
+    Input::Update();
+    EXPECT_EQ(FocusNavigation::Focused(), buttons[2]);
+    // The mouse leaving the window drops the hover; the focus stays where it was.
+    Input::Inject(InputEvent::HoverLeft());
+    Input::Update();
+    EXPECT_EQ(UiEvents::Hovered(), nullptr);
+    EXPECT_EQ(FocusNavigation::Focused(), buttons[2]);
+}
+
+// [SECTION] Text that must fit
+
+TEST_F(ImageDraw, ALongLineSetToShrinkStaysInsideItsRect) {
+    // A rect in the middle, narrower than the line at its font size.
+    Text* text = CreateText(canvas->gameObject(), "name", "Map 9: Sky Ruins", 24);
+    text->rect().SetAnchors({0.25f, 0.4f}, {0.75f, 0.6f});
+    text->rect().SetSizeDelta({0, 0});
+    text->SetColor({1, 0, 0, 1});
+    text->SetOutline(0, Color::Clear());
+    auto ink = [&](int x, int y) { return test::PixelAt(pixels, width, x, y).r > 90; };   // antialiased edges count
+    auto inkOutside = [&] {
+        int n = 0;
+        for (int y = 80; y < 120; ++y)
+            for (int x = 0; x < 48; ++x) n += ink(x, y) + ink(kSize - 1 - x, y);
+        return n;
+    };
+    Render();
+    ASSERT_GT(inkOutside(), 0) << "the line must be too wide for the test to mean anything";
+    text->SetShrinkToFit(0.4f);
+    Render();
+    EXPECT_EQ(inkOutside(), 0);
+    int inside = 0;
+    for (int y = 80; y < 120; ++y)
+        for (int x = 52; x < 148; ++x) inside += ink(x, y);
+    EXPECT_GT(inside, 20) << "still drawn, only smaller";
 }
 
 TEST(ButtonLooks, WithoutStateSpritesTheTintShowsTheState) {

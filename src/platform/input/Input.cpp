@@ -42,6 +42,8 @@ struct State {
     std::map<int, SDL_GameController*> controllers;
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;
     int nextFingerPointer = 1;
+    bool mouseInside = false;   // hover: the mouse is over the window and was the last pointer used
+    Vector2 mouse;
 };
 
 State& S() {
@@ -188,8 +190,9 @@ bool Input::HandleSdlEvent(const SDL_Event& e) {
                                              : InputEvent::PointerUp(0, MouseToPixels(e.button.x, e.button.y)));
         return true;
     case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) return true;
-        Inject(InputEvent::PointerMove(0, MouseToPixels(e.motion.x, e.motion.y)));
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+        if (e.motion.state & SDL_BUTTON_LMASK) Inject(InputEvent::PointerMove(0, MouseToPixels(e.motion.x, e.motion.y)));
+        else Inject(InputEvent::Hover(MouseToPixels(e.motion.x, e.motion.y)));   // a resting mouse: hover only
         return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -251,6 +254,7 @@ bool Input::HandleSdlEvent(const SDL_Event& e) {
         return true;
     }
     case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) Inject(InputEvent::HoverLeft());
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             InputEvent lost;
             lost.type = InputEvent::Type::FocusLost;
@@ -287,7 +291,16 @@ void Input::Apply(const InputEvent& e) {
         p.cancelled = cancelled;
         RoutePointer({p.id, at, PointerPhase::Ended, cancelled});
     };
+    // The mouse is pointer 0; a finger going down ends the hover (touch has none).
+    if (e.type == T::PointerDown || e.type == T::PointerMove || e.type == T::PointerUp) {
+        s.mouseInside = e.pointerId == 0;
+        if (e.pointerId == 0) s.mouse = e.position;
+    }
     switch (e.type) {
+    case T::MouseHover:
+        s.mouseInside = e.pointerId == 0;
+        s.mouse = e.position;
+        break;
     case T::PointerDown: {
         if (Pointer* old = FindPointerMut(e.pointerId); old && old->phase != PointerPhase::Ended)
             endPointer(*old, old->position, true);   // a lost release: the old press must not click
@@ -357,6 +370,7 @@ void Input::Apply(const InputEvent& e) {
         for (auto& p : s.pointers)
             if (p.phase != PointerPhase::Ended) endPointer(p, p.position, true);
         s.fingers.clear();
+        s.mouseInside = false;
         break;
     }
 }
@@ -413,6 +427,12 @@ bool Input::GetKeyUp(KeyCode key) { return key != KeyCode::None && S().up[size_t
 const std::vector<Pointer>& Input::Pointers() { return S().pointers; }
 
 const Pointer* Input::FindPointer(int id) { return FindPointerMut(id); }
+
+bool Input::MousePosition(Vector2& out) {
+    if (!S().mouseInside) return false;
+    out = S().mouse;
+    return true;
+}
 
 int Input::GamepadCount() { return int(S().pads.size()); }
 

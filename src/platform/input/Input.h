@@ -41,6 +41,7 @@ struct InputEvent {
         KeyDown, KeyUp,
         GamepadAdded, GamepadRemoved, GamepadAxisMotion, GamepadButtonDown, GamepadButtonUp,
         FocusLost,   // the window lost focus: every held key, button and pointer is let go
+        MouseHover,  // the mouse moved with no button held (position), or left the window (pointerId -1)
     };
     Type type = Type::KeyDown;
     int pointerId = 0;        // pointer events
@@ -54,6 +55,8 @@ struct InputEvent {
     static InputEvent PointerDown(int id, Vector2 p) { return Pointer(Type::PointerDown, id, p); }
     static InputEvent PointerMove(int id, Vector2 p) { return Pointer(Type::PointerMove, id, p); }
     static InputEvent PointerUp(int id, Vector2 p) { return Pointer(Type::PointerUp, id, p); }
+    static InputEvent Hover(Vector2 p) { return Pointer(Type::MouseHover, 0, p); }
+    static InputEvent HoverLeft() { return Pointer(Type::MouseHover, -1, {}); }
     static InputEvent KeyDown(KeyCode k) { InputEvent e; e.type = Type::KeyDown; e.key = k; return e; }
     static InputEvent KeyUp(KeyCode k) { InputEvent e; e.type = Type::KeyUp; e.key = k; return e; }
     static InputEvent PadAdded(int pad) { InputEvent e; e.type = Type::GamepadAdded; e.gamepad = pad; return e; }
@@ -119,6 +122,10 @@ public:
     static void RemovePointerHandler(int id);
     // The handler id that took this pointer, or 0.
     static int PointerOwner(int pointerId);
+
+    // Where the mouse is, pressed or not, for hover highlights; false when it is
+    // outside the window or the last pointer was a finger (touch has no hover).
+    static bool MousePosition(Vector2& out);
 
     // [SECTION] Gamepads
     static int GamepadCount();

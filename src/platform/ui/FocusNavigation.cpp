@@ -59,6 +59,15 @@ void FocusNavigation::PushScope(GameObject* root, Selectable* first) {
     if (!g_scopes.empty()) g_scopes.back().focus = g_focus.Get();
     g_scopes.push_back({root, first});
     g_focus = first;
+    EnsureFocus();
+}
+
+void FocusNavigation::EnsureFocus() {
+    if (!CurrentScope()) return;
+    auto candidates = Candidates();
+    Selectable* current = Focused();
+    if (current && std::find(candidates.begin(), candidates.end(), current) != candidates.end()) return;
+    g_focus = candidates.empty() ? nullptr : candidates.front();
 }
 
 void FocusNavigation::PopScope(GameObject* root) {
@@ -140,6 +149,9 @@ void FocusNavigation::Poll() {
     bool stickPressed = stickOut && !g_stickWasOut;
     g_stickWasOut = stickOut;
     if (!CurrentScope()) return;
+    // A screen opens with a control focused, and keeps one when the focused one
+    // goes away, so Enter / A always has something to press.
+    EnsureFocus();
 
     auto pressed = [](KeyCode key, GamepadButton button) { return Input::GetKeyDown(key) || Input::GetButtonDown(button); };
     if (pressed(KeyCode::Up, GamepadButton::DPadUp)) Move(Vector2::up());

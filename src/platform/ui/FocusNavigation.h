@@ -2,7 +2,8 @@
 // Keyboard and gamepad control of a screen. While a screen has pushed its root
 // as the focus scope, the arrows, the d-pad and the left stick move the focus to
 // the nearest selectable in that direction, and submit (Enter, pad A) presses
-// the focused one. Without a scope nothing here reacts.
+// the focused one. A scope always has a control focused while it has any.
+// Without a scope nothing here reacts.
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -14,8 +15,11 @@ class Selectable;
 
 class FocusNavigation {
 public:
-    // The screen rooted at `root` takes the focus; `first` (or nothing) is focused.
+    // The screen rooted at `root` takes the focus; `first` is focused, or without
+    // one the screen's first selectable in hierarchy order.
     static void PushScope(GameObject* root, Selectable* first = nullptr);
+    // With a scope open and nothing of it focused, its first selectable takes the focus.
+    static void EnsureFocus();
     // Drops the scope of `root` (and any pushed after it); the scope below gets its focus back.
     static void PopScope(GameObject* root);
     static GameObject* CurrentScope();

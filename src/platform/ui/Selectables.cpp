@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FocusNavigation.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiEvents.h"
 #include "platform/ui/Widgets.h"
 
 namespace horde::ui {
@@ -40,12 +41,14 @@ SelectionState Selectable::State() const {
     if (!IsInteractable()) return SelectionState::Disabled;
     if (IsPressed()) return SelectionState::Pressed;
     if (IsFocused()) return SelectionState::Focused;
+    if (IsHovered()) return SelectionState::Highlighted;
     return SelectionState::Normal;
 }
 
 const Sprite* Selectable::StateSprite() const {
     switch (State()) {
     case SelectionState::Normal: return nullptr;
+    case SelectionState::Highlighted: return m_sprites.highlighted;
     case SelectionState::Focused: return m_sprites.focused;
     case SelectionState::Pressed: return m_sprites.pressed;
     case SelectionState::Disabled: return m_sprites.disabled;
@@ -54,9 +57,10 @@ const Sprite* Selectable::StateSprite() const {
 }
 
 Color Selectable::Tint() const {
-    if (StateSprite()) return m_colors.normal;
+    if (StateSprite()) return Color::White();   // the swapped sprite carries the look
     switch (State()) {
     case SelectionState::Normal: return m_colors.normal;
+    case SelectionState::Highlighted: return m_colors.highlighted;
     case SelectionState::Focused: return m_colors.focused;
     case SelectionState::Pressed: return m_colors.pressed;
     case SelectionState::Disabled: return m_colors.disabled;
@@ -66,6 +70,7 @@ Color Selectable::Tint() const {
 
 RectTransform* Selectable::rect() const { return GetComponent<RectTransform>(); }
 bool Selectable::IsFocused() const { return FocusNavigation::Focused() == this; }
+bool Selectable::IsHovered() const { return UiEvents::Hovered() == this; }
 
 void Selectable::OnPointerDown(const PointerEvent& e) {
     ++m_pressCount;

@@ -19,10 +19,15 @@ namespace horde::ui {
 class RectTransform;
 class Text;
 
+// Tints multiply the graphic's colour, so nothing can be lifted above its own
+// colour: the resting look sits a little below full brightness, so that the
+// mouse's hover and, most of all, the focus stand out above it. The focus also
+// gets a ring (Image draws it), so it never reads as the dimmed disabled look.
 struct ColorBlock {
-    Color normal = Color::White();
-    Color focused{1.0f, 0.93f, 0.62f, 1};
-    Color pressed{0.72f, 0.72f, 0.72f, 1};
+    Color normal{0.84f, 0.84f, 0.84f, 1};
+    Color highlighted{0.95f, 0.95f, 0.95f, 1};   // the mouse is over it
+    Color focused = Color::White();
+    Color pressed{0.68f, 0.68f, 0.68f, 1};
     Color disabled{0.55f, 0.55f, 0.55f, 0.5f};
 };
 
@@ -30,12 +35,13 @@ struct ColorBlock {
 // with its own sprite is drawn untinted (the sprite carries the look); a null
 // one keeps the normal sprite and the tint of the ColorBlock.
 struct SpriteState {
+    const Sprite* highlighted = nullptr;
     const Sprite* focused = nullptr;
     const Sprite* pressed = nullptr;
     const Sprite* disabled = nullptr;
 };
 
-enum class SelectionState : uint8_t { Normal, Focused, Pressed, Disabled };
+enum class SelectionState : uint8_t { Normal, Highlighted, Focused, Pressed, Disabled };
 
 class Selectable : public Component {
 public:
@@ -58,6 +64,8 @@ public:
 
     RectTransform* rect() const;
     bool IsFocused() const;
+    // The mouse rests over it (UiEvents keeps track).
+    bool IsHovered() const;
     bool IsPressed() const { return m_pressCount > 0 && m_pressInside; }
 
     // [SECTION] Called by UiEvents and FocusNavigation

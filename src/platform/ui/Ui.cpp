@@ -51,9 +51,11 @@ Button* CreateButton(GameObject& parent, std::string name, std::string label, fl
     bg->SetType(ImageType::Sliced);
     if (!bg->sprite()) bg->SetColor({0.22f, 0.42f, 0.78f, 1});
     auto* button = r->gameObject().AddComponent<Button>();
-    // Pressed and disabled looks from their own sprites when the library has them, else by tint.
+    // Hover, focus, pressed and disabled looks from their own sprites when the library has them, else by tint.
     if (bg->sprite()) {
         SpriteState looks;
+        looks.highlighted = OptionalSprite("ui_button_hover");
+        looks.focused = OptionalSprite("ui_button_focused");
         looks.pressed = OptionalSprite("ui_button_pressed");
         looks.disabled = OptionalSprite("ui_button_disabled");
         button->SetSpriteState(looks);

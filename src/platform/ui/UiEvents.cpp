@@ -1,5 +1,6 @@
 #include "platform/ui/UiEvents.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/input/Input.h"
@@ -21,6 +22,7 @@ Subscription g_poll, g_submit;
 // Which selectable each pointer pressed; null handle when the press landed on a
 // plain graphic or on something not interactable.
 std::map<int, Handle<Selectable>> g_presses;
+Handle<Selectable> g_hovered;
 
 // Top-most hit in this subtree: later children first, then the object itself.
 Graphic* HitIn(GameObject& o, Vector2 p, bool isRoot) {
@@ -68,7 +70,10 @@ bool HandlePointer(const PointerEvent& e) {
 
 void UiEvents::Install() {
     if (!g_handlerId) g_handlerId = Input::AddPointerHandler(&HandlePointer, kPointerPriority);
-    if (!g_poll.Active()) g_poll = Input::OnInputProcessed.Subscribe([] { FocusNavigation::Poll(); });
+    if (!g_poll.Active()) g_poll = Input::OnInputProcessed.Subscribe([] {
+        UiEvents::UpdateHover();
+        FocusNavigation::Poll();
+    });
     if (!g_submit.Active()) g_submit = Joystick::OnSubmit.Subscribe([] {
         if (FocusNavigation::CurrentScope()) FocusNavigation::Submit();
     });
@@ -80,6 +85,7 @@ void UiEvents::Uninstall() {
     g_poll.Reset();
     g_submit.Reset();
     g_presses.clear();
+    g_hovered = nullptr;
 }
 
 Graphic* UiEvents::Raycast(Vector2 screenPoint) {
@@ -87,6 +93,25 @@ Graphic* UiEvents::Raycast(Vector2 screenPoint) {
     for (size_t i = canvases.size(); i-- > 0;)
         if (Graphic* g = HitIn(canvases[i]->gameObject(), screenPoint, true)) return g;
     return nullptr;
+}
+
+Selectable* UiEvents::Hovered() {
+    Selectable* s = g_hovered.Get();
+    return s && s->IsInteractable() ? s : nullptr;
+}
+
+void UiEvents::UpdateHover() {
+    Vector2 at;
+    Selectable* now = nullptr;
+    if (Input::MousePosition(at))
+        if (Graphic* hit = Raycast(at)) now = hit->gameObject().GetComponentInParent<Selectable>();
+    if (now && !now->IsInteractable()) now = nullptr;
+    if (now == g_hovered.Get()) return;
+    g_hovered = now;
+    // Only the arrival counts: a control the keys moved the focus to keeps it while the mouse rests.
+    if (!now) return;
+    auto candidates = FocusNavigation::Candidates();
+    if (std::find(candidates.begin(), candidates.end(), now) != candidates.end()) FocusNavigation::SetFocus(now);
 }
 
 bool UiEvents::IsPointerOverUi(int pointerId) { return g_handlerId && Input::PointerOwner(pointerId) == g_handlerId; }

@@ -9,6 +9,7 @@
 namespace horde::ui {
 
 class Graphic;
+class Selectable;
 
 class UiEvents {
 public:
@@ -21,6 +22,12 @@ public:
     static Graphic* Raycast(Vector2 screenPoint);
     // Whether the UI took this pointer.
     static bool IsPointerOverUi(int pointerId);
+    // The interactable selectable under the resting mouse, or null. When it
+    // belongs to the screen that has the focus, it takes the focus too, so the
+    // mouse and the keys never show two different controls as the one Enter presses.
+    static Selectable* Hovered();
+    // The per-frame hover update; the poll calls it.
+    static void UpdateHover();
 };
 
 } // namespace horde::ui

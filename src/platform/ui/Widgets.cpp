@@ -1,5 +1,6 @@
 #include "platform/ui/Widgets.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/Renderer.h"
@@ -77,7 +78,32 @@ std::vector<Vector2> Image::RadialFillFan(const Rect& r, float amount, bool cloc
 }
 
 void Image::Draw(const DrawContext& ctx) {
-    if (!ctx.renderer || m_fillAmount <= 0) return;
+    if (!ctx.renderer) return;
+    DrawBody(ctx);
+    DrawFocusRing(ctx);
+}
+
+void Image::DrawFocusRing(const DrawContext& ctx) {
+    auto* s = GetComponent<Selectable>();
+    if (!s || s->State() != SelectionState::Focused) return;
+    float pad = 8 * ctx.scale;   // the ring's gold band hugs the control's edge
+    Rect r = rect().ScreenRect();
+    horde::ScreenRect ring{r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad};
+    // Two bands: a soft halo outside and a solid gold line hugging the control.
+    auto frame = [&](horde::ScreenRect f, float w, Color c) {
+        ctx.renderer->DrawScreenRect({f.x, f.y, f.width, w}, c);
+        ctx.renderer->DrawScreenRect({f.x, f.y + f.height - w, f.width, w}, c);
+        ctx.renderer->DrawScreenRect({f.x, f.y + w, w, f.height - 2 * w}, c);
+        ctx.renderer->DrawScreenRect({f.x + f.width - w, f.y + w, w, f.height - 2 * w}, c);
+    };
+    float halo = std::max(1.0f, 3 * ctx.scale), line = std::max(2.0f, 5 * ctx.scale);
+    frame(ring, halo, {1, 0.95f, 0.7f, 0.45f * ctx.alpha});
+    frame({ring.x + halo, ring.y + halo, ring.width - 2 * halo, ring.height - 2 * halo}, line,
+          {1, 0.84f, 0.25f, ctx.alpha});
+}
+
+void Image::DrawBody(const DrawContext& ctx) {
+    if (m_fillAmount <= 0) return;
     Color c = DrawColor(ctx.alpha);
     if (c.a <= 0) return;
     // A button's state sprite (pressed, disabled) stands in for the image's own.
@@ -112,6 +138,25 @@ void Image::Draw(const DrawContext& ctx) {
     float clip = m_type == ImageType::Filled ? m_fillAmount : 1.0f;
     if (sprite) ctx.renderer->DrawScreenSprite(sprite, ToScreen(r), c, clip);
     else ctx.renderer->DrawScreenRect(ToScreen(HorizontalFill(r, clip)), c);
+}
+
+// [SECTION] EdgeGlow
+
+void EdgeGlow::Draw(const DrawContext& ctx) {
+    if (!ctx.renderer || m_width <= 0) return;
+    Color c = DrawColor(ctx.alpha);
+    if (c.a <= 0) return;
+    Rect r = rect().ScreenRect();
+    float w = std::min({m_width * ctx.scale, r.width / 2, r.height / 2});
+    Color clear{c.r, c.g, c.b, 0};
+    // Outer corners 0-3 clockwise from the top-left, inner corners 4-7; each side a quad of two triangles.
+    ScreenVertex v[8] = {
+        {{r.x, r.y}, c}, {{r.x + r.width, r.y}, c}, {{r.x + r.width, r.y + r.height}, c}, {{r.x, r.y + r.height}, c},
+        {{r.x + w, r.y + w}, clear}, {{r.x + r.width - w, r.y + w}, clear},
+        {{r.x + r.width - w, r.y + r.height - w}, clear}, {{r.x + w, r.y + r.height - w}, clear},
+    };
+    const int indices[] = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
+    ctx.renderer->DrawScreenGeometry(nullptr, v, indices);
 }
 
 // [SECTION] Panel
@@ -149,7 +194,18 @@ void Text::Draw(const DrawContext& ctx) {
     int col = int(m_alignment) % 3, row = int(m_alignment) / 3;
     style.align = col == 0 ? TextAlign::Left : col == 1 ? TextAlign::Center : TextAlign::Right;
     style.valign = row == 0 ? TextVAlign::Top : row == 1 ? TextVAlign::Middle : TextVAlign::Bottom;
-    ctx.renderer->DrawScreenText(m_text, AnchorPoint(rect().ScreenRect(), m_alignment), style);
+    Rect r = rect().ScreenRect();
+    if (m_minFitScale < 1 && r.width > 0) {
+        float wide = ctx.renderer->MeasureText(m_text, style).x;
+        if (wide > r.width) {
+            float fit = std::max(m_minFitScale, r.width / wide);
+            style.size = std::max(1, int(std::floor(float(style.size) * fit)));
+            style.outline = std::max(style.outline > 0 ? 1 : 0, int(std::lround(float(style.outline) * fit)));
+            int smallest = std::max(1, int(std::floor(m_fontSize * ctx.scale * m_minFitScale)));
+            while (style.size > smallest && ctx.renderer->MeasureText(m_text, style).x > r.width) --style.size;
+        }
+    }
+    ctx.renderer->DrawScreenText(m_text, AnchorPoint(r, m_alignment), style);
 }
 
 } // namespace horde::ui

@@ -88,6 +88,9 @@ public:
     static std::vector<Vector2> RadialFillFan(const Rect& r, float amount, bool clockwise);
 
 private:
+    void DrawBody(const DrawContext& ctx);
+    // The focused control's ring, drawn just outside its rect.
+    void DrawFocusRing(const DrawContext& ctx);
     const Sprite* m_sprite = nullptr;
     ImageType m_type = ImageType::Simple;
     FillMethod m_fillMethod = FillMethod::Horizontal;
@@ -101,6 +104,20 @@ class Panel : public Image {
 public:
     Panel();
     void Awake() override;
+};
+
+// A frame that is its colour at the rect's edges and fades to clear inward
+// over `width` canvas units: a vignette, drawn with vertex colours so it needs
+// no sprite and scales to any window. Takes no pointers.
+class EdgeGlow : public Graphic {
+public:
+    EdgeGlow() { m_raycastTarget = false; }
+    float width() const { return m_width; }
+    void SetWidth(float w) { m_width = w > 0 ? w : 0; }
+    void Draw(const DrawContext& ctx) override;
+
+private:
+    float m_width = 120;   // canvas units
 };
 
 enum class TextAnchor : uint8_t {
@@ -127,6 +144,10 @@ public:
         m_outlineWidth = width > 0 ? width : 0;
         m_outlineColor = color;
     }
+    // A line wider than the rect is drawn smaller until it fits (down to this
+    // share of the font size), so a long name on a narrow screen is never cut.
+    float minFitScale() const { return m_minFitScale; }
+    void SetShrinkToFit(float minScale) { m_minFitScale = Clamp01(minScale); }
 
     void Draw(const DrawContext& ctx) override;
     // The point of the rect the alignment refers to, in window pixels.
@@ -139,6 +160,7 @@ private:
     TextAnchor m_alignment = TextAnchor::MiddleCenter;
     float m_outlineWidth = 2;
     Color m_outlineColor{0.05f, 0.05f, 0.08f, 0.9f};
+    float m_minFitScale = 1;   // 1: never shrinks
 };
 
 } // namespace horde::ui
