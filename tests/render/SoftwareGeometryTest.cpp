@@ -181,6 +181,7 @@ TEST(SoftwareGeometry, AWindowSizedSpriteFromAFullAtlasPageDrawsItsOwnColourEver
         draw.size = c.size;
         renderer.DrawSprite(draw);
         renderer.RenderFrame();
+        EXPECT_EQ(renderer.LastFrameStats().refitted, 1) << c.name << ": too big for SDL as it is";
 
         std::vector<uint32_t> px;
         int w = 0, h = 0;

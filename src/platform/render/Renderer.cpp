@@ -879,8 +879,8 @@ void Renderer::DrawOverlay() {
                       engine->Physics().TouchingPairs());
         lines.emplace_back(buf);
     }
-    std::snprintf(buf, sizeof buf, "batches %d, draws %d (%d culled)", m_lastStats.batches, m_lastStats.submitted,
-                  m_lastStats.culled);
+    std::snprintf(buf, sizeof buf, "batches %d, draws %d (%d culled, %d cut to fit)", m_lastStats.batches,
+                  m_lastStats.submitted, m_lastStats.culled, m_lastStats.refitted);
     lines.emplace_back(buf);
     for (auto& [name, text] : DevOverlay::Lines())
         lines.push_back(name + ": " + text);
