@@ -14,11 +14,9 @@
 #include "app/DataChecks.h"
 #include "app/Scenes.h"
 #include "app/Session.h"
+#include "hero/Cheats.h"
 #include "hero/HeroBot.h"
-#include "screens/UI_Select_Skill.h"   // offers: --pick
-#include "run/MapData.h"
 #include "home/DataSaved.h"
-#include "run/RunReport.h"
 #include "platform/Engine.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
@@ -35,9 +33,12 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/storage/Profile.h"
-#include "services/HandleFireBase.h"
 #include "platform/tween/TweenRunner.h"
 #include "platform/ui/UiRender.h"
+#include "run/MapData.h"
+#include "run/RunReport.h"
+#include "screens/UI_Select_Skill.h" // offers: --pick
+#include "services/HandleFireBase.h"
 
 namespace horde {
 namespace {
@@ -55,7 +56,8 @@ struct FrameStats {
         std::vector<double> sorted = ms;
         std::sort(sorted.begin(), sorted.end());
         double sum = 0;
-        for (double v : sorted) sum += v;
+        for (double v : sorted)
+            sum += v;
         auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, size_t(q * double(sorted.size())))]; };
         auto round3 = [](double v) { return std::round(v * 1000.0) / 1000.0; };
         return {{"mean", round3(sum / double(sorted.size()))},
@@ -81,7 +83,8 @@ bool LoadGameData(const std::filesystem::path& dataDir) {
         errors.insert(errors.end(), runErrors.begin(), runErrors.end());
     }
     if (errors.empty()) return true;
-    for (auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+    for (auto& e : errors)
+        std::fprintf(stderr, "%s\n", e.ToString().c_str());
     std::fprintf(stderr, "horde: the game data has %zu error(s); fix them and start again\n", errors.size());
     return false;
 }
@@ -124,7 +127,7 @@ private:
     void TimedFrame(Engine& engine, double dt) {
         double t0 = Platform::Now();
         engine.Frame(dt);
-        AudioSystem::Update();   // audio: music fades, finished channels
+        AudioSystem::Update(); // audio: music fades, finished channels
         m_stats.Add(Platform::Now() - t0);
     }
 
@@ -153,7 +156,20 @@ int RunApp(int argc, char** argv) {
         return 0;
     }
 
-    std::filesystem::path dataDir = options.dataDir.empty() ? FindDataDir(argv[0]) : std::filesystem::path(options.dataDir);
+    // Everything the command line names is checked before anything loads or runs:
+    // a bad argument is exit code 2, found in a moment, not at the end of a long run.
+    if (std::string bad = CheckOutputFiles(options); !bad.empty()) return Fail(bad, 2);
+    // input: a bad --script stops the run before anything starts
+    std::optional<InputScript> script;
+    if (!options.scriptFile.empty()) {
+        std::string error;
+        script = InputScript::Load(options.scriptFile, error);
+        if (!script) return Fail("--script: " + error, 2);
+    }
+    Cheats::SetEnabled(options.cheats); // hero: Space levels up only for a developer
+
+    std::filesystem::path dataDir =
+        options.dataDir.empty() ? FindDataDir(argv[0]) : std::filesystem::path(options.dataDir);
     if (dataDir.empty() || !std::filesystem::is_directory(dataDir))
         return Fail("cannot find the game data folder" + (dataDir.empty() ? std::string() : " " + dataDir.string()), 1);
 
@@ -169,24 +185,17 @@ int RunApp(int argc, char** argv) {
     uint64_t seed = options.seed ? *options.seed : Random::ClockSeed();
     Random::Seed(seed);
 
-    // input: a bad --script stops the run before anything starts
-    std::optional<InputScript> script;
-    if (!options.scriptFile.empty()) {
-        std::string error;
-        script = InputScript::Load(options.scriptFile, error);
-        if (!script) return Fail("--script: " + error, 1);
-    }
-
     // Headless runs log only errors: a balance run would otherwise print a line per save.
     if (options.headless) Log::SetQuiet(true);
     if (!Platform::Init({options.headless})) return Fail("cannot start SDL", 1);
     // [SECTION] Audio: the device (or its silent stand-ins) and the sounds
     // rendered from data/sounds. Nothing plays yet; the scenes start music.
     AudioSystem::Init(options.headless);
-    for (const DataError& e : SoundBank::Load(dataDir)) Log::Error(e.ToString());
+    for (const DataError& e : SoundBank::Load(dataDir))
+        Log::Error(e.ToString());
     if (!options.traceFile.empty() && !Trace::Open(options.traceFile)) {
         SoundBank::Clear();
-        AudioSystem::Shutdown();   // audio
+        AudioSystem::Shutdown(); // audio
         Platform::Shutdown();
         return Fail("cannot write the trace file " + options.traceFile, 1);
     }
@@ -198,10 +207,12 @@ int RunApp(int argc, char** argv) {
     session.dataDir = dataDir;
     session.profileDir = ResolveProfileDir(options);
     // hero: who steers the hero in the run scene (the run scene picks idle for a headless run)
-    HeroBot::SetRequestedMode(options.bot.empty() ? HeroBotMode::None : ParseHeroBotMode(options.bot).value_or(HeroBotMode::None));
+    HeroBot::SetRequestedMode(options.bot.empty() ? HeroBotMode::None
+                                                  : ParseHeroBotMode(options.bot).value_or(HeroBotMode::None));
     // offers: who answers the level-up screen (the run scene picks random for a headless run)
-    UI_Select_Skill::SetRequestedPolicy(options.pick.empty() ? SkillPickPolicy::None
-                                                             : ParseSkillPickPolicy(options.pick).value_or(SkillPickPolicy::None));
+    UI_Select_Skill::SetRequestedPolicy(options.pick.empty()
+                                            ? SkillPickPolicy::None
+                                            : ParseSkillPickPolicy(options.pick).value_or(SkillPickPolicy::None));
     // [SECTION] Profile: the player's saved data; nothing starts without it.
     if (auto opened = Profile::Open(session.profileDir); !opened) {
         std::string why = opened.Error().Describe();
@@ -216,12 +227,13 @@ int RunApp(int argc, char** argv) {
     int exitCode = 0;
     {
         Engine engine;
-        TweenRunner::Install(engine);   // tweens: stepped after LateUpdate each frame
-        Input::Install(engine);         // input: keys, pointers, pads and the stick, first in every frame
-        if (script) InputScript::Install(engine, std::move(*script));   // input: --script events at their times
+        TweenRunner::Install(engine); // tweens: stepped after LateUpdate each frame
+        Input::Install(engine);       // input: keys, pointers, pads and the stick, first in every frame
+        if (script) InputScript::Install(engine, std::move(*script)); // input: --script events at their times
         RegisterScenes();
-        Subscription sceneTrace = SceneManager::OnSceneLoaded.Subscribe(
-            [](int index) { Trace::Emit("scene", {{"index", index}}); });
+        Subscription sceneTrace = SceneManager::OnSceneLoaded.Subscribe([](int index) {
+            Trace::Emit("scene", {{"index", index}});
+        });
         // The window's size is remembered for the next start (when a profile is open).
         Subscription rememberSize = Window::OnResized.Subscribe([](int w, int h) {
             if (!Profile::IsOpen()) return;
@@ -237,7 +249,7 @@ int RunApp(int argc, char** argv) {
         RendererOptions renderOptions;
         renderOptions.dataDir = dataDir;
         if (options.headless) {
-            renderOptions.skipNullFrames = true;   // sprite sizes only: no video, no frame building
+            renderOptions.skipNullFrames = true; // sprite sizes only: no video, no frame building
             Renderer::Install(engine, true, renderOptions);
             loop.Headless(engine);
         } else {
@@ -255,7 +267,7 @@ int RunApp(int argc, char** argv) {
                 Renderer& renderer = Renderer::Install(engine, false, renderOptions);
                 if (!options.screenshotFile.empty())
                     renderer.ScheduleScreenshot(options.screenshotFile, options.screenshotAt.value_or(0));
-                ui::UiRender::Install(engine);   // ui: wraps the renderer's hook, so it comes after it
+                ui::UiRender::Install(engine); // ui: wraps the renderer's hook, so it comes after it
                 loop.Windowed(engine);
             }
         }
@@ -276,7 +288,7 @@ int RunApp(int argc, char** argv) {
     }
     if (!options.reportFile.empty() && !Report::Write(options.reportFile)) exitCode = exitCode ? exitCode : 1;
     Trace::Close();
-    SoundBank::Clear();        // audio: clips go before the device closes
+    SoundBank::Clear(); // audio: clips go before the device closes
     AudioSystem::Shutdown();
     Platform::Shutdown();
     return exitCode;

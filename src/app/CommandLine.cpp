@@ -2,12 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <system_error>
 
 #include "hero/HeroBot.h"
-#include "screens/UI_Select_Skill.h"   // offers: --pick
-#include "skills/Utils.h"               // --skills
+#include "screens/UI_Select_Skill.h" // offers: --pick
+#include "skills/Utils.h"            // --skills
 
 namespace horde {
 namespace {
@@ -50,7 +53,13 @@ std::string UsageText() {
   --skills LIST         the hero also takes these skills at the start, as if their
                         cards were picked in order: SA001,SA001,SB003 (a super
                         skill replaces its spell)
+  --cheats              developer shortcuts: Space raises the hero one level
   --help                show this text
+
+Files written (--report, --trace, --screenshot) and the --profile-dir folder go
+into folders that already exist: the file or profile folder named is made, no
+folder above it is. All are checked before the run starts. A --script file may
+be at most 4 MiB.
 )";
 }
 
@@ -65,14 +74,28 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             out = args[++i];
             return true;
         };
+        // A file or folder name: an empty one would quietly mean "none" (or, for
+        // --profile-dir, the player's own profile), so it is refused.
+        auto path = [&](std::string& out, const char* what) -> std::optional<ParseResult> {
+            if (!value(out)) return fail(a + " needs a " + what);
+            if (out.empty()) return fail(a + ": expected a " + what + ", got an empty name");
+            return std::nullopt;
+        };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--check-data") o.checkData = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--demo") o.demo = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--cheats")
+            o.cheats = true;
+        else if (a == "--check-data")
+            o.checkData = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--demo")
+            o.demo = true;
         else if (a == "--map") {
             if (!value(v)) return fail("--map needs a map number");
-            if (!ParseNumber(v, o.map) || o.map < 0) return fail("--map: expected a map number >= 0, got \"" + v + "\"");
+            if (!ParseNumber(v, o.map) || o.map < 0)
+                return fail("--map: expected a map number >= 0, got \"" + v + "\"");
             o.mapGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) return fail("--seed needs a number");
@@ -83,15 +106,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return fail("--seconds needs a number of seconds");
             double s;
             if (!ParseNumber(v, s) || s <= 0) return fail("--seconds: expected a number > 0, got \"" + v + "\"");
+            if (s > kMaxRunSeconds)
+                return fail("--seconds: at most " + std::to_string(long(kMaxRunSeconds)) +
+                            " (a run's frames must fit its frame count), got \"" + v + "\"");
             o.seconds = s;
         } else if (a == "--report") {
-            if (!value(o.reportFile)) return fail("--report needs a file name");
+            if (auto bad = path(o.reportFile, "file name")) return *bad;
         } else if (a == "--trace") {
-            if (!value(o.traceFile)) return fail("--trace needs a file name");
+            if (auto bad = path(o.traceFile, "file name")) return *bad;
         } else if (a == "--profile-dir") {
-            if (!value(o.profileDir)) return fail("--profile-dir needs a folder");
+            if (auto bad = path(o.profileDir, "folder")) return *bad;
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return fail("--data-dir needs a folder");
+            if (auto bad = path(o.dataDir, "folder")) return *bad;
         } else if (a == "--window-size") {
             if (!value(v)) return fail("--window-size needs a size such as 1280x720");
             auto x = v.find('x');
@@ -102,18 +128,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.windowWidth = w;
             o.windowHeight = h;
         } else if (a == "--screenshot") {
-            if (!value(o.screenshotFile)) return fail("--screenshot needs a file name");
+            if (auto bad = path(o.screenshotFile, "file name")) return *bad;
         } else if (a == "--script") {
-            if (!value(o.scriptFile)) return fail("--script needs a file name");
-        } else if (a == "--bot") {   // hero: the headless player
+            if (auto bad = path(o.scriptFile, "file name")) return *bad;
+        } else if (a == "--bot") { // hero: the headless player
             if (!value(v)) return fail("--bot needs a name: idle, kite or random");
             if (!ParseHeroBotMode(v)) return fail("--bot: expected idle, kite or random, got \"" + v + "\"");
             o.bot = v;
-        } else if (a == "--pick") {   // offers: the headless player's card choice
+        } else if (a == "--pick") { // offers: the headless player's card choice
             if (!value(v)) return fail("--pick needs a name: first or random");
             if (!ParseSkillPickPolicy(v)) return fail("--pick: expected first or random, got \"" + v + "\"");
             o.pick = v;
-        } else if (a == "--skills") {   // skills: start the run with these cards already taken
+        } else if (a == "--skills") { // skills: start the run with these cards already taken
             if (!value(v)) return fail("--skills needs a list of skill ids, e.g. SA001,SB003");
             size_t from = 0;
             while (from <= v.size()) {
@@ -141,6 +167,58 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (!o.screenshotFile.empty() && o.headless) return fail("--screenshot needs a window; drop --headless");
     if (!o.screenshotFile.empty() && !o.screenshotAt) o.screenshotAt = 0;
     return {o, {}};
+}
+
+namespace {
+
+// "" when `file` can be written, else why not. Opening for append neither
+// truncates an existing file nor, once removed again, leaves a new one behind.
+std::string CheckOutputFile(const std::string& option, const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    auto where = [&] { return option + " " + file.string() + ": "; };
+    if (fs::is_directory(file, ec)) return where() + "is a folder; give a file name";
+    fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    if (!fs::is_directory(folder, ec))
+        return where() + "the folder " + folder.string() + " does not exist (output folders are not created)";
+    bool existed = fs::exists(file, ec);
+    {
+        std::ofstream probe(file, std::ios::out | std::ios::app);
+        if (!probe) return where() + "cannot be written";
+    }
+    if (!existed) fs::remove(file, ec);
+    return {};
+}
+
+} // namespace
+
+std::string CheckOutputFiles(const CommandLine& o) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--report", &o.reportFile}, {"--trace", &o.traceFile}, {"--screenshot", &o.screenshotFile}};
+    std::vector<std::pair<const char*, std::filesystem::path>> seen;
+    for (auto& [option, file] : outputs) {
+        if (file->empty()) continue;
+        if (std::string why = CheckOutputFile(option, *file); !why.empty()) return why;
+        std::error_code ec;
+        std::filesystem::path full = std::filesystem::weakly_canonical(*file, ec);
+        if (ec) full = *file;
+        for (auto& [otherOption, other] : seen)
+            if (other == full) return std::string(option) + " " + *file + ": the same file as " + otherOption;
+        seen.emplace_back(option, full);
+    }
+    // The profile folder itself is made on first use, as a file is; the folder it goes in is not.
+    if (!o.profileDir.empty()) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::path dir = o.profileDir;
+        fs::path parent = dir.parent_path().empty() ? fs::path(".") : dir.parent_path();
+        if (fs::exists(dir, ec) && !fs::is_directory(dir, ec))
+            return "--profile-dir " + o.profileDir + ": is a file, not a folder";
+        if (!fs::exists(dir, ec) && !fs::is_directory(parent, ec))
+            return "--profile-dir " + o.profileDir + ": the folder " + parent.string() +
+                   " does not exist (output folders are not created)";
+    }
+    return {};
 }
 
 } // namespace horde

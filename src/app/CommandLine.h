@@ -14,28 +14,40 @@ struct CommandLine {
     bool help = false;
     bool demo = false;
     int map = 0;
-    bool mapGiven = false;   // --map was on the command line: a windowed game starts straight in the run
-    std::optional<uint64_t> seed;      // none: seeded from the clock, and the seed is reported
-    std::optional<double> seconds;     // simulated seconds to run, then stop
+    bool mapGiven = false;         // --map was on the command line: a windowed game starts straight in the run
+    std::optional<uint64_t> seed;  // none: seeded from the clock, and the seed is reported
+    std::optional<double> seconds; // simulated seconds to run, then stop
     std::string reportFile;
     std::string traceFile;
     std::string profileDir;
     std::string dataDir;
     std::optional<int> windowWidth, windowHeight;
     std::string screenshotFile;
-    std::optional<double> screenshotAt;   // game seconds
-    std::string scriptFile;               // timed input events to feed (JSON)
-    std::string bot;                      // hero: who steers the hero (idle, kite, random); "" for the default
-    std::string pick;                     // offers: who answers the level-up screen (first, random); "" for the default
-    std::vector<std::string> skills;      // skills the hero also takes at the start, as if picked in order
+    std::optional<double> screenshotAt; // game seconds
+    std::string scriptFile;             // timed input events to feed (JSON)
+    std::string bot;                    // hero: who steers the hero (idle, kite, random); "" for the default
+    std::string pick;                   // offers: who answers the level-up screen (first, random); "" for the default
+    std::vector<std::string> skills;    // skills the hero also takes at the start, as if picked in order
+    bool cheats = false;                // developer shortcuts (Space: one level up); never on for a player
 };
 
+// The longest --seconds: a run's frames, 60 a second, must fit the frame count.
+inline constexpr double kMaxRunSeconds = 2147483647.0 / 60.0;
+
 struct ParseResult {
-    std::optional<CommandLine> options;   // set when the arguments are good
-    std::string error;                    // otherwise what was wrong, for standard error
+    std::optional<CommandLine> options; // set when the arguments are good
+    std::string error;                  // otherwise what was wrong, for standard error
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+
+// Whether every file the run will write (--report, --trace, --screenshot) can be
+// written, checked before anything starts so a long run cannot fail at its end:
+// "" when all can, else what is wrong with the first that cannot. The folder an
+// output goes in must already exist (none is created; the same holds for the
+// folder --profile-dir goes in), the name must not be a folder, and two outputs
+// must not share a file. Leaves no file behind.
+std::string CheckOutputFiles(const CommandLine& options);
 
 } // namespace horde

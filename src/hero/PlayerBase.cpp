@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hero/Cheats.h"
 #include "hero/PlayerHealthBar.h"
 #include "hero/XPReceiver.h"
 #include "home/DataSaved.h"
@@ -340,7 +341,8 @@ void PlayerBase::Update() {
 }
 
 void PlayerBase::OnEnable() {
-    m_space = Joystick::OnSpace.Subscribe([this] { LevelUpPlayer(); });
+    // Space levels up only for a developer who asked for cheats.
+    if (Cheats::Enabled()) m_space = Joystick::OnSpace.Subscribe([this] { LevelUpPlayer(); });
     if (xPReceiver)
         m_levelUp = xPReceiver->OnLevelUp().Subscribe([this] { Trace::Emit("level_up", {{"level", Level()}}); });
 }

@@ -28,6 +28,8 @@ TEST(CommandLine, DefaultsAreAWindowedGameSeededFromTheClock) {
     EXPECT_EQ(r.options->map, 0);
     EXPECT_FALSE(r.options->seed);
     EXPECT_FALSE(r.options->seconds);
+    EXPECT_FALSE(r.options->cheats) << "a player never has the developer shortcuts";
+    EXPECT_TRUE(ParseCommandLine({"--cheats"}).options->cheats);
 }
 
 TEST(CommandLine, WindowSizeAndScreenshot) {
@@ -95,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineBad,
     testing::Values(
         BadLine{{"--frobnicate"}, "unknown argument \"--frobnicate\" (see --help)"},
-        BadLine{{"3"}, "unknown argument \"3\" (see --help)"},
-        BadLine{{"--map"}, "--map needs a map number"},
+        BadLine{{"3"}, "unknown argument \"3\" (see --help)"}, BadLine{{"--map"}, "--map needs a map number"},
         BadLine{{"--map", "--headless"}, "--map needs a map number"},
         BadLine{{"--map", "-1"}, "--map: expected a map number >= 0, got \"-1\""},
         BadLine{{"--map", "2x"}, "--map: expected a map number >= 0, got \"2x\""},
@@ -104,8 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--seconds", "0"}, "--seconds: expected a number > 0, got \"0\""},
         BadLine{{"--seconds", "inf"}, "--seconds: expected a number > 0, got \"inf\""},
         BadLine{{"--seconds", "nan"}, "--seconds: expected a number > 0, got \"nan\""},
-        BadLine{{"--report"}, "--report needs a file name"},
-        BadLine{{"--script"}, "--script needs a file name"},
+        BadLine{{"--report"}, "--report needs a file name"}, BadLine{{"--script"}, "--script needs a file name"},
         BadLine{{"--script", "--headless"}, "--script needs a file name"},
         BadLine{{"--window-size", "1280"}, "--window-size: expected WIDTHxHEIGHT, each 160 to 16384, got \"1280\""},
         BadLine{{"--window-size", "10x10"}, "--window-size: expected WIDTHxHEIGHT, each 160 to 16384, got \"10x10\""},
@@ -113,13 +113,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--bot"}, "--bot needs a name: idle, kite or random"},
         BadLine{{"--bot", "Kite"}, "--bot: expected idle, kite or random, got \"Kite\""},
         BadLine{{"--bot", "dance"}, "--bot: expected idle, kite or random, got \"dance\""},
-        BadLine{{"--pick"}, "--pick needs a name: first or random"},   // offers
-        BadLine{{"--pick", "Random"}, "--pick: expected first or random, got \"Random\""},   // offers
-        BadLine{{"--pick", "best"}, "--pick: expected first or random, got \"best\""},   // offers
+        BadLine{{"--pick"}, "--pick needs a name: first or random"},                       // offers
+        BadLine{{"--pick", "Random"}, "--pick: expected first or random, got \"Random\""}, // offers
+        BadLine{{"--pick", "best"}, "--pick: expected first or random, got \"best\""},     // offers
         BadLine{{"--skills"}, "--skills needs a list of skill ids, e.g. SA001,SB003"},
-        BadLine{{"--skills", "SA001,,SB001"}, "--skills: \"\" is not a skill id (SA001..SA008, SB001..SB008, SSA01..SSA08)"},
-        BadLine{{"--skills", "SA001,Coin"}, "--skills: \"Coin\" is not a skill id (SA001..SA008, SB001..SB008, SSA01..SSA08)"},
-        BadLine{{"--skills", "sa001"}, "--skills: \"sa001\" is not a skill id (SA001..SA008, SB001..SB008, SSA01..SSA08)"},
+        BadLine{{"--skills", "SA001,,SB001"},
+                "--skills: \"\" is not a skill id (SA001..SA008, SB001..SB008, SSA01..SSA08)"},
+        BadLine{{"--skills", "SA001,Coin"},
+                "--skills: \"Coin\" is not a skill id (SA001..SA008, SB001..SB008, SSA01..SSA08)"},
+        BadLine{{"--skills", "sa001"},
+                "--skills: \"sa001\" is not a skill id (SA001..SA008, SB001..SB008, SSA01..SSA08)"},
         BadLine{{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window; drop --headless"}));
 
 } // namespace

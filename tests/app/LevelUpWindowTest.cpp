@@ -1,5 +1,5 @@
 // A player's first level-up in a real window, driven by scripted input: start
-// at home, the run begins, the Space shortcut raises a level, the selection
+// at home, the run begins, the Space shortcut (a developer's, so --cheats) raises a level, the selection
 // screen deals three cards, a tap on the first card takes it, and play resumes.
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ TEST(LevelUpWindow, ATapOnTheFirstCardTakesItAndPlayResumes) {
         {"t": 3.0, "type": "key_down", "key": "space"}, {"t": 3.1, "type": "key_up", "key": "space"},
         {"t": 4.5, "type": "pointer_down", "x": 360, "y": 500}, {"t": 4.6, "type": "pointer_up", "x": 360, "y": 500}
     ])";
-    test::Outcome run = test::RunHorde("--window-size 720x1280 --seed 3 --seconds 8 --profile-dir " +
+    test::Outcome run = test::RunHorde("--cheats --window-size 720x1280 --seed 3 --seconds 8 --profile-dir " +
                                        (dir.Path() / "profile").string() + " --script " + script.string() +
                                        " --trace " + trace.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;

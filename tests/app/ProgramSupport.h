@@ -17,17 +17,20 @@ namespace horde::test {
 
 struct Outcome {
     int exitCode = -1;
-    std::string output;   // standard output and standard error together
+    std::string output; // standard output and standard error together
 };
 
-inline Outcome RunHorde(const std::string& args) {
-    std::string command = std::string(HORDE_BINARY) + " " + args + " 2>&1";
+// `environment`: NAME=value settings for this run only, e.g. "SDL_RENDER_DRIVER=software".
+inline Outcome RunHorde(const std::string& args, const std::string& environment = "") {
+    std::string command =
+        (environment.empty() ? "" : "env " + environment + " ") + std::string(HORDE_BINARY) + " " + args + " 2>&1";
     Outcome out;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;
     std::array<char, 4096> buffer;
     size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.output.append(buffer.data(), n);
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        out.output.append(buffer.data(), n);
     int status = pclose(pipe);
     out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return out;

@@ -7,6 +7,7 @@
 
 #include "app/HeroTemplate.h"
 #include "datafiles/TestFiles.h"
+#include "hero/Cheats.h"
 #include "hero/HeroBot.h"
 #include "hero/HeroData.h"
 #include "hero/HeroJoystickInput.h"
@@ -439,23 +440,36 @@ TEST_F(HeroTest, FollowSlotsInOrderThenTheHeroItself) {
     EXPECT_EQ(hero->currentFollowTransformIndex, 1);
 }
 
-TEST_F(HeroTest, SpaceRaisesExactlyOneLevel) {
-    XPData data;
-    ASSERT_TRUE(XPData::Load(HORDE_SOURCE_DATA_DIR, data).empty());
-    engine.BeginConstruction();
-    auto* hero = MakeHero();
-    auto* receiver = hero->gameObject().AddComponent<XPReceiver>();
-    ASSERT_TRUE(data.Configure(*receiver, "Hero"));
-    hero->xPReceiver = receiver;
-    engine.EndConstruction();
-    receiver->ReceiveXP(3);
-    for (int level = 2; level <= 4; ++level) {
-        Joystick::OnSpace.Raise();
-        EXPECT_EQ(hero->Level(), level);
-        EXPECT_EQ(receiver->CurrentXP(), receiver->XPCalculationMethod()->SelectedXPFormula()->Formula(level - 1));
+// Space is a developer's shortcut: one level per press with --cheats, nothing without.
+TEST_F(HeroTest, SpaceRaisesExactlyOneLevelOnlyWithCheats) {
+    // The player's hero first: it stays in the scene and must not react to the second run's presses.
+    for (bool cheats : {false, true}) {
+        SCOPED_TRACE(cheats ? "with --cheats" : "a player");
+        Cheats::SetEnabled(cheats);
+        XPData data;
+        ASSERT_TRUE(XPData::Load(HORDE_SOURCE_DATA_DIR, data).empty());
+        engine.BeginConstruction();
+        auto* hero = MakeHero();
+        auto* receiver = hero->gameObject().AddComponent<XPReceiver>();
+        ASSERT_TRUE(data.Configure(*receiver, "Hero"));
+        hero->xPReceiver = receiver;
+        engine.EndConstruction();
+        receiver->ReceiveXP(3);
+        int levelsBefore = Count("level_up");
+        for (int press = 1; press <= 3; ++press) {
+            Joystick::OnSpace.Raise();
+            int level = cheats ? 1 + press : 1;
+            EXPECT_EQ(hero->Level(), level);
+            if (cheats)
+                EXPECT_EQ(receiver->CurrentXP(),
+                          receiver->XPCalculationMethod()->SelectedXPFormula()->Formula(level - 1));
+            else
+                EXPECT_EQ(receiver->CurrentXP(), 3);
+        }
+        EXPECT_EQ(Count("level_up") - levelsBefore, cheats ? 3 : 0);
+        if (cheats) EXPECT_EQ(Trace::Kept().back()["level"], 4);
     }
-    EXPECT_EQ(Count("level_up"), 3);
-    EXPECT_EQ(Trace::Kept().back()["level"], 4);
+    Cheats::SetEnabled(false);
 }
 
 TEST_F(HeroTest, TheTemplateBuildsABodyFigureBarAndReceiver) {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "platform/Engine.h"
 #include "platform/Time.h"
@@ -18,9 +17,12 @@ using nlohmann::json;
 
 bool ButtonFromName(std::string_view name, GamepadButton& out) {
     static constexpr std::pair<std::string_view, GamepadButton> kButtons[] = {
-        {"a", GamepadButton::A},           {"b", GamepadButton::B},
-        {"start", GamepadButton::Start},   {"dpad_up", GamepadButton::DPadUp},
-        {"dpad_down", GamepadButton::DPadDown}, {"dpad_left", GamepadButton::DPadLeft},
+        {"a", GamepadButton::A},
+        {"b", GamepadButton::B},
+        {"start", GamepadButton::Start},
+        {"dpad_up", GamepadButton::DPadUp},
+        {"dpad_down", GamepadButton::DPadDown},
+        {"dpad_left", GamepadButton::DPadLeft},
         {"dpad_right", GamepadButton::DPadRight},
     };
     for (auto& [n, b] : kButtons)
@@ -61,7 +63,7 @@ std::string ReadEvent(const json& j, ScriptedInput& out) {
         if (id < 0 || id > 1000 || id != std::floor(id)) return "\"id\" must be a whole number 0..1000";
         if (!(err = number("x", x)).empty() || !(err = number("y", y)).empty()) return err;
         Vector2 p{float(x), float(y)};
-        out.event = type == "pointer_down" ? InputEvent::PointerDown(int(id), p)
+        out.event = type == "pointer_down"   ? InputEvent::PointerDown(int(id), p)
                     : type == "pointer_move" ? InputEvent::PointerMove(int(id), p)
                                              : InputEvent::PointerUp(int(id), p);
         return {};
@@ -77,14 +79,18 @@ std::string ReadEvent(const json& j, ScriptedInput& out) {
     }
     double pad = 0;
     if (j.contains("pad") && !(err = number("pad", pad)).empty()) return err;
+    if (pad < 0 || pad > 1000 || pad != std::floor(pad)) return "\"pad\" must be a whole number 0..1000";
     if (type == "axis") {
         std::string axis;
         double value = 0;
         if (!(err = text("axis", axis)).empty() || !(err = number("value", value)).empty()) return err;
         GamepadAxis a;
-        if (axis == "left_x") a = GamepadAxis::LeftX;
-        else if (axis == "left_y") a = GamepadAxis::LeftY;
-        else return "unknown axis \"" + axis + "\" (left_x or left_y)";
+        if (axis == "left_x")
+            a = GamepadAxis::LeftX;
+        else if (axis == "left_y")
+            a = GamepadAxis::LeftY;
+        else
+            return "unknown axis \"" + axis + "\" (left_x or left_y)";
         if (value < -1 || value > 1) return "\"value\" must be -1..1";
         out.event = InputEvent::PadAxis(int(pad), a, float(value));
         return {};
@@ -133,9 +139,20 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, 
         error = file.string() + ": cannot read the file";
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    auto script = Parse(buffer.str(), error);
+    // Read at most one byte past the limit: the size a file claims means nothing
+    // for /dev/zero or a pipe, which would otherwise be read until memory ran out.
+    std::string text(kMaxBytes + 1, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(in.gcount()));
+    if (text.size() > kMaxBytes) {
+        error = file.string() + ": larger than " + std::to_string(kMaxBytes >> 20) + " MiB, the most a script may be";
+        return std::nullopt;
+    }
+    if (in.bad()) {
+        error = file.string() + ": cannot read the file";
+        return std::nullopt;
+    }
+    auto script = Parse(text, error);
     if (!script) error = file.string() + ": " + error;
     return script;
 }

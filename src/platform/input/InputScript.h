@@ -34,7 +34,9 @@ class InputScript {
 public:
     // Null and a message naming the event and field when the text is not a good script.
     static std::optional<InputScript> Parse(std::string_view json, std::string& error);
+    // Files over kMaxBytes are refused; a script of hours of play is a fraction of it.
     static std::optional<InputScript> Load(const std::filesystem::path& file, std::string& error);
+    static constexpr size_t kMaxBytes = size_t(4) << 20;
 
     const std::vector<ScriptedInput>& Events() const { return m_events; }
     // Injects every event due at `now` that was not injected yet; returns how many.

@@ -77,10 +77,13 @@ Renderer::Renderer(SDL_Renderer* sdl, RendererOptions options) : m_sdl(sdl), m_o
     if (m_options.assetsDir.empty()) {
         std::error_code ec;
         auto beside = m_options.dataDir.parent_path() / "assets";
-        m_options.assetsDir = std::filesystem::is_directory(beside, ec) ? beside : std::filesystem::path(HORDE_SOURCE_ASSETS_DIR);
+        m_options.assetsDir =
+            std::filesystem::is_directory(beside, ec) ? beside : std::filesystem::path(HORDE_SOURCE_ASSETS_DIR);
     }
     if (m_sdl) {
         SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+        SDL_RendererInfo info;
+        m_softwareRaster = SDL_GetRendererInfo(m_sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
         m_viewW = OutputWidth();
         m_viewH = OutputHeight();
     } else {
@@ -89,15 +92,18 @@ Renderer::Renderer(SDL_Renderer* sdl, RendererOptions options) : m_sdl(sdl), m_o
     }
     // The library must be current while components look sprites up; take over as the current renderer.
     g_current = this;
-    if (m_options.loadSprites) m_sprites.Load(m_options.assetsDir, m_options.dataDir, m_sdl);
-    else m_sprites.Build(m_sdl);
+    if (m_options.loadSprites)
+        m_sprites.Load(m_options.assetsDir, m_options.dataDir, m_sdl);
+    else
+        m_sprites.Build(m_sdl);
     m_text = std::make_unique<TextCache>(m_sdl);
     m_text->SetAssetsDir(m_options.assetsDir);
     m_lastFrameClock = Platform::Now();
 }
 
 Renderer::~Renderer() {
-    for (Renderable* r : m_renderables) r->m_listIndex = -1;
+    for (Renderable* r : m_renderables)
+        r->m_listIndex = -1;
     m_renderables.clear();
     m_text.reset();
     m_sprites.Clear();
@@ -129,16 +135,20 @@ void Renderer::Uninstall(Engine& engine) {
 int Renderer::OutputWidth() const {
     if (!m_sdl) return m_viewW;
     int w = 0, h = 0;
-    if (SDL_Texture* t = SDL_GetRenderTarget(m_sdl)) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-    else SDL_GetRendererOutputSize(m_sdl, &w, &h);
+    if (SDL_Texture* t = SDL_GetRenderTarget(m_sdl))
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    else
+        SDL_GetRendererOutputSize(m_sdl, &w, &h);
     return w;
 }
 
 int Renderer::OutputHeight() const {
     if (!m_sdl) return m_viewH;
     int w = 0, h = 0;
-    if (SDL_Texture* t = SDL_GetRenderTarget(m_sdl)) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-    else SDL_GetRendererOutputSize(m_sdl, &w, &h);
+    if (SDL_Texture* t = SDL_GetRenderTarget(m_sdl))
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    else
+        SDL_GetRendererOutputSize(m_sdl, &w, &h);
     return h;
 }
 
@@ -196,7 +206,7 @@ void Renderer::RenderFrame() {
     }
     m_lastStats = m_stats;
     m_stats = {};
-    m_viewFresh = false;   // the camera moves before the next frame's draws
+    m_viewFresh = false; // the camera moves before the next frame's draws
 }
 
 void Renderer::FrameHook() {
@@ -213,9 +223,11 @@ void Renderer::FrameHook() {
             ok = s && IMG_SavePNG(s, m_screenshotFile.c_str()) == 0;
             if (s) SDL_FreeSurface(s);
         }
-        if (ok) Log::Info("Screenshot written to " + m_screenshotFile);
-        else Log::Error("Cannot write the screenshot " + m_screenshotFile + ": " + SDL_GetError());
-        m_screenshotDone = true;   // a failure is logged once, not retried every frame
+        if (ok)
+            Log::Info("Screenshot written to " + m_screenshotFile);
+        else
+            Log::Error("Cannot write the screenshot " + m_screenshotFile + ": " + SDL_GetError());
+        m_screenshotDone = true; // a failure is logged once, not retried every frame
     }
     if (!SDL_GetRenderTarget(m_sdl)) SDL_RenderPresent(m_sdl);
 }
@@ -279,11 +291,180 @@ bool Renderer::GeometryIsSane(RenderVertex* v, uint32_t count) {
     return true;
 }
 
+// [SECTION] Geometry SDL can take
+
+namespace {
+
+// One edge of the target as a half-plane: axis 0 is x, 1 is y; keep values >= limit
+// (keepAbove) or <= limit.
+struct ClipEdge {
+    int axis;
+    float limit;
+    bool keepAbove;
+    bool Inside(const RenderVertex& p) const {
+        float c = axis == 0 ? p.x : p.y;
+        return keepAbove ? c >= limit : c <= limit;
+    }
+};
+
+uint8_t LerpByte(uint8_t a, uint8_t b, float t) {
+    return uint8_t(std::clamp(std::lround(float(a) + (float(b) - float(a)) * t), 0L, 255L));
+}
+
+// Position, texture coordinates and colour all vary linearly across a triangle
+// on screen (SDL interpolates them without perspective), so a vertex made on an
+// edge shows exactly what the rasteriser would have drawn there.
+RenderVertex Lerp(const RenderVertex& a, const RenderVertex& b, float t) {
+    RenderVertex r;
+    r.x = a.x + (b.x - a.x) * t;
+    r.y = a.y + (b.y - a.y) * t;
+    r.u = a.u + (b.u - a.u) * t;
+    r.v = a.v + (b.v - a.v) * t;
+    r.r = LerpByte(a.r, b.r, t);
+    r.g = LerpByte(a.g, b.g, t);
+    r.b = LerpByte(a.b, b.b, t);
+    r.a = LerpByte(a.a, b.a, t);
+    return r;
+}
+
+// The point where segment a-b crosses the edge, exactly on it: rounding must not
+// leave the cut a hair outside. The segment is taken in one fixed direction, so
+// the two triangles that share a side cut it at the very same point (SDL leaves
+// no gap between triangles only where their corners are the same).
+RenderVertex CutAt(const RenderVertex& a, const RenderVertex& b, const ClipEdge& e) {
+    bool swap = b.x < a.x || (b.x == a.x && b.y < a.y);
+    const RenderVertex& from = swap ? b : a;
+    const RenderVertex& to = swap ? a : b;
+    float cf = e.axis == 0 ? from.x : from.y, ct = e.axis == 0 ? to.x : to.y;
+    RenderVertex r = Lerp(from, to, std::clamp((e.limit - cf) / (ct - cf), 0.0f, 1.0f));
+    (e.axis == 0 ? r.x : r.y) = e.limit;
+    return r;
+}
+
+// Which edges of the rectangle a vertex lies beyond, one bit each.
+unsigned OutCode(const RenderVertex& p, float x0, float y0, float x1, float y1) {
+    return (p.x < x0 ? 1u : 0u) | (p.x > x1 ? 2u : 0u) | (p.y < y0 ? 4u : 0u) | (p.y > y1 ? 8u : 0u);
+}
+
+// SDL's software rasteriser finds each pixel's texel as (w0 * ds + w1 * ds' +
+// texel * area) / area with `texel * area` in a 32-bit int, where area is eight
+// times the triangle's area in square pixels. A big triangle reading far into a
+// big atlas overflows it and reads thousands of rows before the texture: the
+// ground of a run, the atlas's white square stretched over the window, did. Keep
+// texel reach x pixel area at a quarter of what overflows.
+constexpr double kSdlTexelAreaBudget = double(1u << 31) / 8.0 / 4.0;
+
+double PixelArea(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c) {
+    return std::fabs((double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x)) * 0.5;
+}
+
+// SDL's software renderer drops the fraction of each corner of a triangle, but
+// draws two triangles that make an upright rectangle as a rectangle whose left
+// edge and width lose their fractions apart, so its right edge can fall a
+// pixel short. Pieces cut on one line then leave a one-pixel seam between them.
+// On whole pixels both ways agree; the triangles draw exactly as before.
+void SnapToPixel(RenderVertex& v) {
+    v.x = std::floor(v.x);
+    v.y = std::floor(v.y);
+}
+
+} // namespace
+
+void FitTrianglesToTarget(std::span<const RenderVertex> vertices, std::span<const int> indices,
+                          const TriangleTarget& target, std::vector<RenderVertex>& outVertices,
+                          std::vector<int>& outIndices) {
+    const float width = target.width, height = target.height;
+    auto valid = [&](size_t i) {
+        for (size_t k = 0; k < 3; ++k)
+            if (indices[i + k] < 0 || size_t(indices[i + k]) >= vertices.size()) return false;
+        return true;
+    };
+    auto corner = [&](size_t i, size_t k) -> const RenderVertex& { return vertices[size_t(indices[i + k])]; };
+
+    // Too big for the texture: everything is cut along one grid of square cells,
+    // small enough that any triangle inside a cell fits. One grid for the whole
+    // draw, so neighbouring triangles are cut at the same points.
+    double reach = 1;
+    if (target.textureWidth > 0 && target.textureHeight > 0)
+        for (const RenderVertex& v : vertices)
+            reach = std::max({reach, double(v.u) * target.textureWidth + 1, double(v.v) * target.textureHeight + 1});
+    bool grid = false;
+    for (size_t i = 0; i + 2 < indices.size() && !grid; i += 3)
+        grid = valid(i) && PixelArea(corner(i, 0), corner(i, 1), corner(i, 2)) * reach > kSdlTexelAreaBudget;
+    // A triangle inside a square has at most half its area.
+    const float cell = grid ? std::max(16.0f, std::floor(float(std::sqrt(2 * kSdlTexelAreaBudget / reach))))
+                            : std::max(width, height) + 1;
+
+    // The draw's own vertices go first, so triangles that need no change share them
+    // (SDL's software renderer draws two triangles that share a diagonal and make
+    // an upright rectangle as one stretched copy).
+    const int shared = int(outVertices.size());
+    outVertices.insert(outVertices.end(), vertices.begin(), vertices.end());
+    if (target.snapToPixels)
+        for (size_t k = size_t(shared); k < outVertices.size(); ++k)
+            SnapToPixel(outVertices[k]);
+    // A triangle cut by four edges has at most seven corners.
+    RenderVertex bufferA[8], bufferB[8];
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (!valid(i)) continue;
+        const RenderVertex &a = corner(i, 0), &b = corner(i, 1), &c = corner(i, 2);
+        unsigned ca = OutCode(a, 0, 0, width, height), cb = OutCode(b, 0, 0, width, height),
+                 cc = OutCode(c, 0, 0, width, height);
+        if (ca & cb & cc) continue; // wholly beyond one edge: nothing of it shows
+        float minX = std::clamp(std::min({a.x, b.x, c.x}), 0.0f, width);
+        float maxX = std::clamp(std::max({a.x, b.x, c.x}), 0.0f, width);
+        float minY = std::clamp(std::min({a.y, b.y, c.y}), 0.0f, height);
+        float maxY = std::clamp(std::max({a.y, b.y, c.y}), 0.0f, height);
+        int cx0 = int(minX / cell), cx1 = std::max(cx0, int(std::ceil(maxX / cell)) - 1);
+        int cy0 = int(minY / cell), cy1 = std::max(cy0, int(std::ceil(maxY / cell)) - 1);
+        if ((ca | cb | cc) == 0 && cx0 == cx1 && cy0 == cy1) {
+            for (size_t k = 0; k < 3; ++k)
+                outIndices.push_back(shared + indices[i + k]);
+            continue;
+        }
+        for (int cy = cy0; cy <= cy1; ++cy) {
+            for (int cx = cx0; cx <= cx1; ++cx) {
+                float x0 = float(cx) * cell, x1 = std::min(width, float(cx + 1) * cell);
+                float y0 = float(cy) * cell, y1 = std::min(height, float(cy + 1) * cell);
+                const ClipEdge edges[4] = {{0, x0, true}, {0, x1, false}, {1, y0, true}, {1, y1, false}};
+                // Sutherland-Hodgman: cut the polygon by each edge in turn.
+                RenderVertex* in = bufferA;
+                RenderVertex* out = bufferB;
+                int n = 3;
+                in[0] = a, in[1] = b, in[2] = c;
+                for (const ClipEdge& e : edges) {
+                    int m = 0;
+                    for (int k = 0; k < n; ++k) {
+                        const RenderVertex& p = in[k];
+                        const RenderVertex& q = in[(k + 1) % n];
+                        bool pIn = e.Inside(p), qIn = e.Inside(q);
+                        if (pIn) out[m++] = p;
+                        if (pIn != qIn) out[m++] = CutAt(p, q, e);
+                    }
+                    std::swap(in, out);
+                    n = m;
+                    if (n < 3) break;
+                }
+                if (n < 3) continue;
+                // A fan keeps the triangle's winding; the cut polygon is convex.
+                int base = int(outVertices.size());
+                outVertices.insert(outVertices.end(), in, in + n);
+                if (target.snapToPixels)
+                    for (int k = 0; k < n; ++k)
+                        SnapToPixel(outVertices[size_t(base + k)]);
+                for (int k = 1; k + 1 < n; ++k)
+                    outIndices.insert(outIndices.end(), {base, base + k, base + k + 1});
+            }
+        }
+    }
+}
+
 void Renderer::FlushItems() {
     // World: layer, order, then texture and blend so equal-order sprites of one atlas share a batch.
     // Screen: call order only (UI overlaps on purpose).
     m_sortIndex.resize(m_items.size());
-    for (uint32_t i = 0; i < m_items.size(); ++i) m_sortIndex[i] = i;
+    for (uint32_t i = 0; i < m_items.size(); ++i)
+        m_sortIndex[i] = i;
     std::sort(m_sortIndex.begin(), m_sortIndex.end(), [this](uint32_t ia, uint32_t ib) {
         const Item& a = m_items[ia];
         const Item& b = m_items[ib];
@@ -298,6 +479,8 @@ void Renderer::FlushItems() {
     });
 
     SDL_Texture* runTexture = nullptr;
+    SDL_Texture* sizedTexture = nullptr;
+    int texW = 0, texH = 0;
     BlendMode runBlend = BlendMode::Alpha;
     bool open = false;
     auto flush = [&] {
@@ -305,7 +488,8 @@ void Renderer::FlushItems() {
         ++m_stats.batches;
         if (m_sdl && !m_batchIndices.empty()) {
             if (runTexture) {
-                SDL_SetTextureBlendMode(runTexture, runBlend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+                SDL_SetTextureBlendMode(runTexture,
+                                        runBlend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
                 // The software rasteriser samples texel (u * width): at u = 1 that is one
                 // past the last column, and past the end of the pixels on the last row.
                 // Keep coordinates half a texel inside the texture.
@@ -332,12 +516,48 @@ void Renderer::FlushItems() {
         runTexture = it.texture;
         runBlend = it.blend;
         open = true;
-        if (!m_sdl) continue;   // the null backend counts batches but builds nothing
+        if (!m_sdl) continue; // the null backend counts batches but builds nothing
         if (!GeometryIsSane(m_vertices.data() + it.firstVertex, it.vertexCount)) continue;
-        int base = int(m_batchVertices.size());
-        m_batchVertices.insert(m_batchVertices.end(), m_vertices.begin() + it.firstVertex,
-                               m_vertices.begin() + it.firstVertex + it.vertexCount);
-        for (uint32_t k = 0; k < it.indexCount; ++k) m_batchIndices.push_back(base + m_indices[it.firstIndex + k]);
+        std::span<const RenderVertex> vertices(m_vertices.data() + it.firstVertex, it.vertexCount);
+        std::span<const int> indices(m_indices.data() + it.firstIndex, it.indexCount);
+        // SDL's software rasteriser reads outside its textures when it has to clip a
+        // triangle itself or when a triangle is big for its texture (kSdlTexelAreaBudget), so
+        // what crosses the target's edge is cut there and big triangles are split.
+        // Sprites small on screen and wholly inside, nearly everything, go as they are.
+        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f, maxU = 0, maxV = 0;
+        for (const RenderVertex& v : vertices) {
+            minX = std::min(minX, v.x);
+            maxX = std::max(maxX, v.x);
+            minY = std::min(minY, v.y);
+            maxY = std::max(maxY, v.y);
+            maxU = std::max(maxU, v.u);
+            maxV = std::max(maxV, v.v);
+        }
+        if (it.texture != sizedTexture) {
+            sizedTexture = it.texture;
+            texW = texH = 0;
+            if (it.texture) SDL_QueryTexture(it.texture, nullptr, nullptr, &texW, &texH);
+        }
+        bool inside = minX >= 0 && minY >= 0 && maxX <= float(m_viewW) && maxY <= float(m_viewH);
+        // Half the bounding box bounds any of the item's triangles.
+        double reach = std::max(double(maxU) * texW, double(maxV) * texH) + 1;
+        bool small =
+            !m_softwareRaster || double(maxX - minX) * double(maxY - minY) * 0.5 * reach <= kSdlTexelAreaBudget;
+        if (inside && small) {
+            int base = int(m_batchVertices.size());
+            m_batchVertices.insert(m_batchVertices.end(), vertices.begin(), vertices.end());
+            for (int k : indices)
+                m_batchIndices.push_back(base + k);
+        } else {
+            TriangleTarget fit{.width = float(m_viewW), .height = float(m_viewH)};
+            if (m_softwareRaster) {
+                fit.textureWidth = texW;
+                fit.textureHeight = texH;
+                fit.snapToPixels = true;
+            }
+            FitTrianglesToTarget(vertices, indices, fit, m_batchVertices, m_batchIndices);
+            ++m_stats.refitted;
+        }
     }
     flush();
     m_items.clear();
@@ -374,7 +594,7 @@ bool Renderer::EmitSprite(const Sprite& s, SDL_Texture* tex, bool silhouette, fl
     xs[0] = 0;
     us[0] = u0;
     ys[0] = 0;
-    vs[0] = v1;   // the bottom of the image
+    vs[0] = v1; // the bottom of the image
     if (sliced && s.HasBorder() && s.width > 0 && s.height > 0) {
         float du = (u1 - u0) / float(s.width), dv = (v1 - v0) / float(s.height);
         float bl = float(s.borderLeft) * borderScale, br = float(s.borderRight) * borderScale;
@@ -434,11 +654,13 @@ bool Renderer::EmitSprite(const Sprite& s, SDL_Texture* tex, bool silhouette, fl
                 Vector2 p = toScreen(Vector2{ox + px[k], oy + py[k]});
                 m_vertices.push_back({p.x, p.y, c.r, c.g, c.b, c.a, pu[k], pv[k]});
             }
-            for (int k : {0, 1, 2, 0, 2, 3}) m_indices.push_back(base + k);
+            for (int k : {0, 1, 2, 0, 2, 3})
+                m_indices.push_back(base + k);
         }
     }
     uint32_t vc = uint32_t(m_vertices.size()) - firstVertex;
-    if (vc) PushItem(tex, pass, layer, order, blend, firstVertex, vc, firstIndex, uint32_t(m_indices.size()) - firstIndex);
+    if (vc)
+        PushItem(tex, pass, layer, order, blend, firstVertex, vc, firstIndex, uint32_t(m_indices.size()) - firstIndex);
     return true;
 }
 
@@ -469,8 +691,8 @@ void Renderer::DrawSprite(const SpriteDraw& d) {
     }
 }
 
-void Renderer::DrawWorldTriangles(const Sprite* sprite, std::span<const WorldVertex> vertices, std::span<const int> indices,
-                                  int layer, int order, BlendMode blend) {
+void Renderer::DrawWorldTriangles(const Sprite* sprite, std::span<const WorldVertex> vertices,
+                                  std::span<const int> indices, int layer, int order, BlendMode blend) {
     if (vertices.empty() || indices.empty()) return;
     EnsureView();
     ++m_stats.submitted;
@@ -491,8 +713,17 @@ void Renderer::DrawWorldTriangles(const Sprite* sprite, std::span<const WorldVer
         ++m_stats.culled;
         return;
     }
-    for (int i : indices)
-        if (i >= 0 && size_t(i) < vertices.size()) m_indices.push_back(i);
+    // Whole triangles only: dropping a single stray index would shift every later triangle.
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        bool ok = true;
+        for (size_t k = 0; k < 3; ++k)
+            ok = ok && indices[i + k] >= 0 && size_t(indices[i + k]) < vertices.size();
+        if (ok) m_indices.insert(m_indices.end(), {indices[i], indices[i + 1], indices[i + 2]});
+    }
+    if (m_indices.size() == firstIndex) {
+        m_vertices.resize(firstVertex);
+        return;
+    }
     PushItem(s->texture, kWorldPass, layer, order, blend, firstVertex, uint32_t(vertices.size()), firstIndex,
              uint32_t(m_indices.size()) - firstIndex);
 }
@@ -508,8 +739,8 @@ Vector2 AlignedCorner(Vector2 at, float w, float h, const TextStyle& st) {
 }
 } // namespace
 
-void Renderer::DrawWorldText(std::string_view text, Vector2 position, float lineHeight, const TextStyle& style, int layer,
-                             int order, float alpha) {
+void Renderer::DrawWorldText(std::string_view text, Vector2 position, float lineHeight, const TextStyle& style,
+                             int layer, int order, float alpha) {
     if (text.empty()) return;
     EnsureView();
     ++m_stats.submitted;
@@ -518,8 +749,9 @@ void Renderer::DrawWorldText(std::string_view text, Vector2 position, float line
     st.outline = std::min(style.outline, std::max(1, st.size / 10));
     Vector2 anchor = m_view.WorldToScreen(position);
     const TextCache::Entry* e = m_sdl ? m_text->Get(text, st) : nullptr;
-    Vector2 size = e ? Vector2{float(e->width), float(e->height)} : Vector2{st.size * 0.6f * float(text.size()), float(st.size)};
-    if (m_sdl && !e) return;   // could not render it; logged by the cache
+    Vector2 size =
+        e ? Vector2{float(e->width), float(e->height)} : Vector2{st.size * 0.6f * float(text.size()), float(st.size)};
+    if (m_sdl && !e) return; // could not render it; logged by the cache
     Vector2 tl = AlignedCorner(anchor, size.x, size.y, st);
     if (!Visible(tl.x, tl.y, tl.x + size.x, tl.y + size.y)) {
         ++m_stats.culled;
@@ -531,7 +763,8 @@ void Renderer::DrawWorldText(std::string_view text, Vector2 position, float line
     m_vertices.push_back({tl.x + size.x, tl.y, 255, 255, 255, a, 1, 0});
     m_vertices.push_back({tl.x + size.x, tl.y + size.y, 255, 255, 255, a, 1, 1});
     m_vertices.push_back({tl.x, tl.y + size.y, 255, 255, 255, a, 0, 1});
-    for (int k : {0, 1, 2, 0, 2, 3}) m_indices.push_back(k);
+    for (int k : {0, 1, 2, 0, 2, 3})
+        m_indices.push_back(k);
     PushItem(e ? e->texture : nullptr, kWorldPass, layer, order, BlendMode::Alpha, fv, 4, fi, 6);
 }
 
@@ -545,13 +778,14 @@ Vector2 Renderer::DrawScreenText(std::string_view text, Vector2 at, const TextSt
     Vector2 size = e ? Vector2{float(e->width), float(e->height)} : m_text->Measure(text, style);
     if (m_sdl && !e) return size;
     Vector2 tl = AlignedCorner(at, size.x, size.y, style);
-    tl = {std::round(tl.x), std::round(tl.y)};   // whole pixels keep small text sharp
+    tl = {std::round(tl.x), std::round(tl.y)}; // whole pixels keep small text sharp
     uint32_t fv = uint32_t(m_vertices.size()), fi = uint32_t(m_indices.size());
     m_vertices.push_back({tl.x, tl.y, 255, 255, 255, 255, 0, 0});
     m_vertices.push_back({tl.x + size.x, tl.y, 255, 255, 255, 255, 1, 0});
     m_vertices.push_back({tl.x + size.x, tl.y + size.y, 255, 255, 255, 255, 1, 1});
     m_vertices.push_back({tl.x, tl.y + size.y, 255, 255, 255, 255, 0, 1});
-    for (int k : {0, 1, 2, 0, 2, 3}) m_indices.push_back(k);
+    for (int k : {0, 1, 2, 0, 2, 3})
+        m_indices.push_back(k);
     PushItem(e ? e->texture : nullptr, kScreenPass, kUiLayer, 0, BlendMode::Alpha, fv, 4, fi, 6);
     return size;
 }
@@ -588,7 +822,8 @@ void Renderer::DrawScreenRect(ScreenRect rect, Color color) {
     m_vertices.push_back({rect.x + rect.width, rect.y, c.r, c.g, c.b, c.a, uc, vc});
     m_vertices.push_back({rect.x + rect.width, rect.y + rect.height, c.r, c.g, c.b, c.a, uc, vc});
     m_vertices.push_back({rect.x, rect.y + rect.height, c.r, c.g, c.b, c.a, uc, vc});
-    for (int k : {0, 1, 2, 0, 2, 3}) m_indices.push_back(k);
+    for (int k : {0, 1, 2, 0, 2, 3})
+        m_indices.push_back(k);
     PushItem(s->texture, kScreenPass, kUiLayer, 0, BlendMode::Alpha, fv, 4, fi, 6);
 }
 
@@ -610,16 +845,19 @@ void Renderer::DrawScreenGeometry(const Sprite* sprite, std::span<const ScreenVe
     // Whole triangles only: a stray index would read another item's vertices.
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         bool ok = true;
-        for (size_t k = 0; k < 3; ++k) ok = ok && indices[i + k] >= 0 && size_t(indices[i + k]) < vertices.size();
+        for (size_t k = 0; k < 3; ++k)
+            ok = ok && indices[i + k] >= 0 && size_t(indices[i + k]) < vertices.size();
         if (!ok) continue;
-        for (size_t k = 0; k < 3; ++k) m_indices.push_back(indices[i + k]);
+        for (size_t k = 0; k < 3; ++k)
+            m_indices.push_back(indices[i + k]);
     }
     uint32_t indexCount = uint32_t(m_indices.size()) - firstIndex;
     if (indexCount == 0) {
         m_vertices.resize(firstVertex);
         return;
     }
-    PushItem(s->texture, kScreenPass, kUiLayer, 0, blend, firstVertex, uint32_t(vertices.size()), firstIndex, indexCount);
+    PushItem(s->texture, kScreenPass, kUiLayer, 0, blend, firstVertex, uint32_t(vertices.size()), firstIndex,
+             indexCount);
 }
 
 // [SECTION] Developer overlay
@@ -641,19 +879,22 @@ void Renderer::DrawOverlay() {
                       engine->Physics().TouchingPairs());
         lines.emplace_back(buf);
     }
-    std::snprintf(buf, sizeof buf, "batches %d, draws %d (%d culled)", m_lastStats.batches, m_lastStats.submitted,
-                  m_lastStats.culled);
+    std::snprintf(buf, sizeof buf, "batches %d, draws %d (%d culled, %d cut to fit)", m_lastStats.batches,
+                  m_lastStats.submitted, m_lastStats.culled, m_lastStats.refitted);
     lines.emplace_back(buf);
-    for (auto& [name, text] : DevOverlay::Lines()) lines.push_back(name + ": " + text);
+    for (auto& [name, text] : DevOverlay::Lines())
+        lines.push_back(name + ": " + text);
 
     TextStyle st;
     st.size = 16;
     st.outline = 1;
     st.color = {0.85f, 1.0f, 0.85f, 1};
     float lineH = 20, width = 0;
-    for (auto& l : lines) width = std::max(width, MeasureText(l, st).x);
-    DrawScreenRect({6, 6, width + 16, lineH * float(lines.size()) + 12}, {0, 0, 0, 0.82f});   // readable over the HUD
-    for (size_t i = 0; i < lines.size(); ++i) DrawScreenText(lines[i], {14, 12 + lineH * float(i)}, st);
+    for (auto& l : lines)
+        width = std::max(width, MeasureText(l, st).x);
+    DrawScreenRect({6, 6, width + 16, lineH * float(lines.size()) + 12}, {0, 0, 0, 0.82f}); // readable over the HUD
+    for (size_t i = 0; i < lines.size(); ++i)
+        DrawScreenText(lines[i], {14, 12 + lineH * float(i)}, st);
 }
 
 } // namespace horde

@@ -35,16 +35,16 @@ class Renderer;
 struct SpriteDraw {
     const Sprite* sprite = nullptr;
     Vector2 position;
-    float rotation = 0;          // degrees, counter-clockwise
+    float rotation = 0; // degrees, counter-clockwise
     Vector2 scale{1, 1};
-    Vector2 size{-1, -1};        // world units; negative: the sprite's own size (pixels / pixels-per-unit)
-    bool sliced = false;         // 9-slice with the sprite's border, corners kept at their pixel size
+    Vector2 size{-1, -1}; // world units; negative: the sprite's own size (pixels / pixels-per-unit)
+    bool sliced = false;  // 9-slice with the sprite's border, corners kept at their pixel size
     Color color = Color::White();
     bool flipX = false, flipY = false;
-    float clipRight = 1;         // keep the left part only, 0..1 of the width
-    float fillAmount = 1;        // keep the bottom part only, 0..1 of the height
-    float flashAmount = 0;       // blend toward white, 0..1
-    int layer = 2;               // sorting layer index (SortingLayers)
+    float clipRight = 1;   // keep the left part only, 0..1 of the width
+    float fillAmount = 1;  // keep the bottom part only, 0..1 of the height
+    float flashAmount = 0; // blend toward white, 0..1
+    int layer = 2;         // sorting layer index (SortingLayers)
     int order = 0;
     BlendMode blend = BlendMode::Alpha;
 };
@@ -66,12 +66,33 @@ struct ScreenVertex {
 
 // What a frame cost; read by the overlay, the bench and tests.
 struct RenderStats {
-    int submitted = 0;    // draw items handed in (sprites, texts, strips)
-    int culled = 0;       // of those, left out as off-screen
-    int batches = 0;      // SDL_RenderGeometry calls (counted the same by the null backend)
+    int submitted = 0; // draw items handed in (sprites, texts, strips)
+    int culled = 0;    // of those, left out as off-screen
+    int batches = 0;   // SDL_RenderGeometry calls (counted the same by the null backend)
     int vertices = 0;
-    int textMisses = 0;   // strings rendered into new textures this frame
+    int textMisses = 0; // strings rendered into new textures this frame
+    int refitted = 0;   // draw items cut at the target's edge or split into smaller triangles for SDL
 };
+
+// What FitTrianglesToTarget fits geometry to: the target in pixels and the size
+// of the texture the triangles sample (0: untextured).
+struct TriangleTarget {
+    float width = 0, height = 0;
+    int textureWidth = 0, textureHeight = 0;
+    bool snapToPixels = false; // corners on whole pixels, as SDL's software renderer draws them
+};
+
+// Appends to `outVertices`/`outIndices` the triangles of `vertices`/`indices` in
+// a form SDL's software renderer draws safely: the part inside 0..width x
+// 0..height only (triangles crossing an edge are cut there, texture coordinates
+// and colours following the cut; those wholly outside are left out), and no
+// triangle so big for its texture that the rasteriser's 32-bit arithmetic
+// overflows (everything is then cut along one grid of cells small enough).
+// Untextured (texture size 0), nothing is split. Appended indices point into
+// `outVertices`; triangles with an index out of range are skipped.
+void FitTrianglesToTarget(std::span<const RenderVertex> vertices, std::span<const int> indices,
+                          const TriangleTarget& target, std::vector<RenderVertex>& outVertices,
+                          std::vector<int>& outIndices);
 
 // Base of every component that draws: it is listed while enabled and asked to
 // submit its geometry once per rendered frame. Subclasses that override
@@ -100,10 +121,10 @@ private:
 };
 
 struct RendererOptions {
-    std::filesystem::path assetsDir;   // empty: next to the data folder, else the source tree's
-    std::filesystem::path dataDir;     // empty: the source tree's data/
+    std::filesystem::path assetsDir; // empty: next to the data folder, else the source tree's
+    std::filesystem::path dataDir;   // empty: the source tree's data/
     bool loadSprites = true;
-    int nullWidth = 1280, nullHeight = 720;   // output size the null backend pretends to have
+    int nullWidth = 1280, nullHeight = 720; // output size the null backend pretends to have
     // The null backend skips building the frame (submit, sort, batch) and only
     // drops what was queued: headless runs want speed, not draw statistics.
     bool skipNullFrames = false;
@@ -127,7 +148,7 @@ public:
     SDL_Renderer* Native() const { return m_sdl; }
     SpriteLibrary& Sprites() { return m_sprites; }
     const Sprite* FindSprite(std::string_view name) const { return m_sprites.Find(name); }
-    TextCache* Text() { return m_text.get(); }   // null for the null backend
+    TextCache* Text() { return m_text.get(); } // null for the null backend
 
     int OutputWidth() const;
     int OutputHeight() const;
@@ -139,12 +160,12 @@ public:
     // RenderFrame, the screenshot when its time has come, then present: the engine hook.
     void FrameHook();
     const RenderStats& LastFrameStats() const { return m_lastStats; }
-    CameraView CurrentView() const;   // the main camera's view, or the default one
+    CameraView CurrentView() const; // the main camera's view, or the default one
 
     // [SECTION] World-space submission (from Renderable::Submit, or any time before the frame)
     void DrawSprite(const SpriteDraw& draw);
-    void DrawWorldText(std::string_view text, Vector2 position, float lineHeight, const TextStyle& style,
-                       int layer, int order, float alpha = 1);
+    void DrawWorldText(std::string_view text, Vector2 position, float lineHeight, const TextStyle& style, int layer,
+                       int order, float alpha = 1);
     // Triangles in world space with the texture of `sprite` (UVs in the atlas page).
     void DrawWorldTriangles(const Sprite* sprite, std::span<const WorldVertex> vertices, std::span<const int> indices,
                             int layer, int order, BlendMode blend = BlendMode::Alpha);
@@ -179,9 +200,9 @@ private:
     // Emits an axis-free grid of quads (1x1 simple or 3x3 sliced) through a local-to-screen mapping.
     template <class Map>
     bool EmitSprite(const Sprite& s, SDL_Texture* tex, bool silhouette, float w, float h, float ox, float oy,
-                    bool sliced, float borderScale, float clipRight, float fillAmount, bool flipX, bool flipY,
-                    Color8 c, Map&& toScreen, int pass, int layer, int order, BlendMode blend);
-    void EnsureView();   // the view world draws use until the next frame starts
+                    bool sliced, float borderScale, float clipRight, float fillAmount, bool flipX, bool flipY, Color8 c,
+                    Map&& toScreen, int pass, int layer, int order, BlendMode blend);
+    void EnsureView(); // the view world draws use until the next frame starts
     bool Visible(float minX, float minY, float maxX, float maxY) const;
     void FlushItems();
     void DrawOverlay();
@@ -194,6 +215,7 @@ private:
 
     std::vector<RenderVertex> m_vertices;
     bool m_reportedBadGeometry = false;
+    bool m_softwareRaster = false; // SDL's software renderer: geometry is fitted to what it draws safely
     bool GeometryIsSane(RenderVertex* v, uint32_t count);
     std::vector<int> m_indices;
     std::vector<Item> m_items;
