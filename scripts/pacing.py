@@ -5,7 +5,8 @@ and prints, per map and seed, how the run paced.
   scripts/pacing.py [--horde build/release/horde] [--maps 0-9] [--seeds 11,12,13] [--data-dir DIR]
 
 Columns: idle result and first fall (game seconds), kite first level-up, kite level at 5 and
-10 minutes, kite result and first fall, most foes alive at once (kite run).
+10 minutes, kite result and first fall, foes alive at 2, 5 and 10 minutes and most foes
+alive at once (kite run).
 """
 import argparse
 import concurrent.futures
@@ -49,6 +50,14 @@ def level_at(events, seconds):
     return level
 
 
+def alive_at(events, seconds):
+    alive = 0
+    for e in events:
+        if e["ev"] == "enemy_die" and e["t"] <= seconds:
+            alive = e.get("alive", 0)
+    return alive
+
+
 def first_level_up(events):
     for e in events:
         if e["ev"] == "level_up":
@@ -83,15 +92,16 @@ def main():
                 for bot in ("idle", "kite"):
                     jobs[(m, s, bot)] = pool.submit(play, a.horde, a.data_dir, m, s, bot, work)
     print("| map | seed | idle result | idle first fall s | kite 1st level-up s | kite level 5 min | "
-          "kite level 10 min | kite result | kite first fall s | most foes alive |")
-    print("|---|---|---|---|---|---|---|---|---|---|")
+          "kite level 10 min | kite result | kite first fall s | foes alive at 2 / 5 / 10 min | most foes alive |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
     for m in maps:
         for s in seeds:
             ir, ie = jobs[(m, s, "idle")].result()
             kr, ke = jobs[(m, s, "kite")].result()
             row = [m, s, f"{ir['result']} at {ir['clock_seconds']}", first_fall(ie), first_level_up(ke),
                    level_at(ke, 300), level_at(ke, 600), f"{kr['result']} at {kr['clock_seconds']}",
-                   first_fall(ke), kr.get("max_alive")]
+                   first_fall(ke), " / ".join(str(alive_at(ke, t)) for t in (120, 300, 600)),
+                   kr.get("max_alive")]
             print("| " + " | ".join(fmt(v) for v in row) + " |")
     return 0
 

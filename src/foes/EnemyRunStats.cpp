@@ -37,7 +37,8 @@ void EnemyRunStats::OnTimeChangeBySecondHandle(int) {
         nlohmann::json counts = nlohmann::json::object();
         for (int i = 0; i < kKinds; ++i)
             if (m_second[size_t(i)] > 0) counts[std::string(EnemyTypeName(EnemyType(i)))] = m_second[size_t(i)];
-        Trace::Emit("enemy_die", {{"counts", counts}});
+        // How many are still coming, beside how many fell: the trace then shows the horde's size over the run.
+        Trace::Emit("enemy_die", {{"counts", counts}, {"alive", EnemyBase::AliveCount()}});
     }
     m_second.fill(0);
 }
