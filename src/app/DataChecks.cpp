@@ -4,6 +4,7 @@
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/data/DataCatalog.h"
+#include "platform/render/SpriteRecipes.h"
 #include "run/MapData.h"
 #include "run/RunConfig.h"
 #include "home/UtilGame.h"
@@ -27,6 +28,15 @@
 namespace horde {
 
 namespace {
+
+// The recipe and animator files the game's code draws on. Without one the
+// game would still start, with magenta stand-ins or a hero that never moves,
+// so a missing one is refused like any other bad data.
+const std::vector<std::string> kSpriteRecipeFiles = {
+    "enemies.json", "grounds.json",       "hero_player.json",  "hud.json",           "pickups.json",
+    "placeholders.json", "skill_icons.json", "skills.json",    "skills_auras.json",  "skills_missiles.json",
+    "skills_returning.json", "skills_strikes.json"};
+const std::vector<std::string> kAnimatorFiles = {"figures.json", "foe.json", "hero.json"};
 
 std::vector<DataError> LoadAppSettings(const std::filesystem::path& dataDir, bool apply) {
     DataFile file = DataFile::Load(dataDir, "app.json");
@@ -80,7 +90,9 @@ void RegisterDataChecks() {
         return RunConfig::Load(d, scratch);
     });
     Localization::RegisterDataCheck(catalog);
+    AnimationLibrary::SetRequiredFiles(kAnimatorFiles);
     AnimationLibrary::RegisterDataCheck(catalog);   // data/animators/*.json
+    RegisterSpriteRecipeCheck(catalog, kSpriteRecipeFiles);   // data/sprites/*.json
     SoundBank::RegisterDataCheck(catalog);
     Physics2D::RegisterDataCheck(catalog);
     RegisterPoolDataCheck(catalog);

@@ -4,6 +4,7 @@
 // animator controller, named after the file (data/animators/hero.json is "hero").
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     static std::vector<DataError> Load(const std::filesystem::path& dataDir);
     // The --check-data check: the same reading, keeping nothing.
     static std::vector<DataError> CheckFiles(const std::filesystem::path& dataDir);
+    // The files of data/animators/ the game cannot do without ("hero.json"):
+    // Load and CheckFiles report each one that is missing.
+    static void SetRequiredFiles(std::vector<std::string> fileNames);
     // Registers CheckFiles as "animators".
     static void RegisterDataCheck(DataCatalog& catalog);
 

@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::string_view kComparisons[] = {"equals", "notEquals", "greater", "less"};
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) { return DataQuote(s); }
 
 AnimatorCondition ReadCondition(DataReader c, const AnimatorController& ctl,
                                 const std::vector<AnimatorParameter>& params) {
@@ -61,15 +61,13 @@ AnimatorCondition ReadCondition(DataReader c, const AnimatorController& ctl,
 } // namespace
 
 int AnimatorController::FindState(std::string_view name) const {
-    for (size_t i = 0; i < m_states.size(); ++i)
-        if (m_states[i].name == name) return int(i);
-    return -1;
+    auto it = m_stateIndex.find(name);
+    return it == m_stateIndex.end() ? -1 : it->second;
 }
 
 int AnimatorController::FindParameter(std::string_view name) const {
-    for (size_t i = 0; i < m_parameters.size(); ++i)
-        if (m_parameters[i].name == name) return int(i);
-    return -1;
+    auto it = m_parameterIndex.find(name);
+    return it == m_parameterIndex.end() ? -1 : it->second;
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::Read(DataReader root, std::string name) {
@@ -100,6 +98,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Read(DataReader root, st
             case AnimatorParameterType::Trigger: def.Error("a trigger has no default: it starts unset"); break;
             }
         }
+        // The first of two same names is the one found, as before.
+        ctl->m_parameterIndex.emplace(param.name, int(ctl->m_parameters.size()));
         ctl->m_parameters.push_back(std::move(param));
     });
 
@@ -130,6 +130,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Read(DataReader root, st
                 else state.speedParameter = pi;
             }
         }
+        ctl->m_stateIndex.emplace(state.name, int(ctl->m_states.size()));
         ctl->m_states.push_back(std::move(state));
     });
     if (states.IsArray() && states.Size() == 0) states.Error("needs at least one state");

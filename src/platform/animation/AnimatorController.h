@@ -17,6 +17,8 @@
 // "equals" / "notEquals"; ints and floats also "greater" / "less"; a trigger
 // takes no comparison and is used up by the transition it fires.
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,6 +97,10 @@ private:
     std::string m_name;
     std::vector<AnimatorParameter> m_parameters;
     std::vector<AnimatorState> m_states;
+    // Name to index, filled as the file is read: a controller with thousands
+    // of states must not take a linear search per name.
+    std::map<std::string, int, std::less<>> m_parameterIndex;
+    std::map<std::string, int, std::less<>> m_stateIndex;
     std::vector<AnimatorTransition> m_transitions;
     int m_defaultState = 0;
 };

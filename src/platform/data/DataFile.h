@@ -132,7 +132,14 @@ public:
     // "winTme" that would otherwise silently fall back to a default.
     void AllowOnly(std::initializer_list<std::string_view> names) const;
 
+    // A path to another file of the data folder, relative to it, such as
+    // "waves/map_1.json". Records an error and returns the fallback for
+    // anything that could reach outside the folder ("/etc/passwd",
+    // "../x", "waves/../../x", "C:x"), or an empty one.
+    std::string DataPath(std::string_view fallback = {}) const;
+
     // Records a problem found by the loader itself (duplicate id, bad reference...).
+    // Long messages are shortened: quote names from the file with DataQuote.
     void Error(std::string message) const;
 
     const std::string& Path() const { return m_path; }
@@ -178,6 +185,21 @@ public:
 private:
     std::shared_ptr<detail::DataFileState> m_state;
 };
+
+// How deep objects and arrays may nest in a data file; the game's own files
+// need a handful of levels.
+inline constexpr std::size_t kMaxDataDepth = 64;
+
+// Text from a data file in double quotes, shortened to a readable length
+// (whole UTF-8 characters, "..." where it was cut): for error messages.
+std::string DataQuote(std::string_view text);
+// `text` cut to at most about `max` bytes, keeping its start and its end
+// (whole UTF-8 characters) with " ... " between: every error line goes
+// through this, so a huge value in a file never gives a huge line.
+std::string ShortenForMessage(std::string text, std::size_t max);
+// Whether `rel` names a place inside the data folder: relative, no "..",
+// no backslash, no drive, no control characters, not empty.
+bool IsDataRelativePath(std::string_view rel);
 
 // How error paths spell a step into a field: `name` for plain keys, `["a.b"]`
 // for keys that would be ambiguous after a dot.

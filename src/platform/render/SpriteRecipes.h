@@ -4,7 +4,9 @@
 // shade, an outline and a soft shadow, rasterised with signed distances so the
 // edges are anti-aliased. data/sprites/*.json lists recipes; the engine's own
 // sprites (joystick, buttons, panel, bars, stars, white pixel) are built in.
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Math.h"
@@ -44,9 +46,20 @@ struct SpriteRecipe {
     std::vector<RecipeShape> shapes;
 };
 
+class DataCatalog;
+
+inline constexpr std::string_view kRecipeFolder = "sprites";
+
 Image RasteriseRecipe(int width, int height, const std::vector<RecipeShape>& shapes);
 // Reads every recipe of one file; errors go to the file's error list.
 std::vector<SpriteRecipe> ReadRecipes(const DataFile& file);
+// The --check-data check of data/sprites/: every recipe file there and every
+// one in `required` (file names such as "enemies.json") reads without an
+// error and lists sprites, and no name is defined twice. A required file that
+// is missing is an error: the game would start with magenta stand-ins.
+std::vector<DataError> CheckRecipeFiles(const std::filesystem::path& dataDir, const std::vector<std::string>& required);
+// Registers CheckRecipeFiles as "sprites".
+void RegisterSpriteRecipeCheck(DataCatalog& catalog, std::vector<std::string> requiredFiles);
 // The sprites the engine itself needs (UI kit, white pixel and circle).
 std::vector<SpriteRecipe> BuiltInRecipes();
 
