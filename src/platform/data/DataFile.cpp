@@ -32,6 +32,8 @@ struct DataFileState {
     // thousands of bad entries must still be checked in one pass, not in
     // time that grows with the square of its errors.
     std::unordered_set<std::string> seen;
+    // Node address + what was wanted, for type errors already given.
+    std::unordered_set<std::string> typeErrors;
 
     void Add(std::string path, std::string message, int line = 0, int column = 0) {
         // The same read can happen twice (a loader asking for two fields of a
@@ -337,6 +339,12 @@ DataReader DataReader::Absent(std::string path) const { return DataReader(m_file
 
 void DataReader::TypeError(std::string_view wanted) const {
     if (!m_file || !m_node) return;
+    // A loader reading a dozen fields of a value that is not an object asks
+    // the same question a dozen times: answer the repeats before describing
+    // the value again.
+    std::string key(reinterpret_cast<const char*>(&m_node), sizeof m_node);
+    key += wanted;
+    if (!m_file->typeErrors.insert(std::move(key)).second) return;
     m_file->Add(m_path, "expected " + std::string(wanted) + ", got " + DescribeJson(*m_node));
 }
 
@@ -397,6 +405,12 @@ std::vector<std::string> DataReader::Keys() const {
     keys.reserve(m_node->size());
     for (auto it = m_node->begin(); it != m_node->end(); ++it) keys.push_back(it.key());
     return keys;
+}
+
+bool DataReader::ExpectObject() const {
+    if (!m_node) return false;
+    if (!m_node->is_object()) TypeError("an object");
+    return m_node->is_object();
 }
 
 bool DataReader::IsNull() const { return m_node && m_node->is_null(); }

@@ -74,6 +74,10 @@ public:
     std::vector<std::string> Keys() const;
 
     bool Exists() const { return m_node != nullptr; }
+    // True for an object; records "expected an object" for any other value
+    // that is present. Lets a loader skip a bad entry in one step instead of
+    // asking each of its fields.
+    bool ExpectObject() const;
     bool IsNull() const;
     bool IsArray() const;
     bool IsObject() const;

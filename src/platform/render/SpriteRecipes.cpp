@@ -156,6 +156,7 @@ std::vector<SpriteRecipe> ReadRecipes(const DataFile& file) {
         return v;
     };
     file.Root().Field("sprites").ForEach([&](DataReader s) {
+        if (!s.ExpectObject()) return;
         s.AllowOnly({"name", "size", "pixelsPerUnit", "pivot", "border", "file", "shapes"});
         SpriteRecipe r;
         DataReader name = s.Field("name");
@@ -184,6 +185,7 @@ std::vector<SpriteRecipe> ReadRecipes(const DataFile& file) {
             r.file.clear();
         }
         s.Optional("shapes").ForEach([&](DataReader sh) {
+            if (!sh.ExpectObject()) return;
             sh.AllowOnly({"type", "center", "radius", "size", "thickness", "points", "innerRadius", "rotation", "fill",
                           "fillBottom", "outline", "outlineWidth", "shadow", "shadowOffset", "shadowBlur"});
             RecipeShape shape;
