@@ -41,13 +41,14 @@ std::string Nested(std::size_t depth) { return std::string(depth, '[') + std::st
 struct Refusal {
     const char* name;
     std::function<void(const fs::path& data)> change;
-    const char* expected;   // part of one error line
+    const char* expected; // part of one error line
 };
 
 std::size_t LongestLine(const std::string& text) {
     std::size_t longest = 0;
     std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) longest = std::max(longest, line.size());
+    for (std::string line; std::getline(lines, line);)
+        longest = std::max(longest, line.size());
     return longest;
 }
 
@@ -75,19 +76,22 @@ TEST_P(DataRefusal, CheckAndStartUpBothStopNamingTheFile) {
     EXPECT_LT(LongestLine(start.output), 1000u);
 }
 
-const std::string kHugeName(50'000'000 / 1000, 'n');   // 50 KB keeps the fixture quick; the cut is the same
+const std::string kHugeName(50'000'000 / 1000, 'n'); // 50 KB keeps the fixture quick; the cut is the same
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataRefusal,
     testing::Values(
         // Describing or copying a value recurses once per level.
-        Refusal{"DeepNesting", [](const fs::path& d) { Replace(d / "maps.json", "\"winTime\": 1200", "\"winTime\": " + Nested(3000)); },
-                ": nested deeper than 64 levels"},
+        Refusal{
+            "DeepNesting",
+            [](const fs::path& d) { Replace(d / "maps.json", "\"winTime\": 1200", "\"winTime\": " + Nested(3000)); },
+            ": nested deeper than 64 levels"},
         Refusal{"VeryDeepNesting",
                 [](const fs::path& d) { WriteFile(d / "run.json", "{\"a\": " + Nested(50000) + "}"); },
                 "data/run.json: a[0][0][0]"},
         // nlohmann keeps the last of two same keys; the first would vanish.
-        Refusal{"SameKeyTwice", [](const fs::path& d) { Replace(d / "hero.json", "\"speed\": 250", "\"speed\": 250, \"speed\": 9"); },
+        Refusal{"SameKeyTwice",
+                [](const fs::path& d) { Replace(d / "hero.json", "\"speed\": 250", "\"speed\": 250, \"speed\": 9"); },
                 "data/hero.json: stats.speed: the same key appears twice in this object"},
         Refusal{"SameKeyTwiceInAnArray",
                 [](const fs::path& d) {
@@ -103,16 +107,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "data/sprites/enemies.json: line "},
         Refusal{"EmptyRecipes", [](const fs::path& d) { WriteFile(d / "sprites/hud.json", ""); },
                 "data/sprites/hud.json: line 1, column 1: "},
-        Refusal{"RecipesListingNothing", [](const fs::path& d) { WriteFile(d / "sprites/grounds.json", "{\"sprites\": []}"); },
+        Refusal{"RecipesListingNothing",
+                [](const fs::path& d) { WriteFile(d / "sprites/grounds.json", "{\"sprites\": []}"); },
                 "data/sprites/grounds.json: sprites: lists no sprites"},
         Refusal{"MissingRecipes", [](const fs::path& d) { fs::remove(d / "sprites/pickups.json"); },
                 "data/sprites/pickups.json: file not found"},
         Refusal{"SpriteDefinedTwice",
-                [](const fs::path& d) { Replace(d / "sprites/hud.json", "\"sprites\": [", "\"sprites\": [{\"name\": \"enemy_scr001_blob\", \"file\": \"hero.svg\"},"); },
-                "data/sprites/hud.json: sprites[0].name: \"enemy_scr001_blob\" is already a sprite of data/sprites/enemies.json"},
-        Refusal{"RecipeImageOutsideAssets",
-                [](const fs::path& d) { Replace(d / "sprites/placeholders.json", "\"hero.svg\"", "\"../../etc/passwd\""); },
-                "data/sprites/placeholders.json: sprites[0].file: expected a file name in assets/sprites/"},
+                [](const fs::path& d) {
+                    Replace(d / "sprites/hud.json", "\"sprites\": [",
+                            "\"sprites\": [{\"name\": \"enemy_scr001_blob\", \"file\": \"hero.svg\"},");
+                },
+                "data/sprites/hud.json: sprites[0].name: \"enemy_scr001_blob\" is already a sprite of "
+                "data/sprites/enemies.json"},
+        Refusal{
+            "RecipeImageOutsideAssets",
+            [](const fs::path& d) { Replace(d / "sprites/placeholders.json", "\"hero.svg\"", "\"../../etc/passwd\""); },
+            "data/sprites/placeholders.json: sprites[0].file: expected a file name in assets/sprites/"},
         Refusal{"MissingAnimator", [](const fs::path& d) { fs::remove(d / "animators/foe.json"); },
                 "data/animators/foe.json: file not found"},
         Refusal{"MissingFigures", [](const fs::path& d) { fs::remove(d / "animators/figures.json"); },
@@ -121,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"AbsolutePathInData",
                 [](const fs::path& d) { Replace(d / "maps.json", "\"waves/map_1.json\"", "\"/etc/passwd\""); },
                 "data/maps.json: maps[0].spawnCreepData: expected a path inside the data folder, got \"/etc/passwd\""},
-        Refusal{"PathClimbingOut", [](const fs::path& d) { Replace(d / "maps.json", "\"waves/map_2.json\"", "\"../x\""); },
+        Refusal{"PathClimbingOut",
+                [](const fs::path& d) { Replace(d / "maps.json", "\"waves/map_2.json\"", "\"../x\""); },
                 "data/maps.json: maps[1].spawnCreepData: expected a path inside the data folder, got \"../x\""},
         Refusal{"PathClimbingOutHalfway",
                 [](const fs::path& d) { Replace(d / "maps.json", "\"waves/map_3.json\"", "\"waves/../../x\""); },
@@ -133,9 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "data/waves/map_1.json: the path leaves the data folder"},
         // A huge value quoted in a message is cut, not printed whole.
-        Refusal{"HugeName",
-                [](const fs::path& d) { Replace(d / "maps.json", "\"waves/map_4.json\"", "\"waves/" + kHugeName + "\""); },
-                "data/maps.json: maps[3].spawnCreepData: no wave scenario file data/waves/nnn"}),
+        Refusal{
+            "HugeName",
+            [](const fs::path& d) { Replace(d / "maps.json", "\"waves/map_4.json\"", "\"waves/" + kHugeName + "\""); },
+            "data/maps.json: maps[3].spawnCreepData: no wave scenario file data/waves/nnn"}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 } // namespace

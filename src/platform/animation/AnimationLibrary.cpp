@@ -36,7 +36,7 @@ Loaded ReadAll(const std::filesystem::path& dataDir) {
         for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
             if (entry.is_regular_file() && entry.path().extension() == ".json")
                 files.push_back(entry.path().filename().string());
-    std::sort(files.begin(), files.end());   // the same order, and so the same errors, everywhere
+    std::sort(files.begin(), files.end()); // the same order, and so the same errors, everywhere
     files.erase(std::unique(files.begin(), files.end()), files.end());
 
     // Figures may be split over files; a name may appear in only one of them.
@@ -50,7 +50,8 @@ Loaded ReadAll(const std::filesystem::path& dataDir) {
             for (auto& f : set.figures) {
                 auto [it, fresh] = figureFile.emplace(f->name, file.Name());
                 if (!fresh)
-                    root.Field("figures").Field(f->name).Error("figure " + DataQuote(f->name) + " is already in " + it->second);
+                    root.Field("figures").Field(f->name).Error("figure " + DataQuote(f->name) + " is already in " +
+                                                               it->second);
                 else
                     out.figures[f->name] = f;
             }
@@ -73,7 +74,9 @@ std::vector<DataError> AnimationLibrary::Load(const std::filesystem::path& dataD
 
 void AnimationLibrary::SetRequiredFiles(std::vector<std::string> fileNames) { Required() = std::move(fileNames); }
 
-std::vector<DataError> AnimationLibrary::CheckFiles(const std::filesystem::path& dataDir) { return ReadAll(dataDir).errors; }
+std::vector<DataError> AnimationLibrary::CheckFiles(const std::filesystem::path& dataDir) {
+    return ReadAll(dataDir).errors;
+}
 
 void AnimationLibrary::RegisterDataCheck(DataCatalog& catalog) {
     catalog.RegisterCheck("animators", [](const std::filesystem::path& dataDir) { return CheckFiles(dataDir); });

@@ -40,10 +40,10 @@ struct AnimatorParameter {
 
 struct AnimatorState {
     std::string name;
-    float length = 1;          // seconds at speed 1
+    float length = 1; // seconds at speed 1
     bool loop = false;
     float speed = 1;
-    int speedParameter = -1;   // a float parameter multiplying speed, or -1
+    int speedParameter = -1; // a float parameter multiplying speed, or -1
 };
 
 enum class ConditionOp { Equals, NotEquals, Greater, Less, TriggerSet };
@@ -51,18 +51,18 @@ enum class ConditionOp { Equals, NotEquals, Greater, Less, TriggerSet };
 struct AnimatorCondition {
     int parameter = 0;
     ConditionOp op = ConditionOp::Equals;
-    bool flag = false;   // for bools
-    int integer = 0;     // for ints
-    float number = 0;    // for floats
+    bool flag = false; // for bools
+    int integer = 0;   // for ints
+    float number = 0;  // for floats
 };
 
 struct AnimatorTransition {
     static constexpr int kAnyState = -1;
-    int from = kAnyState;    // state index, or kAnyState
+    int from = kAnyState; // state index, or kAnyState
     int to = 0;
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;      // normalised: 1 is the end of the first play of the state
+    float exitTime = 1; // normalised: 1 is the end of the first play of the state
     // Only for any-state transitions: may fire while already in `to`. Off by
     // default, so that a held condition does not restart its state every frame.
     bool canTransitionToSelf = false;
@@ -74,7 +74,7 @@ public:
     static constexpr std::string_view kAnyStateName = "any";
 
     struct LoadResult {
-        std::shared_ptr<const AnimatorController> controller;   // null when there were errors
+        std::shared_ptr<const AnimatorController> controller; // null when there were errors
         std::vector<DataError> errors;
     };
     // Reads <dataDir>/<relPath>; the controller is named after the file's stem.
@@ -90,8 +90,8 @@ public:
     const std::vector<AnimatorTransition>& transitions() const { return m_transitions; }
     int defaultState() const { return m_defaultState; }
 
-    int FindState(std::string_view name) const;       // -1 when there is none
-    int FindParameter(std::string_view name) const;   // -1 when there is none
+    int FindState(std::string_view name) const;     // -1 when there is none
+    int FindParameter(std::string_view name) const; // -1 when there is none
 
 private:
     std::string m_name;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -22,6 +22,38 @@ constexpr std::size_t kMaxErrorPath = 240;
 constexpr std::size_t kMaxErrorMessage = 400;
 } // namespace
 
+// Bytes that are not UTF-8 (a parse error quotes what it read) are written
+// as \xFF, so an error line is always text a terminal or a log can show.
+std::string EscapeBadUtf8(std::string text) {
+    auto sequenceLength = [&](std::size_t i) -> std::size_t {
+        auto u = static_cast<unsigned char>(text[i]);
+        std::size_t n = u < 0x80 ? 1 : (u >> 5) == 0x6 ? 2 : (u >> 4) == 0xE ? 3 : (u >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + n > text.size() || (n == 2 && u < 0xC2)) return 0;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+        return n;
+    };
+    std::size_t i = 0;
+    while (i < text.size() && sequenceLength(i) > 0)
+        i += sequenceLength(i);
+    if (i == text.size()) return text;
+    std::string out = text.substr(0, i);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    while (i < text.size()) {
+        std::size_t n = sequenceLength(i);
+        if (n > 0) {
+            out.append(text, i, n);
+            i += n;
+        } else {
+            auto u = static_cast<unsigned char>(text[i++]);
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        }
+    }
+    return out;
+}
+
 namespace detail {
 struct DataFileState {
     std::string name;
@@ -38,8 +70,8 @@ struct DataFileState {
     void Add(std::string path, std::string message, int line = 0, int column = 0) {
         // The same read can happen twice (a loader asking for two fields of a
         // value that is not an object); one line per problem is enough.
-        path = ShortenForMessage(std::move(path), kMaxErrorPath);
-        message = ShortenForMessage(std::move(message), kMaxErrorMessage);
+        path = ShortenForMessage(EscapeBadUtf8(std::move(path)), kMaxErrorPath);
+        message = ShortenForMessage(EscapeBadUtf8(std::move(message)), kMaxErrorMessage);
         std::string key = path;
         key += '\0';
         key += message;
@@ -66,7 +98,8 @@ std::string DescribeJson(const json& j) {
     std::string s = j.dump(-1, ' ', false, json::error_handler_t::replace);
     if (s.size() <= kMaxShownValue) return s;
     std::size_t cut = kMaxShownValue;
-    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // keep UTF-8 whole
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
+        --cut; // keep UTF-8 whole
     return s.substr(0, cut) + "...";
 }
 
@@ -159,7 +192,7 @@ public:
 private:
     struct Frame {
         json* node;
-        std::string key;   // the key whose value comes next, in an object
+        std::string key; // the key whose value comes next, in an object
     };
 
     // Where the next value goes: the root, the end of the open array or the
@@ -248,7 +281,8 @@ const std::string kEmpty;
 namespace {
 // Steps back from `at` to the first byte of the UTF-8 character there.
 std::size_t CharStart(std::string_view s, std::size_t at) {
-    while (at > 0 && at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
+    while (at > 0 && at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80)
+        --at;
     return at;
 }
 } // namespace
@@ -292,7 +326,7 @@ bool IsDataRelativePath(std::string_view rel) {
 std::string DataError::ToString() const {
     // Errors made by checks outside a DataReader quote what they like; the
     // line printed is still kept readable.
-    std::string s = ShortenForMessage(file, kMaxErrorPath);
+    std::string s = ShortenForMessage(EscapeBadUtf8(file), kMaxErrorPath);
     auto separate = [&] {
         if (!s.empty()) s += ": ";
     };
@@ -301,10 +335,10 @@ std::string DataError::ToString() const {
         s += "line " + std::to_string(line) + ", column " + std::to_string(column);
     } else if (!path.empty()) {
         separate();
-        s += ShortenForMessage(path, kMaxErrorPath);
+        s += ShortenForMessage(EscapeBadUtf8(path), kMaxErrorPath);
     }
     separate();
-    s += ShortenForMessage(message, kMaxErrorMessage);
+    s += ShortenForMessage(EscapeBadUtf8(message), kMaxErrorMessage);
     return s;
 }
 
@@ -403,7 +437,8 @@ std::vector<std::string> DataReader::Keys() const {
         return keys;
     }
     keys.reserve(m_node->size());
-    for (auto it = m_node->begin(); it != m_node->end(); ++it) keys.push_back(it.key());
+    for (auto it = m_node->begin(); it != m_node->end(); ++it)
+        keys.push_back(it.key());
     return keys;
 }
 
@@ -531,13 +566,11 @@ int DataReader::IntInRange(int min, int max, int fallback) const {
 }
 
 float DataReader::FloatAtLeast(float min, float fallback) const {
-    return ReadFloat(min, std::numeric_limits<double>::infinity(), false, "a number >= " + FormatFloat(min),
-                     fallback);
+    return ReadFloat(min, std::numeric_limits<double>::infinity(), false, "a number >= " + FormatFloat(min), fallback);
 }
 
 float DataReader::FloatAbove(float min, float fallback) const {
-    return ReadFloat(min, std::numeric_limits<double>::infinity(), true, "a number > " + FormatFloat(min),
-                     fallback);
+    return ReadFloat(min, std::numeric_limits<double>::infinity(), true, "a number > " + FormatFloat(min), fallback);
 }
 
 float DataReader::FloatInRange(float min, float max, float fallback) const {
@@ -646,9 +679,7 @@ DataFile DataFile::Load(const std::filesystem::path& dataDir, std::string_view r
     return file;
 }
 
-DataReader DataFile::Root() const {
-    return DataReader(m_state, m_state->parsed ? &m_state->root : nullptr, "");
-}
+DataReader DataFile::Root() const { return DataReader(m_state, m_state->parsed ? &m_state->root : nullptr, ""); }
 
 const std::vector<DataError>& DataFile::Errors() const { return m_state->errors; }
 const std::string& DataFile::Name() const { return m_state->name; }

@@ -35,11 +35,11 @@
 namespace horde {
 
 struct DataError {
-    std::string file;     // as shown to people: "data/maps.json"
-    std::string path;     // inside the file: "maps[3].winTime"; empty for the file as a whole
-    std::string message;  // "expected a number, got \"abc\""
-    int line = 0;         // 1-based, only for parse errors
-    int column = 0;       // 1-based, in characters (not bytes), only for parse errors
+    std::string file;    // as shown to people: "data/maps.json"
+    std::string path;    // inside the file: "maps[3].winTime"; empty for the file as a whole
+    std::string message; // "expected a number, got \"abc\""
+    int line = 0;        // 1-based, only for parse errors
+    int column = 0;      // 1-based, in characters (not bytes), only for parse errors
 
     // "file: path: message", or "file: line L, column C: message" for parse errors.
     std::string ToString() const;
@@ -56,7 +56,7 @@ struct DataFileState;
 // add no further errors, so one mistake gives one line.
 class DataReader {
 public:
-    DataReader() = default;  // detached: reads return fallbacks, errors go nowhere
+    DataReader() = default; // detached: reads return fallbacks, errors go nowhere
 
     // --- Navigation ---
     // Records "missing field" if this is an object without `name`, or "expected
@@ -98,18 +98,18 @@ public:
     int IntAtLeast(int min, int fallback = 0) const;
     int IntInRange(int min, int max, int fallback = 0) const;
     float FloatAtLeast(float min, float fallback = 0) const;
-    float FloatAbove(float min, float fallback = 0) const;  // strictly greater: durations, speeds
+    float FloatAbove(float min, float fallback = 0) const; // strictly greater: durations, speeds
     float FloatInRange(float min, float max, float fallback = 0) const;
 
     // A name out of a fixed list; returns its index, or fallback after recording
     // `expected one of "a", "b", got "c"`.
     int OneOf(std::initializer_list<std::string_view> names, int fallback = 0) const;
     // The same for enums: OneOf<Kind>({{"melee", Kind::Melee}, {"ranged", Kind::Ranged}}, Kind::Melee)
-    template <class E>
-    E OneOf(std::initializer_list<std::pair<std::string_view, E>> choices, E fallback) const {
+    template <class E> E OneOf(std::initializer_list<std::pair<std::string_view, E>> choices, E fallback) const {
         std::vector<std::string_view> names;
         names.reserve(choices.size());
-        for (const auto& c : choices) names.push_back(c.first);
+        for (const auto& c : choices)
+            names.push_back(c.first);
         int i = OneOfNames(names, -1);
         return i < 0 ? fallback : (choices.begin() + i)->second;
     }
@@ -117,8 +117,7 @@ public:
     // --- Walking ---
     // Calls f(DataReader) or f(size_t index, DataReader) for each element;
     // records "expected an array" for any other value that is present.
-    template <class F>
-    void ForEach(F&& f) const {
+    template <class F> void ForEach(F&& f) const {
         std::size_t n = CheckedSize();
         for (std::size_t i = 0; i < n; ++i) {
             if constexpr (std::is_invocable_v<F&, std::size_t, DataReader>)
@@ -128,9 +127,9 @@ public:
         }
     }
     // Calls f(const std::string& key, DataReader) for each field of an object.
-    template <class F>
-    void ForEachField(F&& f) const {
-        for (const std::string& key : Keys()) f(key, Field(key));
+    template <class F> void ForEachField(F&& f) const {
+        for (const std::string& key : Keys())
+            f(key, Field(key));
     }
     // Records "unknown field" for every key not listed: catches typos such as
     // "winTme" that would otherwise silently fall back to a default.

@@ -31,7 +31,7 @@ float SdPolygon(V2 p, const std::vector<V2>& v) {
         float t = std::clamp(Dot(w, e) / Dot(e, e), 0.0f, 1.0f);
         V2 b{w.x - e.x * t, w.y - e.y * t};
         d = std::min(d, Dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -43,7 +43,7 @@ struct ShapeField {
     std::vector<V2> star;
     float cosR, sinR;
     explicit ShapeField(const RecipeShape& shape) : s(shape) {
-        float r = -shape.rotation * kDeg2Rad;   // y grows down on the canvas
+        float r = -shape.rotation * kDeg2Rad; // y grows down on the canvas
         cosR = std::cos(r);
         sinR = std::sin(r);
         if (s.kind == ShapeKind::Star) {
@@ -58,20 +58,28 @@ struct ShapeField {
     float operator()(V2 p) const {
         V2 q{p.x * cosR - p.y * sinR, p.x * sinR + p.y * cosR};
         switch (s.kind) {
-        case ShapeKind::Circle: return Len(q) - s.radius;
-        case ShapeKind::RoundRect: return SdRoundBox(q, {s.size.x / 2, s.size.y / 2}, s.radius);
-        case ShapeKind::Capsule: return SdRoundBox(q, {s.size.x / 2, s.size.y / 2}, std::min(s.size.x, s.size.y) / 2);
-        case ShapeKind::Ring: return std::fabs(Len(q) - s.radius) - s.thickness / 2;
-        case ShapeKind::Star: return SdPolygon(q, star);
+        case ShapeKind::Circle:
+            return Len(q) - s.radius;
+        case ShapeKind::RoundRect:
+            return SdRoundBox(q, {s.size.x / 2, s.size.y / 2}, s.radius);
+        case ShapeKind::Capsule:
+            return SdRoundBox(q, {s.size.x / 2, s.size.y / 2}, std::min(s.size.x, s.size.y) / 2);
+        case ShapeKind::Ring:
+            return std::fabs(Len(q) - s.radius) - s.thickness / 2;
+        case ShapeKind::Star:
+            return SdPolygon(q, star);
         }
         return 1e9f;
     }
     float HalfHeight() const {
         switch (s.kind) {
         case ShapeKind::RoundRect:
-        case ShapeKind::Capsule: return s.size.y / 2;
-        case ShapeKind::Ring: return s.radius + s.thickness / 2;
-        default: return s.radius;
+        case ShapeKind::Capsule:
+            return s.size.y / 2;
+        case ShapeKind::Ring:
+            return s.radius + s.thickness / 2;
+        default:
+            return s.radius;
         }
     }
 };
@@ -116,7 +124,8 @@ Image RasteriseRecipe(int width, int height, const std::vector<RecipeShape>& sha
                     Over(px, shape.shadow, 1 - SmoothStep(-blur, blur, ds));
                 }
                 float d = field(p);
-                if (shape.outlineWidth > 0 && shape.outline.a > 0) Over(px, shape.outline, std::clamp(0.5f - d, 0.0f, 1.0f));
+                if (shape.outlineWidth > 0 && shape.outline.a > 0)
+                    Over(px, shape.outline, std::clamp(0.5f - d, 0.0f, 1.0f));
                 float inner = std::clamp(0.5f - (d + std::max(0.0f, shape.outlineWidth)), 0.0f, 1.0f);
                 if (inner > 0) {
                     Color fill = shape.fill;
@@ -127,7 +136,8 @@ Image RasteriseRecipe(int width, int height, const std::vector<RecipeShape>& sha
         }
     }
     img.rgba.resize(acc.size());
-    for (size_t i = 0; i < acc.size(); ++i) img.rgba[i] = uint8_t(std::lround(std::clamp(acc[i], 0.0f, 1.0f) * 255.0f));
+    for (size_t i = 0; i < acc.size(); ++i)
+        img.rgba[i] = uint8_t(std::lround(std::clamp(acc[i], 0.0f, 1.0f) * 255.0f));
     return img;
 }
 
@@ -174,13 +184,14 @@ std::vector<SpriteRecipe> ReadRecipes(const DataFile& file) {
         r.pivot = s.Optional("pivot").Vec2({0.5f, 0.5f});
         if (auto b = s.Optional("border"); b.Exists()) {
             if (b.IsArray() && b.Size() != 4) b.Error("expected [left, bottom, right, top], got " + b.Describe());
-            for (int i = 0; i < 4; ++i) r.border[i] = b.Index(size_t(i)).IntInRange(0, 1024, 0);
+            for (int i = 0; i < 4; ++i)
+                r.border[i] = b.Index(size_t(i)).IntInRange(0, 1024, 0);
         }
         DataReader fileField = s.Optional("file");
         r.file = fileField.String();
         // A file of assets/sprites/ itself, never one elsewhere.
-        if (fileField.IsString() && (r.file.empty() || r.file.find_first_of("/\\:") != std::string::npos ||
-                                     r.file == "." || r.file == "..")) {
+        if (fileField.IsString() &&
+            (r.file.empty() || r.file.find_first_of("/\\:") != std::string::npos || r.file == "." || r.file == "..")) {
             fileField.Error("expected a file name in assets/sprites/, got " + fileField.Describe());
             r.file.clear();
         }
@@ -190,11 +201,11 @@ std::vector<SpriteRecipe> ReadRecipes(const DataFile& file) {
                           "fillBottom", "outline", "outlineWidth", "shadow", "shadowOffset", "shadowBlur"});
             RecipeShape shape;
             shape.kind = sh.Field("type").OneOf<ShapeKind>({{"circle", ShapeKind::Circle},
-                                                             {"roundrect", ShapeKind::RoundRect},
-                                                             {"ring", ShapeKind::Ring},
-                                                             {"star", ShapeKind::Star},
-                                                             {"capsule", ShapeKind::Capsule}},
-                                                            ShapeKind::Circle);
+                                                            {"roundrect", ShapeKind::RoundRect},
+                                                            {"ring", ShapeKind::Ring},
+                                                            {"star", ShapeKind::Star},
+                                                            {"capsule", ShapeKind::Capsule}},
+                                                           ShapeKind::Circle);
             // Negative means the canvas centre, so anything from -1 up.
             shape.center = pixels(sh.Optional("center"), {-1, -1}, -1);
             shape.radius = sh.Optional("radius").FloatInRange(0, kMaxPixels, 16);
@@ -211,20 +222,23 @@ std::vector<SpriteRecipe> ReadRecipes(const DataFile& file) {
             shape.shadowOffset = sh.Optional("shadowOffset").Vec2({0, 3});
             if (shape.shadowOffset.x < -kMaxPixels || shape.shadowOffset.x > kMaxPixels ||
                 shape.shadowOffset.y < -kMaxPixels || shape.shadowOffset.y > kMaxPixels) {
-                sh.Field("shadowOffset").Error("expected [x, y] within a page (" + std::to_string(int(kMaxPixels)) +
-                                               " pixels), got " + sh.Field("shadowOffset").Describe());
+                sh.Field("shadowOffset")
+                    .Error("expected [x, y] within a page (" + std::to_string(int(kMaxPixels)) + " pixels), got " +
+                           sh.Field("shadowOffset").Describe());
                 shape.shadowOffset = {0, 3};
             }
             shape.shadowBlur = sh.Optional("shadowBlur").FloatInRange(0, kMaxPixels, 4);
             r.shapes.push_back(shape);
         });
-        if (r.file.empty() && r.shapes.empty() && !fileField.Exists()) s.Error("a sprite needs \"shapes\" or a \"file\"");
+        if (r.file.empty() && r.shapes.empty() && !fileField.Exists())
+            s.Error("a sprite needs \"shapes\" or a \"file\"");
         if (!r.name.empty()) out.push_back(std::move(r));
     });
     return out;
 }
 
-std::vector<DataError> CheckRecipeFiles(const std::filesystem::path& dataDir, const std::vector<std::string>& required) {
+std::vector<DataError> CheckRecipeFiles(const std::filesystem::path& dataDir,
+                                        const std::vector<std::string>& required) {
     std::vector<DataError> errors;
     std::vector<std::string> files = required;
     std::error_code ec;
@@ -283,7 +297,8 @@ std::vector<SpriteRecipe> BuiltInRecipes() {
         r.name = std::move(name);
         r.width = w;
         r.height = h;
-        for (int& b : r.border) b = border;
+        for (int& b : r.border)
+            b = border;
         r.shapes = std::move(shapes);
         return r;
     };

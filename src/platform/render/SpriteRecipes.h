@@ -20,19 +20,19 @@ enum class ShapeKind { Circle, RoundRect, Ring, Star, Capsule };
 
 struct RecipeShape {
     ShapeKind kind = ShapeKind::Circle;
-    Vector2 center{-1, -1};      // pixels from the top-left; negative = canvas centre
-    float radius = 16;           // circle, ring (middle of the band), star (outer), rounded corners
-    Vector2 size{32, 32};        // rounded rect, capsule
-    float thickness = 4;         // ring band
-    int points = 5;              // star
-    float innerRadius = 8;       // star
-    float rotation = 0;          // degrees, counter-clockwise
+    Vector2 center{-1, -1}; // pixels from the top-left; negative = canvas centre
+    float radius = 16;      // circle, ring (middle of the band), star (outer), rounded corners
+    Vector2 size{32, 32};   // rounded rect, capsule
+    float thickness = 4;    // ring band
+    int points = 5;         // star
+    float innerRadius = 8;  // star
+    float rotation = 0;     // degrees, counter-clockwise
     Color fill = Color::White();
-    Color fillBottom{-1, -1, -1, -1};   // r < 0: no shade; else the fill blends to this at the bottom
+    Color fillBottom{-1, -1, -1, -1}; // r < 0: no shade; else the fill blends to this at the bottom
     Color outline = Color::Clear();
     float outlineWidth = 0;
     Color shadow = Color::Clear();
-    Vector2 shadowOffset{0, 3};  // pixels, y down
+    Vector2 shadowOffset{0, 3}; // pixels, y down
     float shadowBlur = 4;
 };
 
@@ -41,8 +41,8 @@ struct SpriteRecipe {
     int width = 64, height = 64;
     float pixelsPerUnit = 64;
     Vector2 pivot{0.5f, 0.5f};
-    int border[4] = {0, 0, 0, 0};   // left, bottom, right, top
-    std::string file;                // set: an image under assets/sprites/ instead of shapes
+    int border[4] = {0, 0, 0, 0}; // left, bottom, right, top
+    std::string file;             // set: an image under assets/sprites/ instead of shapes
     std::vector<RecipeShape> shapes;
 };
 
