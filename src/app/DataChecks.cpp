@@ -5,6 +5,7 @@
 #include "platform/audio/SoundBank.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/render/SpriteRecipes.h"
+#include "services/SoundController.h"   // the cues the game plays
 #include "run/MapData.h"
 #include "run/RunConfig.h"
 #include "home/UtilGame.h"
@@ -46,6 +47,24 @@ std::vector<DataError> LoadAppSettings(const std::filesystem::path& dataDir, boo
     if (file.Ok() && id.empty()) root.Field("packageIdentifier").Error("must not be empty");
     if (apply && file.Ok()) UtilGame::SetPackageIdentifier(id);
     return file.Errors();
+}
+
+// Every cue the game plays needs its recipe: without one the cue is silent
+// and the only sign is a log line in the middle of a run.
+std::vector<DataError> CheckSoundCues(const std::filesystem::path& dataDir) {
+    std::vector<DataError> errors;
+    SoundRecipes recipes;
+    if (!LoadSoundRecipes(dataDir, recipes).empty()) return errors;   // the sounds check reports those
+    for (int i = 0; i < SoundController::kCueCount; ++i) {
+        auto cue = Type_Sound(i);
+        std::string_view name = SoundController::CueName(cue);
+        bool music = cue == Type_Sound::Music;
+        bool found = music ? recipes.tracks.count(name) > 0 : recipes.cues.count(name) > 0;
+        if (!found)
+            errors.push_back({"data/" + std::string(music ? SoundBank::kMusicFile : SoundBank::kSoundsFile),
+                              DataPathJoin(music ? "tracks" : "cues", name), "missing: the game plays this sound"});
+    }
+    return errors;
 }
 
 } // namespace
@@ -94,6 +113,7 @@ void RegisterDataChecks() {
     AnimationLibrary::RegisterDataCheck(catalog);   // data/animators/*.json
     RegisterSpriteRecipeCheck(catalog, kSpriteRecipeFiles);   // data/sprites/*.json
     SoundBank::RegisterDataCheck(catalog);
+    catalog.RegisterCheck("sound cues", CheckSoundCues);
     Physics2D::RegisterDataCheck(catalog);
     RegisterPoolDataCheck(catalog);
     RegisterWaveDataCheck(catalog);   // foes: data/waves/*.json and the maps' spawnCreepData

@@ -207,7 +207,7 @@ std::vector<DataError> Localization::CheckFiles(const std::filesystem::path& dat
         for (const auto& [term, text] : table)
             if (!english->second.count(term))
                 errors.push_back(DataError{file, DataPathJoin("", term),
-                                           "term not in " + std::string(kFallbackLanguage)});
+                                           "term not in data/" + LanguageFile(std::string(kFallbackLanguage))});
     }
     return errors;
 }
