@@ -145,10 +145,10 @@ Mutation Mutate(const std::string& rel, const std::string& original, Kind kind, 
     }
     case Kind::ExtremeNumber: {
         if (json* n = pickWhere([](const json& x) { return x.is_number(); })) {
-            static const std::vector<json> extremes = {json(1e308),       json(-1e308),     json(3.4e38),
-                                                       json(1e-300),      json(0),          json(-1),
-                                                       json(2147483648LL), json(-2147483649LL), json(1e19),
-                                                       json(-0.0),        json(4294967295LL)};
+            static const std::vector<json> extremes = {
+                json(1e308),       json(-1e308),   json(3.4e38),        json(1e-40),      json(1e-300),
+                json(0),           json(-1),       json(2147483647),    json(2147483648LL), json(-2147483649LL),
+                json(1e19),        json(-0.0),     json(4294967295LL),  json(1000000),    json(-1000000)};
             json replacement = draw.Pick(extremes);
             m.what += ": " + n->dump() + " -> " + replacement.dump();
             *n = replacement;
