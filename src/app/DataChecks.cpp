@@ -1,5 +1,7 @@
 #include "app/DataChecks.h"
 
+#include <algorithm>
+
 #include "platform/Localization.h"
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/audio/SoundBank.h"
@@ -67,6 +69,43 @@ std::vector<DataError> CheckSoundCues(const std::filesystem::path& dataDir) {
     return errors;
 }
 
+// The hero is drawn by the figure hero.json names, in the skin it names, and
+// plays that figure's animations by name: each must be in data/animators, or
+// the run starts with a hero that stands still or is drawn wrong.
+std::vector<DataError> CheckHeroFigure(const std::filesystem::path& dataDir) {
+    std::vector<DataError> errors;
+    HeroData hero;
+    if (!HeroData::Load(dataDir, hero).empty()) return errors;   // the hero check reports those
+    const std::string file = "data/" + std::string(HeroData::kFile);
+    std::shared_ptr<const Figure> figure;
+    for (const auto& f : AnimationLibrary::FiguresIn(dataDir))
+        if (f->name == hero.figure) figure = f;
+    if (!figure) {
+        errors.push_back({file, "figure", "no figure " + DataQuote(hero.figure) + " in data/animators"});
+        return errors;
+    }
+    auto hasAnimation = [&](const std::string& name) {
+        return std::any_of(figure->animations.begin(), figure->animations.end(),
+                           [&](const FigureAnimation& a) { return a.name == name; });
+    };
+    if (!hero.skin.empty() && std::find(figure->skins.begin(), figure->skins.end(), hero.skin) == figure->skins.end())
+        errors.push_back({file, "skin", "figure " + DataQuote(figure->name) + " has no skin " + DataQuote(hero.skin)});
+    const std::pair<const char*, const std::string*> names[] = {{"animationNames.idle", &hero.idleAnimationName},
+                                                                {"animationNames.run", &hero.runAnimationName},
+                                                                {"animationNames.die", &hero.dieAnimationName}};
+    for (const auto& [path, name] : names)
+        if (!hasAnimation(*name))
+            errors.push_back({file, path, "figure " + DataQuote(figure->name) + " has no animation " + DataQuote(*name)});
+    if (hero.animator)
+        for (std::size_t i = 0; i < hero.animator->states().size(); ++i) {
+            const std::string& state = hero.animator->states()[i].name;
+            if (!hasAnimation(state))
+                errors.push_back({file, DataPathIndex("animator.states", i) + ".name",
+                                  "figure " + DataQuote(figure->name) + " has no animation " + DataQuote(state)});
+        }
+    return errors;
+}
+
 } // namespace
 
 std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
@@ -119,6 +158,7 @@ void RegisterDataChecks() {
     RegisterWaveDataCheck(catalog);   // foes: data/waves/*.json and the maps' spawnCreepData
     XPData::RegisterDataCheck(catalog);     // hero: data/xp.json
     HeroData::RegisterDataCheck(catalog);   // hero: data/hero.json
+    catalog.RegisterCheck("hero figure", CheckHeroFigure);
     RegisterSkillDataCheck(catalog);   // skills: data/skills.json
     RegisterCharmDataCheck(catalog);   // charms: data/charms.json
     DropTables::RegisterDataCheck(catalog);      // pickups: data/drops.json

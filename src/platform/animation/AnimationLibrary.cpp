@@ -78,6 +78,14 @@ std::vector<DataError> AnimationLibrary::CheckFiles(const std::filesystem::path&
     return ReadAll(dataDir).errors;
 }
 
+std::vector<std::shared_ptr<const Figure>> AnimationLibrary::FiguresIn(const std::filesystem::path& dataDir) {
+    Loaded loaded = ReadAll(dataDir);
+    std::vector<std::shared_ptr<const Figure>> figures;
+    if (!loaded.errors.empty()) return figures;
+    for (auto& [name, figure] : loaded.figures) figures.push_back(figure);
+    return figures;
+}
+
 void AnimationLibrary::RegisterDataCheck(DataCatalog& catalog) {
     catalog.RegisterCheck("animators", [](const std::filesystem::path& dataDir) { return CheckFiles(dataDir); });
 }

@@ -32,6 +32,11 @@ public:
     // Registers CheckFiles as "animators".
     static void RegisterDataCheck(DataCatalog& catalog);
 
+    // Every figure of a data folder, read without installing anything: for
+    // checks of the data that names them. Empty if any animator file is bad
+    // (the "animators" check reports that).
+    static std::vector<std::shared_ptr<const Figure>> FiguresIn(const std::filesystem::path& dataDir);
+
     // Null, after logging, when nothing of that name was loaded.
     static std::shared_ptr<const AnimatorController> Controller(std::string_view name);
     static std::shared_ptr<const Figure> FindFigure(std::string_view name);
