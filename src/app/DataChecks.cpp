@@ -80,28 +80,46 @@ std::vector<DataError> CheckHeroFigure(const std::filesystem::path& dataDir) {
     std::shared_ptr<const Figure> figure;
     for (const auto& f : AnimationLibrary::FiguresIn(dataDir))
         if (f->name == hero.figure) figure = f;
+    // The files that hold figures, and the one that holds this one: a
+    // mistake here may as well be in them as in hero.json, so they are named.
+    std::vector<std::string> holders;
+    std::string figureFile;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir / AnimationLibrary::kFolder, ec)) {
+        std::string rel = std::string(AnimationLibrary::kFolder) + "/" + entry.path().filename().string();
+        if (entry.path().extension() != ".json") continue;
+        DataFile f = DataFile::Load(dataDir, rel);
+        if (!f.Root().Has("figures")) continue;
+        holders.push_back(f.Name());
+        if (f.Root().Field("figures").Has(hero.figure)) figureFile = f.Name();
+    }
+    std::sort(holders.begin(), holders.end());
     if (!figure) {
-        errors.push_back({file, "figure", "no figure " + DataQuote(hero.figure) + " in data/animators"});
+        std::string where;
+        for (const std::string& h : holders) where += (where.empty() ? "" : ", ") + h;
+        errors.push_back({file, "figure",
+                          "no figure " + DataQuote(hero.figure) + " in " + (where.empty() ? "data/animators" : where)});
         return errors;
     }
+    const std::string theFigure = "figure " + DataQuote(figure->name) + " of " + figureFile;
     auto hasAnimation = [&](const std::string& name) {
         return std::any_of(figure->animations.begin(), figure->animations.end(),
                            [&](const FigureAnimation& a) { return a.name == name; });
     };
     if (!hero.skin.empty() && std::find(figure->skins.begin(), figure->skins.end(), hero.skin) == figure->skins.end())
-        errors.push_back({file, "skin", "figure " + DataQuote(figure->name) + " has no skin " + DataQuote(hero.skin)});
+        errors.push_back({file, "skin", theFigure + " has no skin " + DataQuote(hero.skin)});
     const std::pair<const char*, const std::string*> names[] = {{"animationNames.idle", &hero.idleAnimationName},
                                                                 {"animationNames.run", &hero.runAnimationName},
                                                                 {"animationNames.die", &hero.dieAnimationName}};
     for (const auto& [path, name] : names)
         if (!hasAnimation(*name))
-            errors.push_back({file, path, "figure " + DataQuote(figure->name) + " has no animation " + DataQuote(*name)});
+            errors.push_back({file, path, theFigure + " has no animation " + DataQuote(*name)});
     if (hero.animator)
         for (std::size_t i = 0; i < hero.animator->states().size(); ++i) {
             const std::string& state = hero.animator->states()[i].name;
             if (!hasAnimation(state))
                 errors.push_back({file, DataPathIndex("animator.states", i) + ".name",
-                                  "figure " + DataQuote(figure->name) + " has no animation " + DataQuote(state)});
+                                  theFigure + " has no animation " + DataQuote(state)});
         }
     return errors;
 }

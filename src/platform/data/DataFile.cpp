@@ -84,6 +84,9 @@ struct DataFileState {
 namespace {
 
 constexpr std::size_t kMaxShownValue = 60;
+// The sizes a number read as a float may have without bounds of its loader's own.
+constexpr double kMaxDataMagnitude = 1e9;
+constexpr double kMinDataMagnitude = 1e-9;
 
 // Shortest text that reads back as the same float: bounds in messages should
 // say 0.1, not 0.100000001490116.
@@ -522,6 +525,18 @@ float DataReader::ReadFloat(double min, double max, bool minOpen, const std::str
         TypeError(wanted == "a number" ? std::string("a number within float range") : wanted);
         return fallback;
     }
+    // No tuning number is near float's limits; one that is (a speed of 3e38,
+    // a duration of 1e-40) turns into infinities and NaN a few multiplications
+    // later, far from the file that caused it. Explicit bounds beyond these
+    // are for the loader to give.
+    if (std::isinf(max) && std::fabs(d) > kMaxDataMagnitude) {
+        if (m_file) m_file->Add(m_path, "expected " + wanted + ", at most 1e9 in size, got " + DescribeJson(*m_node));
+        return fallback;
+    }
+    if (d != 0 && std::fabs(d) < kMinDataMagnitude) {
+        if (m_file) m_file->Add(m_path, "expected " + wanted + ", 0 or at least 1e-9 in size, got " + DescribeJson(*m_node));
+        return fallback;
+    }
     // Compare as float: "0.1" in the file must pass FloatAtLeast(0.1f) even
     // though the double 0.1 is a hair below the float 0.1f.
     float v = static_cast<float>(d);
@@ -543,7 +558,12 @@ double DataReader::Double(double fallback) const {
         TypeError("a number");
         return fallback;
     }
-    return m_node->get<double>();
+    double d = m_node->get<double>();
+    if (std::fabs(d) > kMaxDataMagnitude) {
+        if (m_file) m_file->Add(m_path, "expected a number at most 1e9 in size, got " + DescribeJson(*m_node));
+        return fallback;
+    }
+    return d;
 }
 
 int DataReader::Int(int fallback) const {
