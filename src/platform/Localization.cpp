@@ -58,8 +58,8 @@ LanguageSet ReadLanguages(const std::filesystem::path& dataDir) {
     root.AllowOnly({"enabled"});
     DataReader enabled = root.Field("enabled");
     std::vector<std::string> names;
-    std::vector<DataReader> entries;   // where each name is listed, for errors about its file
-    std::set<std::string> lowered;     // names as compared: case does not make a new language
+    std::vector<DataReader> entries; // where each name is listed, for errors about its file
+    std::set<std::string> lowered;   // names as compared: case does not make a new language
     enabled.ForEach([&](DataReader entry) {
         std::string name = entry.String();
         if (!entry.IsString()) return;

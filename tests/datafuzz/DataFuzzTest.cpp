@@ -49,14 +49,22 @@ enum class Kind { DeleteField, WrongType, ExtremeNumber, Truncate, BadUtf8, Deep
 
 const char* KindName(Kind k) {
     switch (k) {
-    case Kind::DeleteField: return "delete a field";
-    case Kind::WrongType: return "wrong type";
-    case Kind::ExtremeNumber: return "extreme number";
-    case Kind::Truncate: return "truncate";
-    case Kind::BadUtf8: return "bad UTF-8";
-    case Kind::DeepNesting: return "deep nesting";
-    case Kind::DuplicateKey: return "duplicate key";
-    case Kind::Count: break;
+    case Kind::DeleteField:
+        return "delete a field";
+    case Kind::WrongType:
+        return "wrong type";
+    case Kind::ExtremeNumber:
+        return "extreme number";
+    case Kind::Truncate:
+        return "truncate";
+    case Kind::BadUtf8:
+        return "bad UTF-8";
+    case Kind::DeepNesting:
+        return "deep nesting";
+    case Kind::DuplicateKey:
+        return "duplicate key";
+    case Kind::Count:
+        break;
     }
     return "?";
 }
@@ -73,7 +81,8 @@ struct Draw {
 void Collect(json& node, std::vector<json*>& all) {
     all.push_back(&node);
     if (node.is_structured())
-        for (auto& child : node) Collect(child, all);
+        for (auto& child : node)
+            Collect(child, all);
 }
 
 // Writes `doc` as JSON, giving the first member of `twice` a second time.
@@ -105,10 +114,10 @@ void Write(const json& node, const json* twice, std::string& out) {
 }
 
 struct Mutation {
-    std::string file;   // relative to data/
+    std::string file; // relative to data/
     Kind kind;
-    std::string text;   // the whole mutated file
-    std::string what;   // for the failure message
+    std::string text; // the whole mutated file
+    std::string what; // for the failure message
 };
 
 Mutation Mutate(const std::string& rel, const std::string& original, Kind kind, Draw& draw) {
@@ -134,8 +143,8 @@ Mutation Mutate(const std::string& rel, const std::string& original, Kind kind, 
         break;
     case Kind::WrongType: {
         if (json* n = pickWhere([&](const json& x) { return &x != &doc; })) {
-            static const std::vector<json> others = {json("x"), json(7), json(true), json(nullptr), json::array(),
-                                                     json::object(), json(-0.5)};
+            static const std::vector<json> others = {json("x"),     json(7),        json(true), json(nullptr),
+                                                     json::array(), json::object(), json(-0.5)};
             json replacement = draw.Pick(others);
             m.what += ": " + n->dump().substr(0, 40) + " -> " + replacement.dump();
             *n = replacement;
@@ -146,9 +155,9 @@ Mutation Mutate(const std::string& rel, const std::string& original, Kind kind, 
     case Kind::ExtremeNumber: {
         if (json* n = pickWhere([](const json& x) { return x.is_number(); })) {
             static const std::vector<json> extremes = {
-                json(1e308),       json(-1e308),   json(3.4e38),        json(1e-40),      json(1e-300),
-                json(0),           json(-1),       json(2147483647),    json(2147483648LL), json(-2147483649LL),
-                json(1e19),        json(-0.0),     json(4294967295LL),  json(1000000),    json(-1000000)};
+                json(1e308), json(-1e308), json(3.4e38),       json(1e-40),        json(1e-300),
+                json(0),     json(-1),     json(2147483647),   json(2147483648LL), json(-2147483649LL),
+                json(1e19),  json(-0.0),   json(4294967295LL), json(1000000),      json(-1000000)};
             json replacement = draw.Pick(extremes);
             m.what += ": " + n->dump() + " -> " + replacement.dump();
             *n = replacement;
@@ -193,7 +202,8 @@ Mutation Mutate(const std::string& rel, const std::string& original, Kind kind, 
         }
         break;
     }
-    case Kind::Count: break;
+    case Kind::Count:
+        break;
     }
     return m;
 }
@@ -219,9 +229,9 @@ protected:
     std::string Play(const fs::path& data, int map) const {
         fs::path profile = m_dir.Path() / "profile";
         fs::remove_all(profile);
-        test::Outcome run = test::RunHorde("--headless --seconds " + std::to_string(kGameSeconds) + " --seed 7 --map " +
-                                           std::to_string(map) + " --data-dir " + data.string() + " --profile-dir " +
-                                           profile.string());
+        test::Outcome run =
+            test::RunHorde("--headless --seconds " + std::to_string(kGameSeconds) + " --seed 7 --map " +
+                           std::to_string(map) + " --data-dir " + data.string() + " --profile-dir " + profile.string());
         if (run.exitCode == 0 && run.output.empty()) return "";
         return "exit " + std::to_string(run.exitCode) + ":\n" + run.output.substr(0, 3000);
     }
@@ -264,7 +274,8 @@ TEST_F(DataFuzz, EveryMutationIsRefusedNamingItsFileOrPlaysCleanly) {
                 return e.ToString().find("data/" + rel) != std::string::npos;
             });
             EXPECT_TRUE(named) << "refused without naming the file; first error: " << errors.front().ToString();
-            for (const DataError& e : errors) EXPECT_LT(e.ToString().size(), 1000u) << e.ToString().substr(0, 200);
+            for (const DataError& e : errors)
+                EXPECT_LT(e.ToString().size(), 1000u) << e.ToString().substr(0, 200);
         }
     }
 
@@ -278,8 +289,8 @@ TEST_F(DataFuzz, EveryMutationIsRefusedNamingItsFileOrPlaysCleanly) {
         // One mutation per file in a batch: a second would overwrite the first.
         std::vector<const Mutation*> batch;
         for (std::size_t i = start; i < accepted.size() && batch.size() < kBatch; ++i) {
-            bool fileTaken = std::any_of(batch.begin(), batch.end(),
-                                         [&](const Mutation* b) { return b->file == accepted[i].file; });
+            bool fileTaken =
+                std::any_of(batch.begin(), batch.end(), [&](const Mutation* b) { return b->file == accepted[i].file; });
             if (done[i] || fileTaken) continue;
             done[i] = true;
             batch.push_back(&accepted[i]);
@@ -287,7 +298,8 @@ TEST_F(DataFuzz, EveryMutationIsRefusedNamingItsFileOrPlaysCleanly) {
         fs::path folder = m_dir.Path() / "batch";
         fs::remove_all(folder);
         fs::copy(m_data, folder, fs::copy_options::recursive);
-        for (const Mutation* m : batch) Put(folder, m->file, m->text);
+        for (const Mutation* m : batch)
+            Put(folder, m->file, m->text);
         int map = int(draw.Below(10));
         std::string failure = Play(folder, map);
         ++played;
@@ -299,7 +311,8 @@ TEST_F(DataFuzz, EveryMutationIsRefusedNamingItsFileOrPlaysCleanly) {
             std::string alone = Play(folder, map);
             ++played;
             // Refused at start-up (something only loading finds) is fine when it names the file.
-            bool refusedNamingIt = alone.rfind("exit 1:", 0) == 0 && alone.find("data/" + m->file) != std::string::npos &&
+            bool refusedNamingIt = alone.rfind("exit 1:", 0) == 0 &&
+                                   alone.find("data/" + m->file) != std::string::npos &&
                                    alone.find("the game data has") != std::string::npos;
             EXPECT_TRUE(alone.empty() || refusedNamingIt)
                 << "data/" << m->file << ": " << m->what << " (map " << map << ") " << alone;
