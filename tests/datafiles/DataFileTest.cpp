@@ -54,6 +54,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"MissingField", R"({"maps": [{"name": "forest"}]})",
                  [](DataReader r) { r.Field("maps").Index(0).Field("winTime").Float(); },
                  "data/maps.json: maps[0].winTime: missing field"},
+        // Numbers near float's limits turn into infinities and NaN a few
+        // multiplications later, far from the file.
+        BadInput{"HugeSpeed", R"({"speed": 3.4e38})", [](DataReader r) { r.Field("speed").FloatAtLeast(0); },
+                 "data/maps.json: speed: expected a number >= 0 and at most 1e9 in size, got 3.4e+38"},
+        BadInput{"HugeNegative", R"({"bonus": -2e10})", [](DataReader r) { r.Field("bonus").Float(); },
+                 "data/maps.json: bonus: expected a number and at most 1e9 in size, got -20000000000.0"},
+        BadInput{"Denormal", R"({"length": 1e-40})", [](DataReader r) { r.Field("length").FloatAbove(0); },
+                 "data/maps.json: length: expected a number > 0 and either 0 or at least 1e-9 in size, got 1e-40"},
+        BadInput{"HugeDouble", R"({"v": 1e300})", [](DataReader r) { r.Field("v").Double(); },
+                 "data/maps.json: v: expected a number at most 1e9 in size, got 1e+300"},
         BadInput{"IntWithFraction", R"({"count": 2.5})", [](DataReader r) { r.Field("count").Int(); },
                  "data/maps.json: count: expected an integer, got 2.5"},
         BadInput{"IntFromString", R"({"count": "3"})", [](DataReader r) { r.Field("count").Int(); },

@@ -43,7 +43,7 @@ constexpr int kMutationsPerFile = 4;
 // Accepted mutations are played together, a few folders' worth per run,
 // and one by one only when a batch fails, to name the one at fault.
 constexpr std::size_t kBatch = 6;
-constexpr int kGameSeconds = 3;
+constexpr int kGameSeconds = 5;
 
 enum class Kind { DeleteField, WrongType, ExtremeNumber, Truncate, BadUtf8, DeepNesting, DuplicateKey, Count };
 

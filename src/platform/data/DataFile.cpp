@@ -20,7 +20,6 @@ namespace {
 // people can read, not a 50 MB one.
 constexpr std::size_t kMaxErrorPath = 240;
 constexpr std::size_t kMaxErrorMessage = 400;
-} // namespace
 
 // Bytes that are not UTF-8 (a parse error quotes what it read) are written
 // as \xFF, so an error line is always text a terminal or a log can show.
@@ -53,6 +52,7 @@ std::string EscapeBadUtf8(std::string text) {
     }
     return out;
 }
+} // namespace
 
 namespace detail {
 struct DataFileState {
@@ -530,11 +530,14 @@ float DataReader::ReadFloat(double min, double max, bool minOpen, const std::str
     // later, far from the file that caused it. Explicit bounds beyond these
     // are for the loader to give.
     if (std::isinf(max) && std::fabs(d) > kMaxDataMagnitude) {
-        if (m_file) m_file->Add(m_path, "expected " + wanted + ", at most 1e9 in size, got " + DescribeJson(*m_node));
+        if (m_file)
+            m_file->Add(m_path, "expected " + wanted + " and at most 1e9 in size, got " + DescribeJson(*m_node));
         return fallback;
     }
     if (d != 0 && std::fabs(d) < kMinDataMagnitude) {
-        if (m_file) m_file->Add(m_path, "expected " + wanted + ", 0 or at least 1e-9 in size, got " + DescribeJson(*m_node));
+        if (m_file)
+            m_file->Add(m_path,
+                        "expected " + wanted + " and either 0 or at least 1e-9 in size, got " + DescribeJson(*m_node));
         return fallback;
     }
     // Compare as float: "0.1" in the file must pass FloatAtLeast(0.1f) even
