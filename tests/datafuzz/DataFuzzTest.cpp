@@ -37,8 +37,8 @@ std::uint64_t Seed() {
     const char* s = std::getenv("HORDE_FUZZ_SEED");
     return s && *s ? std::strtoull(s, nullptr, 10) : kDefaultSeed;
 }
-// Two mutations of each of the game's data files: enough to meet every kind
-// in every file over a few seeds, few enough for a sanitizer build on two cores.
+// Four mutations of each of the game's data files (about 170 cases, some 20 s
+// under the sanitizers): every kind meets every file over a few seeds.
 constexpr int kMutationsPerFile = 4;
 // Accepted mutations are played together, a few folders' worth per run,
 // and one by one only when a batch fails, to name the one at fault.
