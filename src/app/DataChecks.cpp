@@ -1,9 +1,13 @@
 #include "app/DataChecks.h"
 
+#include <algorithm>
+
 #include "platform/Localization.h"
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/data/DataCatalog.h"
+#include "platform/render/SpriteRecipes.h"
+#include "services/SoundController.h"   // the cues the game plays
 #include "run/MapData.h"
 #include "run/RunConfig.h"
 #include "home/UtilGame.h"
@@ -28,6 +32,15 @@ namespace horde {
 
 namespace {
 
+// The recipe and animator files the game's code draws on. Without one the
+// game would still start, with magenta stand-ins or a hero that never moves,
+// so a missing one is refused like any other bad data.
+const std::vector<std::string> kSpriteRecipeFiles = {
+    "enemies.json", "grounds.json",       "hero_player.json",  "hud.json",           "pickups.json",
+    "placeholders.json", "skill_icons.json", "skills.json",    "skills_auras.json",  "skills_missiles.json",
+    "skills_returning.json", "skills_strikes.json"};
+const std::vector<std::string> kAnimatorFiles = {"figures.json", "foe.json", "hero.json"};
+
 std::vector<DataError> LoadAppSettings(const std::filesystem::path& dataDir, bool apply) {
     DataFile file = DataFile::Load(dataDir, "app.json");
     DataReader root = file.Root();
@@ -36,6 +49,79 @@ std::vector<DataError> LoadAppSettings(const std::filesystem::path& dataDir, boo
     if (file.Ok() && id.empty()) root.Field("packageIdentifier").Error("must not be empty");
     if (apply && file.Ok()) UtilGame::SetPackageIdentifier(id);
     return file.Errors();
+}
+
+// Every cue the game plays needs its recipe: without one the cue is silent
+// and the only sign is a log line in the middle of a run.
+std::vector<DataError> CheckSoundCues(const std::filesystem::path& dataDir) {
+    std::vector<DataError> errors;
+    SoundRecipes recipes;
+    if (!LoadSoundRecipes(dataDir, recipes).empty()) return errors;   // the sounds check reports those
+    for (int i = 0; i < SoundController::kCueCount; ++i) {
+        auto cue = Type_Sound(i);
+        std::string_view name = SoundController::CueName(cue);
+        bool music = cue == Type_Sound::Music;
+        bool found = music ? recipes.tracks.count(name) > 0 : recipes.cues.count(name) > 0;
+        if (!found)
+            errors.push_back({"data/" + std::string(music ? SoundBank::kMusicFile : SoundBank::kSoundsFile),
+                              DataPathJoin(music ? "tracks" : "cues", name), "missing: the game plays this sound"});
+    }
+    return errors;
+}
+
+// The hero is drawn by the figure hero.json names, in the skin it names, and
+// plays that figure's animations by name: each must be in data/animators, or
+// the run starts with a hero that stands still or is drawn wrong.
+std::vector<DataError> CheckHeroFigure(const std::filesystem::path& dataDir) {
+    std::vector<DataError> errors;
+    HeroData hero;
+    if (!HeroData::Load(dataDir, hero).empty()) return errors;   // the hero check reports those
+    const std::string file = "data/" + std::string(HeroData::kFile);
+    std::shared_ptr<const Figure> figure;
+    for (const auto& f : AnimationLibrary::FiguresIn(dataDir))
+        if (f->name == hero.figure) figure = f;
+    // The files that hold figures, and the one that holds this one: a
+    // mistake here may as well be in them as in hero.json, so they are named.
+    std::vector<std::string> holders;
+    std::string figureFile;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir / AnimationLibrary::kFolder, ec)) {
+        std::string rel = std::string(AnimationLibrary::kFolder) + "/" + entry.path().filename().string();
+        if (entry.path().extension() != ".json") continue;
+        DataFile f = DataFile::Load(dataDir, rel);
+        if (!f.Root().Has("figures")) continue;
+        holders.push_back(f.Name());
+        if (f.Root().Field("figures").Has(hero.figure)) figureFile = f.Name();
+    }
+    std::sort(holders.begin(), holders.end());
+    if (!figure) {
+        std::string where;
+        for (const std::string& h : holders) where += (where.empty() ? "" : ", ") + h;
+        errors.push_back({file, "figure",
+                          "no figure " + DataQuote(hero.figure) + " in " + (where.empty() ? "data/animators" : where)});
+        return errors;
+    }
+    const std::string theFigure = "figure " + DataQuote(figure->name) + " of " + figureFile;
+    auto hasAnimation = [&](const std::string& name) {
+        return std::any_of(figure->animations.begin(), figure->animations.end(),
+                           [&](const FigureAnimation& a) { return a.name == name; });
+    };
+    if (!hero.skin.empty() && std::find(figure->skins.begin(), figure->skins.end(), hero.skin) == figure->skins.end())
+        errors.push_back({file, "skin", theFigure + " has no skin " + DataQuote(hero.skin)});
+    const std::pair<const char*, const std::string*> names[] = {{"animationNames.idle", &hero.idleAnimationName},
+                                                                {"animationNames.run", &hero.runAnimationName},
+                                                                {"animationNames.die", &hero.dieAnimationName}};
+    for (const auto& [path, name] : names)
+        if (!hasAnimation(*name))
+            errors.push_back({file, path, theFigure + " has no animation " + DataQuote(*name)});
+    if (hero.animator)
+        for (std::size_t i = 0; i < hero.animator->states().size(); ++i) {
+            const std::string& state = hero.animator->states()[i].name;
+            if (!hasAnimation(state))
+                errors.push_back({file, DataPathIndex("animator.states", i) + ".name",
+                                  theFigure + " has no animation " + DataQuote(state)});
+        }
+    return errors;
 }
 
 } // namespace
@@ -80,13 +166,17 @@ void RegisterDataChecks() {
         return RunConfig::Load(d, scratch);
     });
     Localization::RegisterDataCheck(catalog);
+    AnimationLibrary::SetRequiredFiles(kAnimatorFiles);
     AnimationLibrary::RegisterDataCheck(catalog);   // data/animators/*.json
+    RegisterSpriteRecipeCheck(catalog, kSpriteRecipeFiles);   // data/sprites/*.json
     SoundBank::RegisterDataCheck(catalog);
+    catalog.RegisterCheck("sound cues", CheckSoundCues);
     Physics2D::RegisterDataCheck(catalog);
     RegisterPoolDataCheck(catalog);
     RegisterWaveDataCheck(catalog);   // foes: data/waves/*.json and the maps' spawnCreepData
     XPData::RegisterDataCheck(catalog);     // hero: data/xp.json
     HeroData::RegisterDataCheck(catalog);   // hero: data/hero.json
+    catalog.RegisterCheck("hero figure", CheckHeroFigure);
     RegisterSkillDataCheck(catalog);   // skills: data/skills.json
     RegisterCharmDataCheck(catalog);   // charms: data/charms.json
     DropTables::RegisterDataCheck(catalog);      // pickups: data/drops.json

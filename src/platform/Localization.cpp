@@ -58,6 +58,8 @@ LanguageSet ReadLanguages(const std::filesystem::path& dataDir) {
     root.AllowOnly({"enabled"});
     DataReader enabled = root.Field("enabled");
     std::vector<std::string> names;
+    std::vector<DataReader> entries; // where each name is listed, for errors about its file
+    std::set<std::string> lowered;   // names as compared: case does not make a new language
     enabled.ForEach([&](DataReader entry) {
         std::string name = entry.String();
         if (!entry.IsString()) return;
@@ -65,20 +67,30 @@ LanguageSet ReadLanguages(const std::filesystem::path& dataDir) {
             entry.Error("expected a language name (letters, digits, '_' or '-'), got " + entry.Describe());
             return;
         }
-        for (const std::string& n : names) {
-            if (SameName(n, name)) {
-                entry.Error("\"" + name + "\" is listed twice");
-                return;
-            }
+        std::string key = name;
+        std::transform(key.begin(), key.end(), key.begin(), AsciiLower);
+        if (!lowered.insert(key).second) {
+            entry.Error(DataQuote(name) + " is listed twice");
+            return;
         }
         names.push_back(name);
+        entries.push_back(entry);
     });
     // English is what every other language falls back to and is checked against.
     if (enabled.IsArray() && std::find(names.begin(), names.end(), Localization::kFallbackLanguage) == names.end())
         enabled.Error("must list " + std::string(Localization::kFallbackLanguage) + ": it is the fallback");
+    // A listed language without its file is the list's mistake as much as a missing file.
+    std::vector<bool> present(names.size(), true);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::error_code ec;
+        present[i] = std::filesystem::exists(dataDir / LanguageFile(names[i]), ec);
+        if (!present[i]) entries[i].Error("names a language with no file data/" + LanguageFile(names[i]));
+    }
     Append(set.errors, list.Errors());
 
-    for (const std::string& name : names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!present[i]) continue;
+        const std::string& name = names[i];
         DataFile file = DataFile::Load(dataDir, LanguageFile(name));
         TermTable table;
         file.Root().ForEachField([&](const std::string& term, DataReader text) {
@@ -207,7 +219,7 @@ std::vector<DataError> Localization::CheckFiles(const std::filesystem::path& dat
         for (const auto& [term, text] : table)
             if (!english->second.count(term))
                 errors.push_back(DataError{file, DataPathJoin("", term),
-                                           "term not in " + std::string(kFallbackLanguage)});
+                                           "term not in data/" + LanguageFile(std::string(kFallbackLanguage))});
     }
     return errors;
 }

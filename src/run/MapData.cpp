@@ -24,9 +24,10 @@ std::vector<DataError> MapData::Read(const std::filesystem::path& dataDir, MapDa
         r.deadZoneWidth = m.Field("deadZoneWidth").FloatAtLeast(0);
         r.deadZoneHeight = m.Field("deadZoneHeight").FloatAtLeast(0);
         r.cameraOrthoGraphicSize = m.Field("cameraOrthoGraphicSize").FloatAbove(0, 8);
-        r.spawnBossData = m.Optional("spawnBossData").String();
-        r.spawnCreepData = m.Optional("spawnCreepData").String();
-        r.spawnMiniBossData = m.Optional("spawnMiniBossData").String();
+        // Files of the data folder: a path that climbs out of it is refused here.
+        r.spawnBossData = m.Optional("spawnBossData").DataPath();
+        r.spawnCreepData = m.Optional("spawnCreepData").DataPath();
+        r.spawnMiniBossData = m.Optional("spawnMiniBossData").DataPath();
         r.bossBarrier = m.Optional("bossBarrier").String();
         r.isAllowSpawnTop = m.Field("isAllowSpawnTop").Bool();
         r.isAllowSpawnBottom = m.Field("isAllowSpawnBottom").Bool();

@@ -33,7 +33,7 @@ template <class F> void ForEachMapScenario(const std::filesystem::path& dataDir,
     // maps.json's own problems are the maps check's to report.
     maps.Root().Optional("maps").ForEach([&](DataReader m) {
         DataReader field = m.Optional("spawnCreepData");
-        if (field.IsString()) f(field.String(), field);
+        if (field.IsString() && IsDataRelativePath(field.String())) f(field.String(), field);
     });
 }
 
@@ -114,8 +114,10 @@ std::vector<DataError> SpawnScenarioData::CheckAll(const std::filesystem::path& 
         DataReader field = m.Optional("spawnCreepData");
         if (!field.IsString()) return;
         std::string rel = field.String();
-        if (rel.empty() || !std::filesystem::is_regular_file(dataDir / rel, ec))
-            errors.push_back({maps.Name(), field.Path(), "no wave scenario file data/" + rel});
+        // A path out of the data folder is the maps check's to report.
+        if (!IsDataRelativePath(rel)) return;
+        if (!std::filesystem::is_regular_file(dataDir / rel, ec))
+            errors.push_back({maps.Name(), field.Path(), "no wave scenario file data/" + ShortenForMessage(rel, 120)});
     });
     return errors;
 }

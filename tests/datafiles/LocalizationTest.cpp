@@ -191,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenSet{"NoList", {{"lang/English.json", "{}"}}, {"data/lang/languages.json: file not found"}},
         BrokenSet{"EnabledFileMissing",
                   {{"lang/languages.json", R"({"enabled": ["English", "French"]})"}, {"lang/English.json", "{}"}},
-                  {"data/lang/French.json: file not found"}},
+                  // Named where it is listed: the list may be the mistake.
+                  {"data/lang/languages.json: enabled[1]: names a language with no file data/lang/French.json"}},
         BrokenSet{"EnglishNotListed",
                   {{"lang/languages.json", R"({"enabled": ["Vietnamese"]})"}, {"lang/Vietnamese.json", "{}"}},
                   {"data/lang/languages.json: enabled: must list English: it is the fallback"}},
@@ -225,7 +226,7 @@ TEST_F(LocalizationTest, CheckNamesEveryMissingAndUnexpectedTerm) {
               (std::vector<std::string>{
                   "data/lang/Vietnamese.json: ui/cancel: missing term",
                   "data/lang/Vietnamese.json: ui/only_en: missing term",
-                  "data/lang/Vietnamese.json: ui/cancle: term not in English",
+                  "data/lang/Vietnamese.json: ui/cancle: term not in data/lang/English.json",
               }));
 }
 

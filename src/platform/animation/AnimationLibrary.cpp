@@ -20,15 +20,24 @@ Loaded& Current() {
     return loaded;
 }
 
+std::vector<std::string>& Required() {
+    static std::vector<std::string> required;
+    return required;
+}
+
 Loaded ReadAll(const std::filesystem::path& dataDir) {
     Loaded out;
     std::filesystem::path folder = dataDir / AnimationLibrary::kFolder;
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return out;   // a game without animators is allowed
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path().filename().string());
-    std::sort(files.begin(), files.end());   // the same order, and so the same errors, everywhere
+    // The files the game asks for must be there (loading one that is not
+    // reports it); any others in the folder are read as well.
+    std::vector<std::string> files = Required();
+    if (std::filesystem::is_directory(folder, ec))
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+            if (entry.is_regular_file() && entry.path().extension() == ".json")
+                files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end()); // the same order, and so the same errors, everywhere
+    files.erase(std::unique(files.begin(), files.end()), files.end());
 
     // Figures may be split over files; a name may appear in only one of them.
     std::map<std::string, std::string> figureFile;
@@ -41,7 +50,8 @@ Loaded ReadAll(const std::filesystem::path& dataDir) {
             for (auto& f : set.figures) {
                 auto [it, fresh] = figureFile.emplace(f->name, file.Name());
                 if (!fresh)
-                    root.Field("figures").Field(f->name).Error("figure \"" + f->name + "\" is already in " + it->second);
+                    root.Field("figures").Field(f->name).Error("figure " + DataQuote(f->name) + " is already in " +
+                                                               it->second);
                 else
                     out.figures[f->name] = f;
             }
@@ -62,7 +72,19 @@ std::vector<DataError> AnimationLibrary::Load(const std::filesystem::path& dataD
     return loaded.errors;
 }
 
-std::vector<DataError> AnimationLibrary::CheckFiles(const std::filesystem::path& dataDir) { return ReadAll(dataDir).errors; }
+void AnimationLibrary::SetRequiredFiles(std::vector<std::string> fileNames) { Required() = std::move(fileNames); }
+
+std::vector<DataError> AnimationLibrary::CheckFiles(const std::filesystem::path& dataDir) {
+    return ReadAll(dataDir).errors;
+}
+
+std::vector<std::shared_ptr<const Figure>> AnimationLibrary::FiguresIn(const std::filesystem::path& dataDir) {
+    Loaded loaded = ReadAll(dataDir);
+    std::vector<std::shared_ptr<const Figure>> figures;
+    if (!loaded.errors.empty()) return figures;
+    for (auto& [name, figure] : loaded.figures) figures.push_back(figure);
+    return figures;
+}
 
 void AnimationLibrary::RegisterDataCheck(DataCatalog& catalog) {
     catalog.RegisterCheck("animators", [](const std::filesystem::path& dataDir) { return CheckFiles(dataDir); });

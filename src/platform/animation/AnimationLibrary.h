@@ -4,6 +4,7 @@
 // animator controller, named after the file (data/animators/hero.json is "hero").
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,8 +26,16 @@ public:
     static std::vector<DataError> Load(const std::filesystem::path& dataDir);
     // The --check-data check: the same reading, keeping nothing.
     static std::vector<DataError> CheckFiles(const std::filesystem::path& dataDir);
+    // The files of data/animators/ the game cannot do without ("hero.json"):
+    // Load and CheckFiles report each one that is missing.
+    static void SetRequiredFiles(std::vector<std::string> fileNames);
     // Registers CheckFiles as "animators".
     static void RegisterDataCheck(DataCatalog& catalog);
+
+    // Every figure of a data folder, read without installing anything: for
+    // checks of the data that names them. Empty if any animator file is bad
+    // (the "animators" check reports that).
+    static std::vector<std::shared_ptr<const Figure>> FiguresIn(const std::filesystem::path& dataDir);
 
     // Null, after logging, when nothing of that name was loaded.
     static std::shared_ptr<const AnimatorController> Controller(std::string_view name);

@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::string_view kComparisons[] = {"equals", "notEquals", "greater", "less"};
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) { return DataQuote(s); }
 
 AnimatorCondition ReadCondition(DataReader c, const AnimatorController& ctl,
                                 const std::vector<AnimatorParameter>& params) {
@@ -37,13 +37,14 @@ AnimatorCondition ReadCondition(DataReader c, const AnimatorController& ctl,
         c.Error("needs one of \"equals\", \"notEquals\", \"greater\", \"less\" for " + Quoted(p.name));
         return cond;
     }
-    for (size_t i = 1; i < given.size(); ++i) c.Field(given[i]).Error("only one comparison per condition");
+    for (size_t i = 1; i < given.size(); ++i)
+        c.Field(given[i]).Error("only one comparison per condition");
     std::string_view op = given.front();
     DataReader value = c.Field(op);
-    cond.op = op == "equals" ? ConditionOp::Equals
-            : op == "notEquals" ? ConditionOp::NotEquals
-            : op == "greater" ? ConditionOp::Greater
-                              : ConditionOp::Less;
+    cond.op = op == "equals"      ? ConditionOp::Equals
+              : op == "notEquals" ? ConditionOp::NotEquals
+              : op == "greater"   ? ConditionOp::Greater
+                                  : ConditionOp::Less;
     switch (p.type) {
     case AnimatorParameterType::Bool:
         if (cond.op == ConditionOp::Greater || cond.op == ConditionOp::Less)
@@ -51,9 +52,14 @@ AnimatorCondition ReadCondition(DataReader c, const AnimatorController& ctl,
         else
             cond.flag = value.Bool();
         break;
-    case AnimatorParameterType::Int: cond.integer = value.Int(); break;
-    case AnimatorParameterType::Float: cond.number = value.Float(); break;
-    case AnimatorParameterType::Trigger: break;
+    case AnimatorParameterType::Int:
+        cond.integer = value.Int();
+        break;
+    case AnimatorParameterType::Float:
+        cond.number = value.Float();
+        break;
+    case AnimatorParameterType::Trigger:
+        break;
     }
     return cond;
 }
@@ -61,15 +67,13 @@ AnimatorCondition ReadCondition(DataReader c, const AnimatorController& ctl,
 } // namespace
 
 int AnimatorController::FindState(std::string_view name) const {
-    for (size_t i = 0; i < m_states.size(); ++i)
-        if (m_states[i].name == name) return int(i);
-    return -1;
+    auto it = m_stateIndex.find(name);
+    return it == m_stateIndex.end() ? -1 : it->second;
 }
 
 int AnimatorController::FindParameter(std::string_view name) const {
-    for (size_t i = 0; i < m_parameters.size(); ++i)
-        if (m_parameters[i].name == name) return int(i);
-    return -1;
+    auto it = m_parameterIndex.find(name);
+    return it == m_parameterIndex.end() ? -1 : it->second;
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::Read(DataReader root, std::string name) {
@@ -83,23 +87,34 @@ std::shared_ptr<AnimatorController> AnimatorController::Read(DataReader root, st
         AnimatorParameter param;
         DataReader nameField = p.Field("name");
         param.name = nameField.String();
-        if (nameField.IsString() && param.name.empty()) nameField.Error("must not be empty");
+        if (nameField.IsString() && param.name.empty())
+            nameField.Error("must not be empty");
         else if (nameField.IsString() && ctl->FindParameter(param.name) >= 0)
             nameField.Error(Quoted(param.name) + " is already a parameter");
         param.type = p.Field("type").OneOf<AnimatorParameterType>({{"bool", AnimatorParameterType::Bool},
-                                                                    {"int", AnimatorParameterType::Int},
-                                                                    {"float", AnimatorParameterType::Float},
-                                                                    {"trigger", AnimatorParameterType::Trigger}},
-                                                                   AnimatorParameterType::Bool);
+                                                                   {"int", AnimatorParameterType::Int},
+                                                                   {"float", AnimatorParameterType::Float},
+                                                                   {"trigger", AnimatorParameterType::Trigger}},
+                                                                  AnimatorParameterType::Bool);
         DataReader def = p.Optional("default");
         if (def.Exists()) {
             switch (param.type) {
-            case AnimatorParameterType::Bool: param.defaultBool = def.Bool(); break;
-            case AnimatorParameterType::Int: param.defaultInt = def.Int(); break;
-            case AnimatorParameterType::Float: param.defaultFloat = def.Float(); break;
-            case AnimatorParameterType::Trigger: def.Error("a trigger has no default: it starts unset"); break;
+            case AnimatorParameterType::Bool:
+                param.defaultBool = def.Bool();
+                break;
+            case AnimatorParameterType::Int:
+                param.defaultInt = def.Int();
+                break;
+            case AnimatorParameterType::Float:
+                param.defaultFloat = def.Float();
+                break;
+            case AnimatorParameterType::Trigger:
+                def.Error("a trigger has no default: it starts unset");
+                break;
             }
         }
+        // The first of two same names is the one found, as before.
+        ctl->m_parameterIndex.emplace(param.name, int(ctl->m_parameters.size()));
         ctl->m_parameters.push_back(std::move(param));
     });
 
@@ -111,10 +126,12 @@ std::shared_ptr<AnimatorController> AnimatorController::Read(DataReader root, st
         DataReader nameField = s.Field("name");
         state.name = nameField.String();
         if (nameField.IsString()) {
-            if (state.name.empty()) nameField.Error("must not be empty");
+            if (state.name.empty())
+                nameField.Error("must not be empty");
             else if (state.name == kAnyStateName)
                 nameField.Error(Quoted(kAnyStateName) + " stands for every state in transitions; choose another name");
-            else if (ctl->FindState(state.name) >= 0) nameField.Error(Quoted(state.name) + " is already a state");
+            else if (ctl->FindState(state.name) >= 0)
+                nameField.Error(Quoted(state.name) + " is already a state");
         }
         state.length = s.Field("length").FloatAbove(0, 1);
         state.loop = s.Optional("loop").Bool(false);
@@ -124,12 +141,15 @@ std::shared_ptr<AnimatorController> AnimatorController::Read(DataReader root, st
             std::string pname = speedParam.String();
             int pi = ctl->FindParameter(pname);
             if (speedParam.IsString()) {
-                if (pi < 0) speedParam.Error("no parameter named " + Quoted(pname));
+                if (pi < 0)
+                    speedParam.Error("no parameter named " + Quoted(pname));
                 else if (ctl->m_parameters[size_t(pi)].type != AnimatorParameterType::Float)
                     speedParam.Error(Quoted(pname) + " is not a float parameter");
-                else state.speedParameter = pi;
+                else
+                    state.speedParameter = pi;
             }
         }
+        ctl->m_stateIndex.emplace(state.name, int(ctl->m_states.size()));
         ctl->m_states.push_back(std::move(state));
     });
     if (states.IsArray() && states.Size() == 0) states.Error("needs at least one state");
@@ -175,8 +195,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Read(DataReader root, st
             conditions.Error("needs at least one condition when there is no exit time");
         DataReader toSelf = t.Optional("canTransitionToSelf");
         tr.canTransitionToSelf = toSelf.Bool(false);
-        if (toSelf.Exists() && from >= 0)
-            toSelf.Error("only applies to transitions from " + Quoted(kAnyStateName));
+        if (toSelf.Exists() && from >= 0) toSelf.Error("only applies to transitions from " + Quoted(kAnyStateName));
         if (from == -2 || to == -2) return;
         tr.from = from;
         tr.to = to;
@@ -185,7 +204,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Read(DataReader root, st
     return ctl;
 }
 
-AnimatorController::LoadResult AnimatorController::Load(const std::filesystem::path& dataDir, std::string_view relPath) {
+AnimatorController::LoadResult AnimatorController::Load(const std::filesystem::path& dataDir,
+                                                        std::string_view relPath) {
     DataFile file = DataFile::Load(dataDir, relPath);
     auto ctl = Read(file.Root(), std::filesystem::path(relPath).stem().string());
     LoadResult result;

@@ -17,6 +17,8 @@
 // "equals" / "notEquals"; ints and floats also "greater" / "less"; a trigger
 // takes no comparison and is used up by the transition it fires.
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,10 +40,10 @@ struct AnimatorParameter {
 
 struct AnimatorState {
     std::string name;
-    float length = 1;          // seconds at speed 1
+    float length = 1; // seconds at speed 1
     bool loop = false;
     float speed = 1;
-    int speedParameter = -1;   // a float parameter multiplying speed, or -1
+    int speedParameter = -1; // a float parameter multiplying speed, or -1
 };
 
 enum class ConditionOp { Equals, NotEquals, Greater, Less, TriggerSet };
@@ -49,18 +51,18 @@ enum class ConditionOp { Equals, NotEquals, Greater, Less, TriggerSet };
 struct AnimatorCondition {
     int parameter = 0;
     ConditionOp op = ConditionOp::Equals;
-    bool flag = false;   // for bools
-    int integer = 0;     // for ints
-    float number = 0;    // for floats
+    bool flag = false; // for bools
+    int integer = 0;   // for ints
+    float number = 0;  // for floats
 };
 
 struct AnimatorTransition {
     static constexpr int kAnyState = -1;
-    int from = kAnyState;    // state index, or kAnyState
+    int from = kAnyState; // state index, or kAnyState
     int to = 0;
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;      // normalised: 1 is the end of the first play of the state
+    float exitTime = 1; // normalised: 1 is the end of the first play of the state
     // Only for any-state transitions: may fire while already in `to`. Off by
     // default, so that a held condition does not restart its state every frame.
     bool canTransitionToSelf = false;
@@ -72,7 +74,7 @@ public:
     static constexpr std::string_view kAnyStateName = "any";
 
     struct LoadResult {
-        std::shared_ptr<const AnimatorController> controller;   // null when there were errors
+        std::shared_ptr<const AnimatorController> controller; // null when there were errors
         std::vector<DataError> errors;
     };
     // Reads <dataDir>/<relPath>; the controller is named after the file's stem.
@@ -88,13 +90,17 @@ public:
     const std::vector<AnimatorTransition>& transitions() const { return m_transitions; }
     int defaultState() const { return m_defaultState; }
 
-    int FindState(std::string_view name) const;       // -1 when there is none
-    int FindParameter(std::string_view name) const;   // -1 when there is none
+    int FindState(std::string_view name) const;     // -1 when there is none
+    int FindParameter(std::string_view name) const; // -1 when there is none
 
 private:
     std::string m_name;
     std::vector<AnimatorParameter> m_parameters;
     std::vector<AnimatorState> m_states;
+    // Name to index, filled as the file is read: a controller with thousands
+    // of states must not take a linear search per name.
+    std::map<std::string, int, std::less<>> m_parameterIndex;
+    std::map<std::string, int, std::less<>> m_stateIndex;
     std::vector<AnimatorTransition> m_transitions;
     int m_defaultState = 0;
 };

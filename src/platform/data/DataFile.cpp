@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -14,19 +15,68 @@ namespace horde {
 
 using nlohmann::json;
 
+namespace {
+// Anything quoted from a file is cut to this: a 50 MB name must give a line
+// people can read, not a 50 MB one.
+constexpr std::size_t kMaxErrorPath = 240;
+constexpr std::size_t kMaxErrorMessage = 400;
+
+// Bytes that are not UTF-8 (a parse error quotes what it read) are written
+// as \xFF, so an error line is always text a terminal or a log can show.
+std::string EscapeBadUtf8(std::string text) {
+    auto sequenceLength = [&](std::size_t i) -> std::size_t {
+        auto u = static_cast<unsigned char>(text[i]);
+        std::size_t n = u < 0x80 ? 1 : (u >> 5) == 0x6 ? 2 : (u >> 4) == 0xE ? 3 : (u >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + n > text.size() || (n == 2 && u < 0xC2)) return 0;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+        return n;
+    };
+    std::size_t i = 0;
+    while (i < text.size() && sequenceLength(i) > 0)
+        i += sequenceLength(i);
+    if (i == text.size()) return text;
+    std::string out = text.substr(0, i);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    while (i < text.size()) {
+        std::size_t n = sequenceLength(i);
+        if (n > 0) {
+            out.append(text, i, n);
+            i += n;
+        } else {
+            auto u = static_cast<unsigned char>(text[i++]);
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        }
+    }
+    return out;
+}
+} // namespace
+
 namespace detail {
 struct DataFileState {
     std::string name;
     json root;
     bool parsed = false;
     std::vector<DataError> errors;
+    // path + '\0' + message of every error so far: a file with tens of
+    // thousands of bad entries must still be checked in one pass, not in
+    // time that grows with the square of its errors.
+    std::unordered_set<std::string> seen;
+    // Node address + what was wanted, for type errors already given.
+    std::unordered_set<std::string> typeErrors;
 
-    void Add(std::string path, std::string message) {
+    void Add(std::string path, std::string message, int line = 0, int column = 0) {
         // The same read can happen twice (a loader asking for two fields of a
         // value that is not an object); one line per problem is enough.
-        for (const DataError& e : errors)
-            if (e.path == path && e.message == message) return;
-        errors.push_back(DataError{name, std::move(path), std::move(message)});
+        path = ShortenForMessage(EscapeBadUtf8(std::move(path)), kMaxErrorPath);
+        message = ShortenForMessage(EscapeBadUtf8(std::move(message)), kMaxErrorMessage);
+        std::string key = path;
+        key += '\0';
+        key += message;
+        if (!seen.insert(std::move(key)).second) return;
+        errors.push_back(DataError{name, std::move(path), std::move(message), line, column});
     }
 };
 } // namespace detail
@@ -34,6 +84,9 @@ struct DataFileState {
 namespace {
 
 constexpr std::size_t kMaxShownValue = 60;
+// The sizes a number read as a float may have without bounds of its loader's own.
+constexpr double kMaxDataMagnitude = 1e9;
+constexpr double kMinDataMagnitude = 1e-9;
 
 // Shortest text that reads back as the same float: bounds in messages should
 // say 0.1, not 0.100000001490116.
@@ -48,7 +101,8 @@ std::string DescribeJson(const json& j) {
     std::string s = j.dump(-1, ' ', false, json::error_handler_t::replace);
     if (s.size() <= kMaxShownValue) return s;
     std::size_t cut = kMaxShownValue;
-    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // keep UTF-8 whole
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
+        --cut; // keep UTF-8 whole
     return s.substr(0, cut) + "...";
 }
 
@@ -90,18 +144,134 @@ std::string ParseMessage(const std::string& what) {
     return bracket == std::string::npos ? what : what.substr(bracket + 2);
 }
 
+// Builds the document as nlohmann's own parser does, with two checks that
+// parser does not make: an object naming the same key twice (nlohmann keeps
+// the last, so the first value would vanish without a word) and nesting
+// deeper than kMaxDataDepth (describing or copying such a value recurses once
+// per level, and a few thousand levels overflow the stack).
+class DocumentBuilder {
+public:
+    explicit DocumentBuilder(detail::DataFileState& state) : m_state(state) {}
+
+    bool null() { return Put(json(nullptr)); }
+    bool boolean(bool v) { return Put(json(v)); }
+    bool number_integer(json::number_integer_t v) { return Put(json(v)); }
+    bool number_unsigned(json::number_unsigned_t v) { return Put(json(v)); }
+    bool number_float(json::number_float_t v, const json::string_t&) { return Put(json(v)); }
+    bool string(json::string_t& v) { return Put(json(std::move(v))); }
+    bool binary(json::binary_t& v) { return Put(json::binary(std::move(v))); }
+
+    bool start_object(std::size_t) { return Open(json::object()); }
+    bool start_array(std::size_t) { return Open(json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+
+    bool key(json::string_t& k) {
+        Frame& top = m_stack.back();
+        if (top.node->contains(k)) {
+            // Reported once per key and object; the later value is kept so
+            // the rest of the file can still be checked.
+            m_state.Add(DataPathJoin(PathOfOpen(), k), "the same key appears twice in this object");
+        }
+        top.key = std::move(k);
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string&, const json::exception& e) {
+        m_failed = true;
+        int line = 0, column = 0;
+        // The position counts the offending character itself (1-based).
+        LineColumnAt(m_text, position > 0 ? position - 1 : 0, line, column);
+        m_state.Add("", ParseMessage(e.what()), line, column);
+        return false;
+    }
+
+    bool Run(std::string_view text) {
+        m_text = text;
+        bool ok = json::sax_parse(text.begin(), text.end(), this, json::input_format_t::json, true, false);
+        return ok && !m_failed && m_hasRoot;
+    }
+
+private:
+    struct Frame {
+        json* node;
+        std::string key; // the key whose value comes next, in an object
+    };
+
+    // Where the next value goes: the root, the end of the open array or the
+    // pending key of the open object.
+    json* Slot() {
+        if (m_stack.empty()) {
+            m_hasRoot = true;
+            return &m_state.root;
+        }
+        Frame& top = m_stack.back();
+        if (top.node->is_array()) {
+            top.node->push_back(json());
+            return &top.node->back();
+        }
+        return &(*top.node)[top.key];
+    }
+
+    bool Put(json&& value) {
+        *Slot() = std::move(value);
+        return true;
+    }
+
+    bool Open(json&& container) {
+        if (m_stack.size() >= kMaxDataDepth) {
+            m_failed = true;
+            m_state.Add(PathOfNext(), "nested deeper than " + std::to_string(kMaxDataDepth) + " levels");
+            return false;
+        }
+        json* slot = Slot();
+        *slot = std::move(container);
+        // Safe to keep: an array only grows at its end while it is the open
+        // container, and then nothing inside it is on the stack.
+        m_stack.push_back(Frame{slot, {}});
+        return true;
+    }
+
+    bool Close() {
+        m_stack.pop_back();
+        return true;
+    }
+
+    // The path of the innermost open container.
+    std::string PathOfOpen() const { return PathUpTo(m_stack.size()); }
+    // The path of the value about to be added to it.
+    std::string PathOfNext() const {
+        if (m_stack.empty()) return "";
+        const Frame& top = m_stack.back();
+        return top.node->is_array() ? DataPathIndex(PathOfOpen(), top.node->size())
+                                    : DataPathJoin(PathOfOpen(), top.key);
+    }
+    // Every open container but the innermost is the parent of the next one:
+    // its last element (array) or its pending key (object).
+    std::string PathUpTo(std::size_t depth) const {
+        std::string path;
+        for (std::size_t i = 0; i + 1 < depth; ++i) {
+            const Frame& f = m_stack[i];
+            path = f.node->is_array() ? DataPathIndex(path, f.node->size() - 1) : DataPathJoin(path, f.key);
+        }
+        return path;
+    }
+
+    detail::DataFileState& m_state;
+    std::string_view m_text;
+    std::vector<Frame> m_stack;
+    bool m_hasRoot = false;
+    bool m_failed = false;
+};
+
 void ParseInto(detail::DataFileState& state, std::string_view text) {
     try {
-        state.root = json::parse(text.begin(), text.end());
-        state.parsed = true;
-    } catch (const json::parse_error& e) {
-        DataError err{state.name, "", ParseMessage(e.what())};
-        // e.byte counts the offending character itself (1-based).
-        LineColumnAt(text, e.byte > 0 ? e.byte - 1 : 0, err.line, err.column);
-        state.errors.push_back(std::move(err));
+        DocumentBuilder builder(state);
+        state.parsed = builder.Run(text);
     } catch (const json::exception& e) {
-        state.errors.push_back(DataError{state.name, "", ParseMessage(e.what())});
+        state.Add("", ParseMessage(e.what()));
     }
+    if (!state.parsed) state.root = json();
 }
 
 const std::string kEmpty;
@@ -111,8 +281,55 @@ const std::string kEmpty;
 // ---------------------------------------------------------------------------
 // DataError and paths
 
+namespace {
+// Steps back from `at` to the first byte of the UTF-8 character there.
+std::size_t CharStart(std::string_view s, std::size_t at) {
+    while (at > 0 && at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80)
+        --at;
+    return at;
+}
+} // namespace
+
+std::string ShortenForMessage(std::string text, std::size_t max) {
+    if (text.size() <= max) return text;
+    constexpr std::string_view kGap = " ... ";
+    std::size_t keep = max > kGap.size() + 2 ? max - kGap.size() : 2;
+    std::size_t head = CharStart(text, keep * 2 / 3);
+    std::size_t tail = CharStart(text, text.size() - (keep - keep * 2 / 3));
+    return text.substr(0, head) + std::string(kGap) + text.substr(tail);
+}
+
+std::string DataQuote(std::string_view text) {
+    std::string quoted = "\"";
+    if (text.size() <= kMaxShownValue) {
+        quoted += text;
+    } else {
+        quoted += text.substr(0, CharStart(text, kMaxShownValue));
+        quoted += "...";
+    }
+    quoted += '"';
+    return quoted;
+}
+
+bool IsDataRelativePath(std::string_view rel) {
+    if (rel.empty() || rel.front() == '/') return false;
+    for (char c : rel)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\\' || c == ':') return false;
+    // Each step must go down: "..", and so any climb out, is refused whole.
+    std::size_t start = 0;
+    while (start <= rel.size()) {
+        std::size_t slash = rel.find('/', start);
+        if (slash == std::string_view::npos) slash = rel.size();
+        if (rel.substr(start, slash - start) == "..") return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
 std::string DataError::ToString() const {
-    std::string s = file;
+    // Errors made by checks outside a DataReader quote what they like; the
+    // line printed is still kept readable.
+    std::string s = ShortenForMessage(EscapeBadUtf8(file), kMaxErrorPath);
     auto separate = [&] {
         if (!s.empty()) s += ": ";
     };
@@ -121,10 +338,10 @@ std::string DataError::ToString() const {
         s += "line " + std::to_string(line) + ", column " + std::to_string(column);
     } else if (!path.empty()) {
         separate();
-        s += path;
+        s += ShortenForMessage(EscapeBadUtf8(path), kMaxErrorPath);
     }
     separate();
-    s += message;
+    s += ShortenForMessage(EscapeBadUtf8(message), kMaxErrorMessage);
     return s;
 }
 
@@ -159,6 +376,12 @@ DataReader DataReader::Absent(std::string path) const { return DataReader(m_file
 
 void DataReader::TypeError(std::string_view wanted) const {
     if (!m_file || !m_node) return;
+    // A loader reading a dozen fields of a value that is not an object asks
+    // the same question a dozen times: answer the repeats before describing
+    // the value again.
+    std::string key(reinterpret_cast<const char*>(&m_node), sizeof m_node);
+    key += wanted;
+    if (!m_file->typeErrors.insert(std::move(key)).second) return;
     m_file->Add(m_path, "expected " + std::string(wanted) + ", got " + DescribeJson(*m_node));
 }
 
@@ -217,8 +440,15 @@ std::vector<std::string> DataReader::Keys() const {
         return keys;
     }
     keys.reserve(m_node->size());
-    for (auto it = m_node->begin(); it != m_node->end(); ++it) keys.push_back(it.key());
+    for (auto it = m_node->begin(); it != m_node->end(); ++it)
+        keys.push_back(it.key());
     return keys;
+}
+
+bool DataReader::ExpectObject() const {
+    if (!m_node) return false;
+    if (!m_node->is_object()) TypeError("an object");
+    return m_node->is_object();
 }
 
 bool DataReader::IsNull() const { return m_node && m_node->is_null(); }
@@ -233,6 +463,20 @@ void DataReader::AllowOnly(std::initializer_list<std::string_view> names) const 
         if (std::find(names.begin(), names.end(), std::string_view(it.key())) == names.end())
             m_file->Add(DataPathJoin(m_path, it.key()), "unknown field");
     }
+}
+
+std::string DataReader::DataPath(std::string_view fallback) const {
+    if (!m_node) return std::string(fallback);
+    if (!m_node->is_string()) {
+        TypeError("a path inside the data folder");
+        return std::string(fallback);
+    }
+    const std::string& rel = m_node->get_ref<const std::string&>();
+    if (!IsDataRelativePath(rel)) {
+        if (m_file) m_file->Add(m_path, "expected a path inside the data folder, got " + DescribeJson(*m_node));
+        return std::string(fallback);
+    }
+    return rel;
 }
 
 void DataReader::Error(std::string message) const {
@@ -281,6 +525,21 @@ float DataReader::ReadFloat(double min, double max, bool minOpen, const std::str
         TypeError(wanted == "a number" ? std::string("a number within float range") : wanted);
         return fallback;
     }
+    // No tuning number is near float's limits; one that is (a speed of 3e38,
+    // a duration of 1e-40) turns into infinities and NaN a few multiplications
+    // later, far from the file that caused it. Explicit bounds beyond these
+    // are for the loader to give.
+    if (std::isinf(max) && std::fabs(d) > kMaxDataMagnitude) {
+        if (m_file)
+            m_file->Add(m_path, "expected " + wanted + " and at most 1e9 in size, got " + DescribeJson(*m_node));
+        return fallback;
+    }
+    if (d != 0 && std::fabs(d) < kMinDataMagnitude) {
+        if (m_file)
+            m_file->Add(m_path,
+                        "expected " + wanted + " and either 0 or at least 1e-9 in size, got " + DescribeJson(*m_node));
+        return fallback;
+    }
     // Compare as float: "0.1" in the file must pass FloatAtLeast(0.1f) even
     // though the double 0.1 is a hair below the float 0.1f.
     float v = static_cast<float>(d);
@@ -302,7 +561,12 @@ double DataReader::Double(double fallback) const {
         TypeError("a number");
         return fallback;
     }
-    return m_node->get<double>();
+    double d = m_node->get<double>();
+    if (std::fabs(d) > kMaxDataMagnitude) {
+        if (m_file) m_file->Add(m_path, "expected a number at most 1e9 in size, got " + DescribeJson(*m_node));
+        return fallback;
+    }
+    return d;
 }
 
 int DataReader::Int(int fallback) const {
@@ -325,13 +589,11 @@ int DataReader::IntInRange(int min, int max, int fallback) const {
 }
 
 float DataReader::FloatAtLeast(float min, float fallback) const {
-    return ReadFloat(min, std::numeric_limits<double>::infinity(), false, "a number >= " + FormatFloat(min),
-                     fallback);
+    return ReadFloat(min, std::numeric_limits<double>::infinity(), false, "a number >= " + FormatFloat(min), fallback);
 }
 
 float DataReader::FloatAbove(float min, float fallback) const {
-    return ReadFloat(min, std::numeric_limits<double>::infinity(), true, "a number > " + FormatFloat(min),
-                     fallback);
+    return ReadFloat(min, std::numeric_limits<double>::infinity(), true, "a number > " + FormatFloat(min), fallback);
 }
 
 float DataReader::FloatInRange(float min, float max, float fallback) const {
@@ -407,8 +669,24 @@ DataFile DataFile::Load(const std::filesystem::path& dataDir, std::string_view r
     std::replace(rel.begin(), rel.end(), '\\', '/');
     file.m_state->name = "data/" + rel;
 
+    if (!IsDataRelativePath(rel)) {
+        file.m_state->name = ShortenForMessage(file.m_state->name, kMaxErrorPath);
+        file.m_state->Add("", "the path leaves the data folder");
+        return file;
+    }
     std::filesystem::path full = dataDir / std::filesystem::path(rel);
     std::error_code ec;
+    // A link inside the folder may still point out of it.
+    std::error_code realError, baseError;
+    std::filesystem::path real = std::filesystem::weakly_canonical(full, realError);
+    std::filesystem::path base = std::filesystem::weakly_canonical(dataDir, baseError);
+    if (!realError && !baseError) {
+        auto [b, r] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
+        if (b != base.end()) {
+            file.m_state->Add("", "the path leaves the data folder");
+            return file;
+        }
+    }
     if (!std::filesystem::is_regular_file(full, ec)) {
         file.m_state->Add("", "file not found");
         return file;
@@ -424,9 +702,7 @@ DataFile DataFile::Load(const std::filesystem::path& dataDir, std::string_view r
     return file;
 }
 
-DataReader DataFile::Root() const {
-    return DataReader(m_state, m_state->parsed ? &m_state->root : nullptr, "");
-}
+DataReader DataFile::Root() const { return DataReader(m_state, m_state->parsed ? &m_state->root : nullptr, ""); }
 
 const std::vector<DataError>& DataFile::Errors() const { return m_state->errors; }
 const std::string& DataFile::Name() const { return m_state->name; }

@@ -35,11 +35,11 @@
 namespace horde {
 
 struct DataError {
-    std::string file;     // as shown to people: "data/maps.json"
-    std::string path;     // inside the file: "maps[3].winTime"; empty for the file as a whole
-    std::string message;  // "expected a number, got \"abc\""
-    int line = 0;         // 1-based, only for parse errors
-    int column = 0;       // 1-based, in characters (not bytes), only for parse errors
+    std::string file;    // as shown to people: "data/maps.json"
+    std::string path;    // inside the file: "maps[3].winTime"; empty for the file as a whole
+    std::string message; // "expected a number, got \"abc\""
+    int line = 0;        // 1-based, only for parse errors
+    int column = 0;      // 1-based, in characters (not bytes), only for parse errors
 
     // "file: path: message", or "file: line L, column C: message" for parse errors.
     std::string ToString() const;
@@ -56,7 +56,7 @@ struct DataFileState;
 // add no further errors, so one mistake gives one line.
 class DataReader {
 public:
-    DataReader() = default;  // detached: reads return fallbacks, errors go nowhere
+    DataReader() = default; // detached: reads return fallbacks, errors go nowhere
 
     // --- Navigation ---
     // Records "missing field" if this is an object without `name`, or "expected
@@ -74,6 +74,10 @@ public:
     std::vector<std::string> Keys() const;
 
     bool Exists() const { return m_node != nullptr; }
+    // True for an object; records "expected an object" for any other value
+    // that is present. Lets a loader skip a bad entry in one step instead of
+    // asking each of its fields.
+    bool ExpectObject() const;
     bool IsNull() const;
     bool IsArray() const;
     bool IsObject() const;
@@ -94,18 +98,18 @@ public:
     int IntAtLeast(int min, int fallback = 0) const;
     int IntInRange(int min, int max, int fallback = 0) const;
     float FloatAtLeast(float min, float fallback = 0) const;
-    float FloatAbove(float min, float fallback = 0) const;  // strictly greater: durations, speeds
+    float FloatAbove(float min, float fallback = 0) const; // strictly greater: durations, speeds
     float FloatInRange(float min, float max, float fallback = 0) const;
 
     // A name out of a fixed list; returns its index, or fallback after recording
     // `expected one of "a", "b", got "c"`.
     int OneOf(std::initializer_list<std::string_view> names, int fallback = 0) const;
     // The same for enums: OneOf<Kind>({{"melee", Kind::Melee}, {"ranged", Kind::Ranged}}, Kind::Melee)
-    template <class E>
-    E OneOf(std::initializer_list<std::pair<std::string_view, E>> choices, E fallback) const {
+    template <class E> E OneOf(std::initializer_list<std::pair<std::string_view, E>> choices, E fallback) const {
         std::vector<std::string_view> names;
         names.reserve(choices.size());
-        for (const auto& c : choices) names.push_back(c.first);
+        for (const auto& c : choices)
+            names.push_back(c.first);
         int i = OneOfNames(names, -1);
         return i < 0 ? fallback : (choices.begin() + i)->second;
     }
@@ -113,8 +117,7 @@ public:
     // --- Walking ---
     // Calls f(DataReader) or f(size_t index, DataReader) for each element;
     // records "expected an array" for any other value that is present.
-    template <class F>
-    void ForEach(F&& f) const {
+    template <class F> void ForEach(F&& f) const {
         std::size_t n = CheckedSize();
         for (std::size_t i = 0; i < n; ++i) {
             if constexpr (std::is_invocable_v<F&, std::size_t, DataReader>)
@@ -124,15 +127,22 @@ public:
         }
     }
     // Calls f(const std::string& key, DataReader) for each field of an object.
-    template <class F>
-    void ForEachField(F&& f) const {
-        for (const std::string& key : Keys()) f(key, Field(key));
+    template <class F> void ForEachField(F&& f) const {
+        for (const std::string& key : Keys())
+            f(key, Field(key));
     }
     // Records "unknown field" for every key not listed: catches typos such as
     // "winTme" that would otherwise silently fall back to a default.
     void AllowOnly(std::initializer_list<std::string_view> names) const;
 
+    // A path to another file of the data folder, relative to it, such as
+    // "waves/map_1.json". Records an error and returns the fallback for
+    // anything that could reach outside the folder ("/etc/passwd",
+    // "../x", "waves/../../x", "C:x"), or an empty one.
+    std::string DataPath(std::string_view fallback = {}) const;
+
     // Records a problem found by the loader itself (duplicate id, bad reference...).
+    // Long messages are shortened: quote names from the file with DataQuote.
     void Error(std::string message) const;
 
     const std::string& Path() const { return m_path; }
@@ -178,6 +188,21 @@ public:
 private:
     std::shared_ptr<detail::DataFileState> m_state;
 };
+
+// How deep objects and arrays may nest in a data file; the game's own files
+// need a handful of levels.
+inline constexpr std::size_t kMaxDataDepth = 64;
+
+// Text from a data file in double quotes, shortened to a readable length
+// (whole UTF-8 characters, "..." where it was cut): for error messages.
+std::string DataQuote(std::string_view text);
+// `text` cut to at most about `max` bytes, keeping its start and its end
+// (whole UTF-8 characters) with " ... " between: every error line goes
+// through this, so a huge value in a file never gives a huge line.
+std::string ShortenForMessage(std::string text, std::size_t max);
+// Whether `rel` names a place inside the data folder: relative, no "..",
+// no backslash, no drive, no control characters, not empty.
+bool IsDataRelativePath(std::string_view rel);
 
 // How error paths spell a step into a field: `name` for plain keys, `["a.b"]`
 // for keys that would be ambiguous after a dot.

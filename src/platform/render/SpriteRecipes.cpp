@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+
+#include "platform/data/DataCatalog.h"
 
 namespace horde {
 namespace {
@@ -28,7 +31,7 @@ float SdPolygon(V2 p, const std::vector<V2>& v) {
         float t = std::clamp(Dot(w, e) / Dot(e, e), 0.0f, 1.0f);
         V2 b{w.x - e.x * t, w.y - e.y * t};
         d = std::min(d, Dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -40,7 +43,7 @@ struct ShapeField {
     std::vector<V2> star;
     float cosR, sinR;
     explicit ShapeField(const RecipeShape& shape) : s(shape) {
-        float r = -shape.rotation * kDeg2Rad;   // y grows down on the canvas
+        float r = -shape.rotation * kDeg2Rad; // y grows down on the canvas
         cosR = std::cos(r);
         sinR = std::sin(r);
         if (s.kind == ShapeKind::Star) {
@@ -55,20 +58,28 @@ struct ShapeField {
     float operator()(V2 p) const {
         V2 q{p.x * cosR - p.y * sinR, p.x * sinR + p.y * cosR};
         switch (s.kind) {
-        case ShapeKind::Circle: return Len(q) - s.radius;
-        case ShapeKind::RoundRect: return SdRoundBox(q, {s.size.x / 2, s.size.y / 2}, s.radius);
-        case ShapeKind::Capsule: return SdRoundBox(q, {s.size.x / 2, s.size.y / 2}, std::min(s.size.x, s.size.y) / 2);
-        case ShapeKind::Ring: return std::fabs(Len(q) - s.radius) - s.thickness / 2;
-        case ShapeKind::Star: return SdPolygon(q, star);
+        case ShapeKind::Circle:
+            return Len(q) - s.radius;
+        case ShapeKind::RoundRect:
+            return SdRoundBox(q, {s.size.x / 2, s.size.y / 2}, s.radius);
+        case ShapeKind::Capsule:
+            return SdRoundBox(q, {s.size.x / 2, s.size.y / 2}, std::min(s.size.x, s.size.y) / 2);
+        case ShapeKind::Ring:
+            return std::fabs(Len(q) - s.radius) - s.thickness / 2;
+        case ShapeKind::Star:
+            return SdPolygon(q, star);
         }
         return 1e9f;
     }
     float HalfHeight() const {
         switch (s.kind) {
         case ShapeKind::RoundRect:
-        case ShapeKind::Capsule: return s.size.y / 2;
-        case ShapeKind::Ring: return s.radius + s.thickness / 2;
-        default: return s.radius;
+        case ShapeKind::Capsule:
+            return s.size.y / 2;
+        case ShapeKind::Ring:
+            return s.radius + s.thickness / 2;
+        default:
+            return s.radius;
         }
     }
 };
@@ -113,7 +124,8 @@ Image RasteriseRecipe(int width, int height, const std::vector<RecipeShape>& sha
                     Over(px, shape.shadow, 1 - SmoothStep(-blur, blur, ds));
                 }
                 float d = field(p);
-                if (shape.outlineWidth > 0 && shape.outline.a > 0) Over(px, shape.outline, std::clamp(0.5f - d, 0.0f, 1.0f));
+                if (shape.outlineWidth > 0 && shape.outline.a > 0)
+                    Over(px, shape.outline, std::clamp(0.5f - d, 0.0f, 1.0f));
                 float inner = std::clamp(0.5f - (d + std::max(0.0f, shape.outlineWidth)), 0.0f, 1.0f);
                 if (inner > 0) {
                     Color fill = shape.fill;
@@ -124,7 +136,8 @@ Image RasteriseRecipe(int width, int height, const std::vector<RecipeShape>& sha
         }
     }
     img.rgba.resize(acc.size());
-    for (size_t i = 0; i < acc.size(); ++i) img.rgba[i] = uint8_t(std::lround(std::clamp(acc[i], 0.0f, 1.0f) * 255.0f));
+    for (size_t i = 0; i < acc.size(); ++i)
+        img.rgba[i] = uint8_t(std::lround(std::clamp(acc[i], 0.0f, 1.0f) * 255.0f));
     return img;
 }
 
@@ -135,53 +148,127 @@ std::vector<SpriteRecipe> ReadRecipes(const DataFile& file) {
         Color c;
         std::string text = r.String();
         if (!ParseHexColor(text, c)) {
-            if (r.IsString()) r.Error("expected a colour such as \"#ff8800\" or \"#ff880080\", got \"" + text + "\"");
+            if (r.IsString()) r.Error("expected a colour such as \"#ff8800\" or \"#ff880080\", got " + DataQuote(text));
             return fallback;
         }
         return c;
     };
+    // Pixels on a canvas at most a page wide: anything bigger is a typo, and
+    // past float range the distance maths would give infinities.
+    constexpr float kMaxPixels = float(SpriteLibrary::kPageSize);
+    auto pixels = [&](DataReader r, Vector2 fallback, float min) {
+        Vector2 v = r.Vec2(fallback);
+        if (r.Exists() && (v.x < min || v.y < min || v.x > kMaxPixels || v.y > kMaxPixels)) {
+            r.Error("expected [x, y] from " + std::to_string(int(min)) + " to " + std::to_string(int(kMaxPixels)) +
+                    " pixels, got " + r.Describe());
+            return fallback;
+        }
+        return v;
+    };
     file.Root().Field("sprites").ForEach([&](DataReader s) {
+        if (!s.ExpectObject()) return;
         s.AllowOnly({"name", "size", "pixelsPerUnit", "pivot", "border", "file", "shapes"});
         SpriteRecipe r;
-        r.name = s.Field("name").String();
-        Vector2 size = s.Field("size").Vec2({64, 64});
+        DataReader name = s.Field("name");
+        r.name = name.String();
+        if (name.IsString() && r.name.empty()) name.Error("must not be empty");
+        DataReader sizeField = s.Field("size");
+        Vector2 size = pixels(sizeField, {64, 64}, 1);
+        // Half a page across, less the packing gutters: the atlas packs two columns.
+        if (size.x > float(SpriteLibrary::kPageSize / 2 - 8) || size.y > float(SpriteLibrary::kPageSize - 8))
+            sizeField.Error("expected at most [" + std::to_string(SpriteLibrary::kPageSize / 2 - 8) + ", " +
+                            std::to_string(SpriteLibrary::kPageSize - 8) + "] pixels, got " + sizeField.Describe());
         r.width = std::clamp(int(size.x), 1, SpriteLibrary::kPageSize / 2 - 8);
         r.height = std::clamp(int(size.y), 1, SpriteLibrary::kPageSize - 8);
-        r.pixelsPerUnit = s.Optional("pixelsPerUnit").FloatAbove(0, 64);
+        r.pixelsPerUnit = s.Optional("pixelsPerUnit").FloatInRange(1, 4096, 64);
         r.pivot = s.Optional("pivot").Vec2({0.5f, 0.5f});
-        if (auto b = s.Optional("border"); b.Exists())
-            for (int i = 0; i < 4; ++i) r.border[i] = b.Index(size_t(i)).IntInRange(0, 1024, 0);
-        r.file = s.Optional("file").String();
+        if (auto b = s.Optional("border"); b.Exists()) {
+            if (b.IsArray() && b.Size() != 4) b.Error("expected [left, bottom, right, top], got " + b.Describe());
+            for (int i = 0; i < 4; ++i)
+                r.border[i] = b.Index(size_t(i)).IntInRange(0, 1024, 0);
+        }
+        DataReader fileField = s.Optional("file");
+        r.file = fileField.String();
+        // A file of assets/sprites/ itself, never one elsewhere.
+        if (fileField.IsString() &&
+            (r.file.empty() || r.file.find_first_of("/\\:") != std::string::npos || r.file == "." || r.file == "..")) {
+            fileField.Error("expected a file name in assets/sprites/, got " + fileField.Describe());
+            r.file.clear();
+        }
         s.Optional("shapes").ForEach([&](DataReader sh) {
+            if (!sh.ExpectObject()) return;
             sh.AllowOnly({"type", "center", "radius", "size", "thickness", "points", "innerRadius", "rotation", "fill",
                           "fillBottom", "outline", "outlineWidth", "shadow", "shadowOffset", "shadowBlur"});
             RecipeShape shape;
             shape.kind = sh.Field("type").OneOf<ShapeKind>({{"circle", ShapeKind::Circle},
-                                                             {"roundrect", ShapeKind::RoundRect},
-                                                             {"ring", ShapeKind::Ring},
-                                                             {"star", ShapeKind::Star},
-                                                             {"capsule", ShapeKind::Capsule}},
-                                                            ShapeKind::Circle);
-            shape.center = sh.Optional("center").Vec2({-1, -1});
-            shape.radius = sh.Optional("radius").FloatAtLeast(0, 16);
-            shape.size = sh.Optional("size").Vec2({32, 32});
-            shape.thickness = sh.Optional("thickness").FloatAtLeast(0, 4);
+                                                            {"roundrect", ShapeKind::RoundRect},
+                                                            {"ring", ShapeKind::Ring},
+                                                            {"star", ShapeKind::Star},
+                                                            {"capsule", ShapeKind::Capsule}},
+                                                           ShapeKind::Circle);
+            // Negative means the canvas centre, so anything from -1 up.
+            shape.center = pixels(sh.Optional("center"), {-1, -1}, -1);
+            shape.radius = sh.Optional("radius").FloatInRange(0, kMaxPixels, 16);
+            shape.size = pixels(sh.Optional("size"), {32, 32}, 0);
+            shape.thickness = sh.Optional("thickness").FloatInRange(0, kMaxPixels, 4);
             shape.points = sh.Optional("points").IntInRange(2, 32, 5);
-            shape.innerRadius = sh.Optional("innerRadius").FloatAtLeast(0, shape.radius * 0.45f);
-            shape.rotation = sh.Optional("rotation").Float(0);
+            shape.innerRadius = sh.Optional("innerRadius").FloatInRange(0, kMaxPixels, shape.radius * 0.45f);
+            shape.rotation = sh.Optional("rotation").FloatInRange(-3600, 3600, 0);
             shape.fill = color(sh.Optional("fill"), Color::White());
             shape.fillBottom = color(sh.Optional("fillBottom"), Color{-1, -1, -1, -1});
             shape.outline = color(sh.Optional("outline"), Color::Clear());
-            shape.outlineWidth = sh.Optional("outlineWidth").FloatAtLeast(0, shape.outline.a > 0 ? 2 : 0);
+            shape.outlineWidth = sh.Optional("outlineWidth").FloatInRange(0, kMaxPixels, shape.outline.a > 0 ? 2 : 0);
             shape.shadow = color(sh.Optional("shadow"), Color::Clear());
             shape.shadowOffset = sh.Optional("shadowOffset").Vec2({0, 3});
-            shape.shadowBlur = sh.Optional("shadowBlur").FloatAtLeast(0, 4);
+            if (shape.shadowOffset.x < -kMaxPixels || shape.shadowOffset.x > kMaxPixels ||
+                shape.shadowOffset.y < -kMaxPixels || shape.shadowOffset.y > kMaxPixels) {
+                sh.Field("shadowOffset")
+                    .Error("expected [x, y] within a page (" + std::to_string(int(kMaxPixels)) + " pixels), got " +
+                           sh.Field("shadowOffset").Describe());
+                shape.shadowOffset = {0, 3};
+            }
+            shape.shadowBlur = sh.Optional("shadowBlur").FloatInRange(0, kMaxPixels, 4);
             r.shapes.push_back(shape);
         });
-        if (r.file.empty() && r.shapes.empty()) s.Error("a sprite needs \"shapes\" or a \"file\"");
+        if (r.file.empty() && r.shapes.empty() && !fileField.Exists())
+            s.Error("a sprite needs \"shapes\" or a \"file\"");
         if (!r.name.empty()) out.push_back(std::move(r));
     });
     return out;
+}
+
+std::vector<DataError> CheckRecipeFiles(const std::filesystem::path& dataDir,
+                                        const std::vector<std::string>& required) {
+    std::vector<DataError> errors;
+    std::vector<std::string> files = required;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir / kRecipeFolder, ec))
+        if (entry.path().extension() == ".json") files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+
+    // A name defined twice would leave one of its two looks unused without a word.
+    std::unordered_map<std::string, std::string> definedIn;
+    for (const std::string& name : files) {
+        DataFile file = DataFile::Load(dataDir, std::string(kRecipeFolder) + "/" + name);
+        std::vector<SpriteRecipe> recipes = ReadRecipes(file);
+        DataReader list = file.Root().Optional("sprites");
+        if (list.IsArray() && list.Size() == 0) list.Error("lists no sprites");
+        list.ForEach([&](DataReader s) {
+            DataReader nameField = s.Optional("name");
+            if (!nameField.IsString() || nameField.String().empty()) return;
+            auto [it, fresh] = definedIn.emplace(nameField.String(), file.Name());
+            if (!fresh) nameField.Error(DataQuote(it->first) + " is already a sprite of " + it->second);
+        });
+        errors.insert(errors.end(), file.Errors().begin(), file.Errors().end());
+    }
+    return errors;
+}
+
+void RegisterSpriteRecipeCheck(DataCatalog& catalog, std::vector<std::string> requiredFiles) {
+    catalog.RegisterCheck("sprites", [required = std::move(requiredFiles)](const std::filesystem::path& dataDir) {
+        return CheckRecipeFiles(dataDir, required);
+    });
 }
 
 // [SECTION] The engine's own sprites
@@ -210,7 +297,8 @@ std::vector<SpriteRecipe> BuiltInRecipes() {
         r.name = std::move(name);
         r.width = w;
         r.height = h;
-        for (int& b : r.border) b = border;
+        for (int& b : r.border)
+            b = border;
         r.shapes = std::move(shapes);
         return r;
     };
