@@ -20,7 +20,7 @@
 #include "skills/SkillSystem.h"   // skills: RegisterSkillTemplates
 #include "spawning/PlaceholderPoolable.h"
 #include "spawning/PoolData.h"
-#include "foes/EnemyKinds.h"                 // foes: enemy templates
+#include "foes/EnemyKinds.h"                 // foes: data/enemies.json and the enemy templates
 #include "spawning/SpawnScenarioData.h"     // foes: wave scenarios
 #include "pickups/DropItem.h"                // pickups: data/drops.json
 #include "pickups/PickupTemplates.h"         // pickups: the item pool templates
@@ -141,7 +141,8 @@ std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     add(OfferPoolData::Load(dataDir, OfferPoolData::Global()));
     add(SkillCardData::Load(dataDir, SkillCardData::Global()));
     RegisterSkillTemplates();
-    // foes: the enemy templates and every map's wave scenario, before the placeholders
+    // foes: the kinds' records, their templates and every map's wave scenario, before the placeholders
+    add(EnemyKindTable::Load(dataDir));
     RegisterEnemyTemplates();
     add(SpawnScenarioData::LoadAll(dataDir));
     // pickups: the drop tables and map pickup numbers, then the pickup templates, before the placeholders
@@ -173,6 +174,7 @@ void RegisterDataChecks() {
     catalog.RegisterCheck("sound cues", CheckSoundCues);
     Physics2D::RegisterDataCheck(catalog);
     RegisterPoolDataCheck(catalog);
+    EnemyKindTable::RegisterDataCheck(catalog);   // foes: data/enemies.json
     RegisterWaveDataCheck(catalog);   // foes: data/waves/*.json and the maps' spawnCreepData
     XPData::RegisterDataCheck(catalog);     // hero: data/xp.json
     HeroData::RegisterDataCheck(catalog);   // hero: data/hero.json

@@ -2,7 +2,7 @@
 // object on the Enemy layer with a dynamic fixed-rotation body, a circle
 // collider (enemies push each other; they are never triggers), the figure's
 // animation player, its renderer and the kind's enemy component filled from
-// the kind table below; and the hit splash "HitBloodEffect".
+// the kind's record in data/enemies.json; and the hit splash "HitBloodEffect".
 #include "pickups/DropItem.h"
 #include <memory>
 
@@ -22,44 +22,11 @@ namespace horde {
 
 namespace {
 
-using IT = ItemType;
-
-// [SECTION] The kinds
-// From the first minute's fodder to the late-run bruisers: the quick ones are
-// light and fragile, the slow ones heavy (knock-back barely moves them) and
-// rich in experience.
-const std::array<EnemyKindData, 8> kKinds{{
-    // green blob: the fodder of every map
-    {EnemyType::SCR001, "Enemy_SCR001", "enemy_scr001_blob", "hop", 20, 95, 5, 1, 0.34f, 1.0f, 4, {0.78f, 0.72f},
-     1.2f, 0.55f, {{{IT::EXP_Green_S, 70}, {IT::Coin, 3}}}, 2},
-    // purple bat: fast, frail, bites twice a second
-    {EnemyType::SCR002, "Enemy_SCR002", "enemy_scr002_bat", "fly", 12, 165, 4, 2, 0.30f, 0.6f, 3, {0.92f, 0.66f},
-     1.5f, 0.28f, {{{IT::EXP_Green_S, 60}, {IT::Coin, 2}}}, 2},
-    // skeleton: steady walker, tougher than it looks
-    {EnemyType::SCR003, "Enemy_SCR003", "enemy_scr003_skeleton", "walk", 52, 110, 8, 1, 0.36f, 1.4f, 4,
-     {0.82f, 0.96f}, 0.8f, 0.7f, {{{IT::EXP_Green_S, 55}, {IT::EXP_Green_M, 15}, {IT::Coin, 4}}}, 3},
-    // red imp: quick and spiteful
-    {EnemyType::SCR004, "Enemy_SCR004", "enemy_scr004_imp", "walk", 36, 150, 7.5f, 1.5f, 0.33f, 0.9f, 4,
-     {0.8f, 0.84f}, 1.3f, 0.42f, {{{IT::EXP_Green_S, 50}, {IT::EXP_Green_M, 20}, {IT::Coin, 4}}}, 3},
-    // armoured beetle: slow tank, shrugs off knock-back
-    {EnemyType::SCR005, "Enemy_SCR005", "enemy_scr005_beetle", "walk", 140, 72, 12, 0.8f, 0.46f, 4.0f, 6,
-     {1.02f, 0.9f}, 0.5f, 0.9f, {{{IT::EXP_Green_M, 60}, {IT::EXP_Orange, 10}, {IT::Coin, 6}}}, 3},
-    // ghost: drifts in fast, light as air
-    {EnemyType::SCR006, "Enemy_SCR006", "enemy_scr006_ghost", "float", 40, 130, 9, 1, 0.35f, 0.7f, 3,
-     {0.84f, 0.94f}, 0.9f, 1.1f, {{{IT::EXP_Green_M, 45}, {IT::Coin, 5}}}, 2},
-    // big slime: a wall of jelly, pays well
-    {EnemyType::SCR007, "Enemy_SCR007", "enemy_scr007_slime", "hop", 260, 62, 15, 0.7f, 0.62f, 6.0f, 6,
-     {1.45f, 1.25f}, 0.9f, 0.9f, {{{IT::EXP_Orange, 55}, {IT::EXP_Violet, 5}, {IT::Coin, 8}}}, 3},
-    // wolf: the late-run hunter, fastest of all
-    {EnemyType::SCR008, "Enemy_SCR008", "enemy_scr008_wolf", "run", 84, 200, 11, 1.2f, 0.40f, 2.0f, 5,
-     {1.12f, 0.82f}, 1.4f, 0.36f, {{{IT::EXP_Green_M, 50}, {IT::EXP_Orange, 12}, {IT::Coin, 6}}}, 3},
-}};
-
 std::shared_ptr<const Figure> MakeFigure(const EnemyKindData& k) {
     auto f = std::make_shared<Figure>();
-    f->name = std::string(k.templateName);
+    f->name = k.templateName;
     f->animations.push_back({"idle", FigureMotion::Idle, 1.6f, true, 1});
-    f->animations.push_back({std::string(k.moveAnimationName), FigureMotion::Run, k.moveLength, true, k.moveStrength});
+    f->animations.push_back({k.moveAnimationName, FigureMotion::Run, k.moveLength, true, k.moveStrength});
     f->animations.push_back({"die", FigureMotion::Die, 0.8f, false, 1});
     return f;
 }
@@ -85,7 +52,7 @@ GameObject* BuildEnemy(const EnemyKindData& k) {
     auto& figure = figures[size_t(k.type)];
     if (!figure) figure = MakeFigure(k);
 
-    auto* o = GameObject::Create(std::string(k.templateName));
+    auto* o = GameObject::Create(k.templateName);
     int layer = LayerMask::NameToLayer("Enemy");
     o->SetLayer(layer >= 0 ? layer : 0);
 
@@ -102,8 +69,9 @@ GameObject* BuildEnemy(const EnemyKindData& k) {
     look->SetShadow({k.bodySize.x * 0.8f, k.bodySize.x * 0.3f}, k.bodySize.y * 0.42f);
     look->SetSkeleton(skeleton);
 
-    // The drop table (the pickups' DropItem, filled from k.drops) goes on this
-    // object; EnemyBase finds it by its IDropItem side before the first frame.
+    // The drop table (the pickups' DropItem, filled from the kind's table in
+    // data/drops.json) goes on this object; EnemyBase finds it by its
+    // IDropItem side before the first frame.
     DropItem::AddTo(*o, EnemyTypeName(k.type));
     EnemyBase* enemy = AddKind(o, k.type);
     enemy->_rigidbody2D = body;
@@ -116,7 +84,7 @@ GameObject* BuildEnemy(const EnemyKindData& k) {
     enemy->damage.SetBaseValue(k.damage);
     enemy->attackSpeed.SetBaseValue(k.attackSpeed);
     enemy->attackRange.SetBaseValue(0);
-    enemy->moveAnimationName = std::string(k.moveAnimationName);
+    enemy->moveAnimationName = k.moveAnimationName;
     return o;
 }
 
@@ -147,15 +115,10 @@ GameObject* BuildHitBloodEffect() {
 
 } // namespace
 
-const std::array<EnemyKindData, 8>& EnemyKinds() { return kKinds; }
-
-const EnemyKindData& EnemyKind(EnemyType type) {
-    int i = int(type);
-    return kKinds[size_t(i >= 0 && i < 8 ? i : 0)];
-}
-
+// The builders read the records of EnemyKindTable::Global() when they run, so
+// a table loaded after this still reaches every enemy made from then on.
 void RegisterEnemyTemplates() {
-    for (const EnemyKindData& k : kKinds) {
+    for (const EnemyKindData& k : EnemyKinds()) {
         const EnemyKindData* kind = &k;
         Templates::Register(std::string(k.templateName), [kind] { return BuildEnemy(*kind); });
     }

@@ -1,27 +1,32 @@
 #pragma once
-// Each common enemy kind's template data: numbers, body, looks and drop
-// table. The templates "Enemy_SCR001" ... "Enemy_SCR008" (and the hit splash
-// "HitBloodEffect") are registered from these by RegisterEnemyTemplates,
-// which lives in app/EnemyTemplates.cpp.
+// Each common enemy kind's template data: numbers, body and looks, read from
+// data/enemies.json (one record per kind, keyed by its id). The templates
+// "Enemy_SCR001" ... "Enemy_SCR008" (and the hit splash "HitBloodEffect") are
+// registered from these by RegisterEnemyTemplates, which lives in
+// app/EnemyTemplates.cpp. What a kind drops is its table in data/drops.json.
+//
+//     { "kinds": { "SCR001": { "sprite": "enemy_scr001_blob", "moveAnimationName": "hop",
+//                              "maxHp": 20, "speed": 95, "damage": 5, "attackSpeed": 1,
+//                              "radius": 0.34, "mass": 1, "linearDrag": 4, "bodySize": [0.78, 0.72],
+//                              "moveStrength": 1.2, "moveLength": 0.55 }, ... } }
 #include <array>
-#include <string_view>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "foes/EnemyType.h"
-#include "pickups/ItemType.h"
 #include "platform/Math.h"
+#include "platform/data/DataFile.h"
 
 namespace horde {
 
-struct EnemyDropChance {
-    ItemType itemType = ItemType::EXP_Green_S;
-    float dropChancePercent = 0;   // the draws of a table add up; the rest drops nothing
-};
+class DataCatalog;
 
 struct EnemyKindData {
     EnemyType type = EnemyType::SCR001;
-    std::string_view templateName;   // as data/pools.json names it
-    std::string_view sprite;         // body sprite (data/sprites/enemies.json)
-    std::string_view moveAnimationName;
+    std::string templateName;        // "Enemy_" + the id, as data/pools.json names it
+    std::string sprite;              // body sprite (data/sprites/enemies.json)
+    std::string moveAnimationName;
     // [SECTION] Numbers
     float maxHp = 10;
     float speed = 100;               // distance per physics step x 50 = units per second
@@ -35,12 +40,29 @@ struct EnemyKindData {
     Vector2 bodySize{0.9f, 0.9f};    // world units
     float moveStrength = 1;          // how lively the walk cycle is
     float moveLength = 0.6f;         // seconds per walk cycle
-    // [SECTION] Drop table
-    std::array<EnemyDropChance, 3> drops{};
-    int dropCount = 0;
 };
 
-// The data of one kind; SCR001's for a value outside the list.
+// The eight kinds' records. Until a file is loaded each kind has the defaults
+// above under its own id.
+class EnemyKindTable {
+public:
+    static constexpr const char* kFile = "enemies.json";
+
+    std::array<EnemyKindData, 8> kinds = Defaults();
+
+    static std::array<EnemyKindData, 8> Defaults();
+    static EnemyKindTable& Global();
+    // Reads every kind of `file` into `into`; an unknown id, a missing kind or
+    // field, or a number out of range is an error naming the kind and field.
+    static std::vector<DataError> Read(const DataFile& file, EnemyKindTable& into);
+    // Loads <dataDir>/enemies.json into Global() when it has no errors.
+    static std::vector<DataError> Load(const std::filesystem::path& dataDir);
+    static std::vector<DataError> Check(const std::filesystem::path& dataDir);
+    // Registers the "enemies" check of `horde --check-data`.
+    static void RegisterDataCheck(DataCatalog& catalog);
+};
+
+// The data of one kind (from EnemyKindTable::Global()); SCR001's for a value outside the list.
 const EnemyKindData& EnemyKind(EnemyType type);
 const std::array<EnemyKindData, 8>& EnemyKinds();
 
