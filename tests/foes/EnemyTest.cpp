@@ -7,6 +7,9 @@
 #include <cmath>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/ProgramSupport.h"
 #include "datafiles/TestFiles.h"
 #include "foes/EnemyBase.h"
 #include "foes/EnemyFigureRenderer.h"
@@ -49,6 +52,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Physics2D::LoadSettings(HORDE_SOURCE_DATA_DIR).empty());
         ASSERT_TRUE(DropTables::Load(HORDE_SOURCE_DATA_DIR).empty());   // the templates carry their drop tables
+        ASSERT_TRUE(EnemyKindTable::Load(HORDE_SOURCE_DATA_DIR).empty());   // and their kinds' numbers
         ASSERT_TRUE(Profile::Open(dir.Path()).Ok());
         RegisterEnemyTemplates();
         engine.BeginConstruction();
@@ -128,6 +132,39 @@ TEST_F(EnemyFixture, StandsStillWithinStopDistanceUntilTheHeroMovesAway) {
     EXPECT_EQ(rb->bodyType(), RigidbodyType2D::Dynamic);
     EXPECT_LT(e->transform().position().x, 0.1f);
     EXPECT_TRUE(e->characterMeshRenderer->facingLeft()) << "it turns to the hero on its left";
+}
+
+// [SECTION] Tuning
+
+// A balance job's data folder reaches the enemies: the numbers of an enemy made
+// after the load are the file's, not the shipped ones.
+TEST_F(EnemyFixture, AnEnemyMadeAfterATunedKindFileLoadsHasItsNumbers) {
+    nlohmann::json kinds = nlohmann::json::parse(test::ReadFile(std::string(HORDE_SOURCE_DATA_DIR) + "/enemies.json"));
+    nlohmann::json& bat = kinds["kinds"]["SCR002"];
+    bat["maxHp"] = 777;
+    bat["speed"] = 40;
+    bat["damage"] = 3.5;
+    bat["attackSpeed"] = 0.25;
+    bat["radius"] = 0.55;
+    bat["mass"] = 3.5;
+    bat["bodySize"] = {1.5, 1.25};
+    test::ScratchDir tuned;
+    tuned.Write("enemies.json", kinds.dump());
+    ASSERT_TRUE(EnemyKindTable::Load(tuned.Path()).empty());
+    struct Restore {
+        ~Restore() { (void)EnemyKindTable::Load(HORDE_SOURCE_DATA_DIR); }
+    } restore;
+
+    EnemyBase* e = Spawn(EnemyType::SCR002, {8, 0});
+    EXPECT_FLOAT_EQ(e->maxHp.Value(), 777);
+    EXPECT_FLOAT_EQ(e->currentHp.Value(), 777);
+    EXPECT_FLOAT_EQ(e->speed.Value(), 40);
+    EXPECT_FLOAT_EQ(e->damage.Value(), 3.5f);
+    EXPECT_FLOAT_EQ(e->attackSpeed.Value(), 0.25f);
+    EXPECT_FLOAT_EQ(e->GetComponent<CircleCollider2D>()->radius(), 0.55f);
+    EXPECT_FLOAT_EQ(e->GetComponent<Rigidbody2D>()->mass(), 3.5f);
+    EXPECT_FLOAT_EQ(e->characterMeshRenderer->bodySize().x, 1.5f);
+    EXPECT_FLOAT_EQ(e->characterMeshRenderer->bodySize().y, 1.25f);
 }
 
 // [SECTION] Contact damage
