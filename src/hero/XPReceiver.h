@@ -10,7 +10,7 @@
 #include "hero/DataXPReceive.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
-#include "run/Singleton.h"
+#include "platform/Singleton.h"
 
 namespace horde {
 

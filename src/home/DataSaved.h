@@ -5,7 +5,7 @@
 #include <string>
 
 #include "home/Bool_Global_Variable.h"
-#include "run/Singleton.h"
+#include "platform/Singleton.h"
 
 namespace horde {
 

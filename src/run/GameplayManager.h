@@ -6,9 +6,9 @@
 
 #include "hero/PlayerBase.h"
 #include "platform/Event.h"
+#include "platform/Singleton.h"
 #include "run/MapData.h"
 #include "run/RunConfig.h"
-#include "run/Singleton.h"
 
 namespace horde {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/Event.h"
-#include "run/Singleton.h"
+#include "platform/Singleton.h"
 
 namespace horde {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Event.h"
-#include "run/Singleton.h"
+#include "platform/Singleton.h"
 #include "screens/Base_UI.h"
 
 namespace horde {

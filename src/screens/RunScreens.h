@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/Component.h"
-#include "run/Singleton.h"
+#include "platform/Singleton.h"
 #include "screens/Base_UI.h"
 #include "screens/GameplayUI.h"
 

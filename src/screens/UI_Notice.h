@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "run/Singleton.h"
+#include "platform/Singleton.h"
 
 namespace horde {
 

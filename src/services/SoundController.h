@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/Event.h"
-#include "run/Singleton.h"
+#include "platform/Singleton.h"
 #include "services/Type_Sound.h"
 
 namespace horde {

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "run/Singleton.h"
+#include "platform/Singleton.h"
 #include "skills/Type_Skill.h"
 
 namespace horde {

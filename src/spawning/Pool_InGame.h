@@ -2,7 +2,7 @@
 // The run scene's holder of the data assets the run screens read: icon
 // sprites, drop ratios, the skill table and the highlight colours.
 #include "home/Data_Color.h"
-#include "run/Singleton.h"
+#include "platform/Singleton.h"
 
 namespace horde {
 

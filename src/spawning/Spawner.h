@@ -13,7 +13,7 @@
 #include "foes/EnemyType.h"
 #include "foes/MiniBossType.h"
 #include "pickups/ItemType.h"
-#include "run/Singleton.h"
+#include "platform/Singleton.h"
 #include "spawning/Pool.h"
 
 namespace horde {
