@@ -1,7 +1,5 @@
 #include "app/App.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -33,6 +31,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/storage/Profile.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/tween/TweenRunner.h"
 #include "platform/ui/UiRender.h"
 #include "run/MapData.h"
@@ -137,11 +136,9 @@ private:
 
 std::filesystem::path ResolveProfileDir(const CommandLine& options) {
     if (!options.profileDir.empty()) return options.profileDir;
-    char* pref = SDL_GetPrefPath("horde", "horde");
-    if (!pref) return std::filesystem::current_path() / "profile";
-    std::filesystem::path dir = pref;
-    SDL_free(pref);
-    return dir;
+    // The storage layer knows where the platform keeps saves; without one, a folder beside us.
+    auto found = SettingsStore::DefaultProfileDir("horde", "horde");
+    return found.Ok() ? *found : std::filesystem::current_path() / "profile";
 }
 
 } // namespace
