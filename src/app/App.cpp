@@ -10,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DataChecks.h"
+#include "app/RunReport.h"
 #include "app/Scenes.h"
 #include "app/Session.h"
 #include "hero/Cheats.h"
@@ -35,7 +36,6 @@
 #include "platform/tween/TweenRunner.h"
 #include "platform/ui/UiRender.h"
 #include "run/MapData.h"
-#include "run/RunReport.h"
 #include "screens/UI_Select_Skill.h" // offers: --pick
 #include "services/HandleFireBase.h"
 

@@ -1,4 +1,4 @@
-#include "run/RunReport.h"
+#include "app/RunReport.h"
 
 #include "foes/EnemyRunStats.h"
 #include "home/DataSaved.h"
