@@ -36,6 +36,7 @@
 #include "platform/tween/TweenRunner.h"
 #include "platform/ui/UiRender.h"
 #include "run/MapData.h"
+#include "screens/RunScreens.h" // the result ends a headless run
 #include "screens/UI_Select_Skill.h" // offers: --pick
 #include "services/HandleFireBase.h"
 
@@ -218,6 +219,10 @@ int RunApp(int argc, char** argv) {
         return Fail("cannot open the profile in " + session.profileDir.string() + ": " + why, 1);
     }
     HandleFireBase::SetOutput(session.profileDir / "analytics.jsonl");
+    // Headless, the result screen stands for the player's tap on OK: the program ends with the result.
+    Subscription endOnResult = UI_Win_Lose::OnResultShown.Subscribe([] {
+        if (CurrentSession().headless) CurrentSession().finished = true;
+    });
     // Headless runs start as if the player had picked the map at home and pressed start.
     if (options.headless || options.mapGiven) DataSaved::Set_Loading_Map_Index(options.map);
 

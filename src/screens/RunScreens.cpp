@@ -1,7 +1,6 @@
 // The stand-in run screens.
 #include "screens/RunScreens.h"
 
-#include "app/Session.h"
 #include "home/MyExtensions.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
@@ -32,8 +31,7 @@ void UI_Win_Lose::Open_UI(Status_Complete status) {
     Report::Set("result", win ? "win" : "lose");
     Trace::Emit(win ? "win" : "lose");
     GameplayTime::PauseGame();
-    // Headless, the player's tap on OK ends the program with the result.
-    if (CurrentSession().headless) CurrentSession().finished = true;
+    OnResultShown.Raise();
     Base_UI::Open_UI();
     if (m_Txt_Title) {
         std::string text = Localization::Translate(win ? "ui/win" : "ui/lose");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/Singleton.h"
 #include "screens/Base_UI.h"
 #include "screens/GameplayUI.h"
@@ -25,6 +26,9 @@ public:
     void Open_UI(Status_Complete status) override;
     bool isOpen() const { return m_open; }
     Status_Complete status() const { return m_status; }
+
+    // Raised each time the result opens; a headless launch ends its run on it.
+    static inline Event<> OnResultShown;
 
     // What the screen shows once open (a panel with its way home, when built).
     std::function<void(UI_Win_Lose&)> onOpened;
