@@ -1,9 +1,9 @@
 #include "hero/DataXPFormula.h"
 
 #include <cmath>
-#include <limits>
 
 #include "hero/DataXPReceive.h"
+#include "platform/Math.h"
 
 namespace horde {
 namespace {
@@ -11,13 +11,6 @@ namespace {
 // 32-bit products that wrap on overflow instead of being undefined.
 int32_t WrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
 
-// Truncation toward zero; out-of-range and NaN values saturate.
-int TruncToInt(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0f) return std::numeric_limits<int>::max();
-    if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
-    return int(v);
-}
 
 } // namespace
 
@@ -69,12 +62,12 @@ int DataXPFormulaExponential::Formula(int level) const { return WrapMul(WrapMul(
 
 int DataXPFormulaGrowth::Formula(int level) const {
     float product = growthModifier * float(level);
-    return TruncToInt(product * float(WrapMul(level, 50)));
+    return SaturateToInt(product * float(WrapMul(level, 50))); // toward zero, saturating
 }
 
 int DataXPFormulaSquare::Formula(int level) const {
     float quotient = float(level) / growthModifier;
-    return TruncToInt(quotient) ^ 2;
+    return SaturateToInt(quotient) ^ 2;
 }
 
 int DataXPFormulaDnD::Formula(int level) const {

@@ -93,9 +93,11 @@ inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); 
 // 200 * 0.3f comes out as 60.0000038 and a plain ceil would heal 61: both roundings forgive a
 // few parts in a million before they step. Non-finite values give 0 and huge ones stop at the
 // int range instead of overflowing.
+// SaturateToInt is the exact conversion under them: toward zero, NaN gives 0, and anything
+// beyond the int range (infinities included) stops at its end.
 inline float RoundingNoise(float v) { return std::fabs(v) * 1e-6f + 1e-6f; }
 inline int SaturateToInt(double v) {
-    if (!std::isfinite(v)) return 0;
+    if (std::isnan(v)) return 0;
     if (v >= 2147483647.0) return 2147483647;
     if (v <= -2147483648.0) return -2147483647 - 1;
     return int(v);

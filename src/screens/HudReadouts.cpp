@@ -23,26 +23,30 @@ void UpdateLayerSort::Update() {
 
 // [SECTION] FlashScreenEffect
 
+namespace {
+// Both full-screen effects: on at full strength, then a fade in real time that
+// switches the graphic off at its end. A new call restarts the fade.
+void FlashAndFade(ui::Graphic* graphic, float peakAlpha, float fadeTime, Tween& fade) {
+    if (!graphic) return;
+    fade.Kill();
+    graphic->gameObject().SetActive(true);
+    graphic->SetAlpha(peakAlpha);
+    fade = Tweens::Fade(*graphic, 0.f, fadeTime).SetUpdate(true).OnComplete([graphic] {
+        graphic->gameObject().SetActive(false);
+    });
+}
+} // namespace
+
 void FlashScreenEffect::ShowEffect() {
     ++shownCount;
-    if (!image) return;
-    m_fade.Kill();
-    image->gameObject().SetActive(true);
-    image->SetAlpha(peakAlpha);
-    ui::Image* img = image;
-    m_fade = Tweens::Fade(*image, 0.f, fadeTime).SetUpdate(true).OnComplete([img] { img->gameObject().SetActive(false); });
+    FlashAndFade(image, peakAlpha, fadeTime, m_fade);
 }
 
 // [SECTION] HurtVignette
 
 void HurtVignette::Show() {
     ++shownCount;
-    if (!image) return;
-    m_fade.Kill();
-    image->gameObject().SetActive(true);
-    image->SetAlpha(peakAlpha);
-    ui::Graphic* img = image;
-    m_fade = Tweens::Fade(*image, 0.f, fadeTime).SetUpdate(true).OnComplete([img] { img->gameObject().SetActive(false); });
+    FlashAndFade(image, peakAlpha, fadeTime, m_fade);
 }
 
 bool HurtVignette::IsShowing() const { return image && image->gameObject().activeSelf() && image->color().a > 0; }
