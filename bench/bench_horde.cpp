@@ -40,7 +40,7 @@ namespace {
 
 constexpr int kWarmUpFrames = 150;
 constexpr int kMeasuredFrames = 300;
-constexpr float kHeroSpeed = 2.5f;     // units per second around a circle of radius 6
+constexpr float kHeroSpeed = 2.5f; // units per second around a circle of radius 6
 constexpr float kHeroCircle = 6.0f;
 constexpr int kDroplets = 1000;
 
@@ -52,7 +52,7 @@ std::map<int64_t, double>& BareSecondsPerStep() {
 // What the bare run needs of each enemy body, taken after the engine's warm-up.
 struct BodySnapshot {
     Vector2 position;
-    float radius, mass, drag, speed;   // speed in units per second
+    float radius, mass, drag, speed; // speed in units per second
 };
 std::map<int64_t, std::vector<BodySnapshot>>& Snapshots() {
     static std::map<int64_t, std::vector<BodySnapshot>> m;
@@ -73,7 +73,8 @@ Vector2 HeroPath(double t) {
 struct HeroWalker : Component {
     void FixedUpdate() override {
         Vector2 next = HeroPath(Time::fixedTime() + Time::fixedDeltaTime());
-        if (auto* rb = GetComponent<Rigidbody2D>()) rb->SetVelocity((next - transform().position()) / Time::fixedDeltaTime());
+        if (auto* rb = GetComponent<Rigidbody2D>())
+            rb->SetVelocity((next - transform().position()) / Time::fixedDeltaTime());
     }
 };
 
@@ -149,7 +150,7 @@ void BM_HordeFrame(benchmark::State& state) {
         return;
     }
     Engine& engine = scene.engine;
-    const double frame = Time::fixedDeltaTime();   // one physics step per frame
+    const double frame = Time::fixedDeltaTime(); // one physics step per frame
     engine.Frame(frame);
     TopUp(*scene.spawner, n, scene.hero->transform().position());
     TopUpDroplets(*scene.spawner, scene.hero->transform().position());
@@ -169,7 +170,7 @@ void BM_HordeFrame(benchmark::State& state) {
         auto t0 = std::chrono::steady_clock::now();
         engine.Frame(frame);
         spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (++frames % 25 == 0) {   // twice a second
+        if (++frames % 25 == 0) { // twice a second
             TopUp(*scene.spawner, n, scene.hero->transform().position());
             TopUpDroplets(*scene.spawner, scene.hero->transform().position());
         }
@@ -182,7 +183,8 @@ void BM_HordeFrame(benchmark::State& state) {
     engine.ForEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
         if (auto* item = o.GetComponent<ItemBase>(); item && item->Type() == ItemType::EXP_Green_S) {
-            if (auto* c = o.GetComponent<CircleCollider2D>()) droplets.push_back({o.transform().position(), c->radius()});
+            if (auto* c = o.GetComponent<CircleCollider2D>())
+                droplets.push_back({o.transform().position(), c->radius()});
             return;
         }
         auto* e = o.GetComponent<EnemyBase>();
@@ -197,7 +199,8 @@ void BM_HordeFrame(benchmark::State& state) {
     state.counters["alive"] = EnemyBase::AliveCount();
     state.counters["kills"] = killsBefore;
     state.counters["contacts"] = engine.Physics().ContactCount();
-    if (Pool* droplets = scene.spawner->GetItemPool(ItemType::EXP_Green_S)) state.counters["droplets"] = droplets->GetActiveCount();
+    if (Pool* droplets = scene.spawner->GetItemPool(ItemType::EXP_Green_S))
+        state.counters["droplets"] = droplets->GetActiveCount();
     auto bare = BareSecondsPerStep().find(n);
     if (bare != BareSecondsPerStep().end()) {
         double ratio = perFrame / bare->second;
@@ -288,11 +291,13 @@ void BM_BareBox2D(benchmark::State& state) {
         }
         world.Step(dt, 8, 3);
     };
-    for (int i = 0; i < kWarmUpFrames; ++i) step();
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        step();
     auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) step();
-    double perStep = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                     double(state.iterations());
+    for (auto _ : state)
+        step();
+    double perStep =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
     BareSecondsPerStep()[n] = perStep;
     state.counters["step_ms"] = perStep * 1e3;
     state.counters["bodies"] = double(bodies.size());

@@ -37,7 +37,8 @@ std::vector<Vector2> Spawn(int n) {
     std::uniform_real_distribution<float> u(0, 1);
     float disc = std::sqrt(float(n) * 2 * kRadius * kRadius * 2);
     std::vector<Vector2> at;
-    for (int i = 0; i < n; ++i) at.push_back(Vector2{disc * std::sqrt(u(rng)), 0}.Rotated(360 * u(rng)));
+    for (int i = 0; i < n; ++i)
+        at.push_back(Vector2{disc * std::sqrt(u(rng)), 0}.Rotated(360 * u(rng)));
     return at;
 }
 
@@ -80,7 +81,7 @@ void BM_EngineHorde(benchmark::State& state) {
         state.SkipWithError("data/physics.json has errors");
         return;
     }
-    const double frame = Time::fixedDeltaTime();   // exactly one fixed step per frame
+    const double frame = Time::fixedDeltaTime(); // exactly one fixed step per frame
     Vector2 target = Target(0);
 
     GameObject* zone = GameObject::Create("zone");
@@ -100,12 +101,14 @@ void BM_EngineHorde(benchmark::State& state) {
         o->AddComponent<CircleCollider2D>(kRadius);
         o->AddComponent<Chaser>(target);
     }
-    for (int i = 0; i < kWarmUpSteps; ++i) engine.Frame(frame);
+    for (int i = 0; i < kWarmUpSteps; ++i)
+        engine.Frame(frame);
 
     auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) engine.Frame(frame);
-    double perStep = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                     double(state.iterations());
+    for (auto _ : state)
+        engine.Frame(frame);
+    double perStep =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
 
     state.counters["step_ms"] = perStep * 1e3;
     state.counters["zone_enters"] = double(touches->enters);
@@ -188,12 +191,14 @@ void BM_Box2DHorde(benchmark::State& state) {
         }
         world.Step(dt, 8, 3);
     };
-    for (int i = 0; i < kWarmUpSteps; ++i) step();
+    for (int i = 0; i < kWarmUpSteps; ++i)
+        step();
 
     auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) step();
-    double perStep = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                     double(state.iterations());
+    for (auto _ : state)
+        step();
+    double perStep =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
     BareSecondsPerStep()[n] = perStep;
     state.counters["step_ms"] = perStep * 1e3;
     state.counters["zone_enters"] = double(listener.enters);

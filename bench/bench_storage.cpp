@@ -47,7 +47,8 @@ const std::string& BenchSecret() {
     static const std::string secret = [] {
         std::random_device device;
         std::string bytes(32, '\0');
-        for (char& byte : bytes) byte = char(device() & 0xff);
+        for (char& byte : bytes)
+            byte = char(device() & 0xff);
         return bytes;
     }();
     return secret;
@@ -91,8 +92,8 @@ void BM_KillStorm1000(benchmark::State& state) {
     std::int32_t kills = 0;
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {
-            const Result<void> saved = sealed ? Profile::Secure().SetInt("kills", ++kills)
-                                              : Profile::Settings().SetInt("kills", ++kills);
+            const Result<void> saved =
+                sealed ? Profile::Secure().SetInt("kills", ++kills) : Profile::Settings().SetInt("kills", ++kills);
             if (!saved.Ok()) return state.SkipWithError("write failed");
         }
     }

@@ -7,7 +7,7 @@ packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2
           libsdl2-mixer-dev libbox2d-dev libsqlite3-dev nlohmann-json3-dev libssl-dev
           fonts-dejavu-core libgtest-dev libbenchmark-dev)
 if [ "${1:-build}" = test ]; then
-  packages+=(xvfb xauth)
+  packages+=(xvfb xauth clang-format python3)
 fi
 
 missing=()

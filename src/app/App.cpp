@@ -36,7 +36,7 @@
 #include "platform/tween/TweenRunner.h"
 #include "platform/ui/UiRender.h"
 #include "run/MapData.h"
-#include "screens/RunScreens.h" // the result ends a headless run
+#include "screens/RunScreens.h"      // the result ends a headless run
 #include "screens/UI_Select_Skill.h" // offers: --pick
 #include "services/HandleFireBase.h"
 

@@ -2,31 +2,31 @@
 
 #include <algorithm>
 
+#include "app/HeroTemplate.h" // hero: the "Hero" template
+#include "foes/EnemyKinds.h"  // foes: data/enemies.json and the enemy templates
+#include "hero/HeroData.h"    // hero: data/hero.json
+#include "hero/XPData.h"      // hero: data/xp.json
+#include "home/UtilGame.h"
+#include "pickups/DropItem.h"        // pickups: data/drops.json
+#include "pickups/PickupTemplates.h" // pickups: the item pool templates
 #include "platform/Localization.h"
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/data/DataCatalog.h"
-#include "platform/render/SpriteRecipes.h"
-#include "services/SoundController.h"   // the cues the game plays
-#include "run/MapData.h"
-#include "run/RunConfig.h"
-#include "home/UtilGame.h"
 #include "platform/physics/Physics2D.h"
-#include "app/HeroTemplate.h"   // hero: the "Hero" template
-#include "hero/HeroData.h"     // hero: data/hero.json
-#include "hero/XPData.h"       // hero: data/xp.json
-#include "skills/SkillData.h"     // skills: data/skills.json
-#include "skills/CharmData.h"     // charms: data/charms.json
-#include "skills/SkillSystem.h"   // skills: RegisterSkillTemplates
+#include "platform/render/SpriteRecipes.h"
+#include "run/MapData.h"
+#include "run/OfferPoolData.h" // offers: data/offers.json
+#include "run/RunConfig.h"
+#include "screens/SkillCards.h"       // offers: data/offers_cards.json
+#include "services/SoundController.h" // the cues the game plays
+#include "skills/CharmData.h"         // charms: data/charms.json
+#include "skills/SkillData.h"         // skills: data/skills.json
+#include "skills/SkillSystem.h"       // skills: RegisterSkillTemplates
+#include "spawning/MapPickups.h"      // pickups: data/map_pickups.json
 #include "spawning/PlaceholderPoolable.h"
 #include "spawning/PoolData.h"
-#include "foes/EnemyKinds.h"                 // foes: data/enemies.json and the enemy templates
-#include "spawning/SpawnScenarioData.h"     // foes: wave scenarios
-#include "pickups/DropItem.h"                // pickups: data/drops.json
-#include "pickups/PickupTemplates.h"         // pickups: the item pool templates
-#include "spawning/MapPickups.h"             // pickups: data/map_pickups.json
-#include "run/OfferPoolData.h"       // offers: data/offers.json
-#include "screens/SkillCards.h"     // offers: data/offers_cards.json
+#include "spawning/SpawnScenarioData.h" // foes: wave scenarios
 
 namespace horde {
 
@@ -36,9 +36,9 @@ namespace {
 // game would still start, with magenta stand-ins or a hero that never moves,
 // so a missing one is refused like any other bad data.
 const std::vector<std::string> kSpriteRecipeFiles = {
-    "enemies.json", "grounds.json",       "hero_player.json",  "hud.json",           "pickups.json",
-    "placeholders.json", "skill_icons.json", "skills.json",    "skills_auras.json",  "skills_missiles.json",
-    "skills_returning.json", "skills_strikes.json"};
+    "enemies.json",      "grounds.json",         "hero_player.json",      "hud.json",
+    "pickups.json",      "placeholders.json",    "skill_icons.json",      "skills.json",
+    "skills_auras.json", "skills_missiles.json", "skills_returning.json", "skills_strikes.json"};
 const std::vector<std::string> kAnimatorFiles = {"figures.json", "foe.json", "hero.json"};
 
 std::vector<DataError> LoadAppSettings(const std::filesystem::path& dataDir, bool apply) {
@@ -56,7 +56,7 @@ std::vector<DataError> LoadAppSettings(const std::filesystem::path& dataDir, boo
 std::vector<DataError> CheckSoundCues(const std::filesystem::path& dataDir) {
     std::vector<DataError> errors;
     SoundRecipes recipes;
-    if (!LoadSoundRecipes(dataDir, recipes).empty()) return errors;   // the sounds check reports those
+    if (!LoadSoundRecipes(dataDir, recipes).empty()) return errors; // the sounds check reports those
     for (int i = 0; i < SoundController::kCueCount; ++i) {
         auto cue = Type_Sound(i);
         std::string_view name = SoundController::CueName(cue);
@@ -75,7 +75,7 @@ std::vector<DataError> CheckSoundCues(const std::filesystem::path& dataDir) {
 std::vector<DataError> CheckHeroFigure(const std::filesystem::path& dataDir) {
     std::vector<DataError> errors;
     HeroData hero;
-    if (!HeroData::Load(dataDir, hero).empty()) return errors;   // the hero check reports those
+    if (!HeroData::Load(dataDir, hero).empty()) return errors; // the hero check reports those
     const std::string file = "data/" + std::string(HeroData::kFile);
     std::shared_ptr<const Figure> figure;
     for (const auto& f : AnimationLibrary::FiguresIn(dataDir))
@@ -96,7 +96,8 @@ std::vector<DataError> CheckHeroFigure(const std::filesystem::path& dataDir) {
     std::sort(holders.begin(), holders.end());
     if (!figure) {
         std::string where;
-        for (const std::string& h : holders) where += (where.empty() ? "" : ", ") + h;
+        for (const std::string& h : holders)
+            where += (where.empty() ? "" : ", ") + h;
         errors.push_back({file, "figure",
                           "no figure " + DataQuote(hero.figure) + " in " + (where.empty() ? "data/animators" : where)});
         return errors;
@@ -112,8 +113,7 @@ std::vector<DataError> CheckHeroFigure(const std::filesystem::path& dataDir) {
                                                                 {"animationNames.run", &hero.runAnimationName},
                                                                 {"animationNames.die", &hero.dieAnimationName}};
     for (const auto& [path, name] : names)
-        if (!hasAnimation(*name))
-            errors.push_back({file, path, theFigure + " has no animation " + DataQuote(*name)});
+        if (!hasAnimation(*name)) errors.push_back({file, path, theFigure + " has no animation " + DataQuote(*name)});
     if (hero.animator)
         for (std::size_t i = 0; i < hero.animator->states().size(); ++i) {
             const std::string& state = hero.animator->states()[i].name;
@@ -136,7 +136,7 @@ std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     add(PoolTable::Load(dataDir));
     // skills: the records, then the real skill and flare templates, before the placeholders
     add(SkillDataTable::Load(dataDir));
-    add(CharmDataTable::Load(dataDir));   // charms: their fractions, checked against the skill records
+    add(CharmDataTable::Load(dataDir)); // charms: their fractions, checked against the skill records
     // offers: the level-up pools, then the card data (names and descriptions from the skill table)
     add(OfferPoolData::Load(dataDir, OfferPoolData::Global()));
     add(SkillCardData::Load(dataDir, SkillCardData::Global()));
@@ -149,7 +149,7 @@ std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     add(DropTables::Load(dataDir));
     add(MapPickupData::Load(dataDir));
     RegisterPickupTemplates();
-    RegisterPlaceholderTemplates();   // pools whose real template is not written yet
+    RegisterPlaceholderTemplates(); // pools whose real template is not written yet
     add(AnimationLibrary::Load(dataDir));
     // hero: the levelling records, the hero's record, then its template
     add(XPData::Load(dataDir, XPData::Global()));
@@ -168,23 +168,23 @@ void RegisterDataChecks() {
     });
     Localization::RegisterDataCheck(catalog);
     AnimationLibrary::SetRequiredFiles(kAnimatorFiles);
-    AnimationLibrary::RegisterDataCheck(catalog);   // data/animators/*.json
-    RegisterSpriteRecipeCheck(catalog, kSpriteRecipeFiles);   // data/sprites/*.json
+    AnimationLibrary::RegisterDataCheck(catalog);           // data/animators/*.json
+    RegisterSpriteRecipeCheck(catalog, kSpriteRecipeFiles); // data/sprites/*.json
     SoundBank::RegisterDataCheck(catalog);
     catalog.RegisterCheck("sound cues", CheckSoundCues);
     Physics2D::RegisterDataCheck(catalog);
     RegisterPoolDataCheck(catalog);
-    EnemyKindTable::RegisterDataCheck(catalog);   // foes: data/enemies.json
-    RegisterWaveDataCheck(catalog);   // foes: data/waves/*.json and the maps' spawnCreepData
-    XPData::RegisterDataCheck(catalog);     // hero: data/xp.json
-    HeroData::RegisterDataCheck(catalog);   // hero: data/hero.json
+    EnemyKindTable::RegisterDataCheck(catalog); // foes: data/enemies.json
+    RegisterWaveDataCheck(catalog);             // foes: data/waves/*.json and the maps' spawnCreepData
+    XPData::RegisterDataCheck(catalog);         // hero: data/xp.json
+    HeroData::RegisterDataCheck(catalog);       // hero: data/hero.json
     catalog.RegisterCheck("hero figure", CheckHeroFigure);
-    RegisterSkillDataCheck(catalog);   // skills: data/skills.json
-    RegisterCharmDataCheck(catalog);   // charms: data/charms.json
-    DropTables::RegisterDataCheck(catalog);      // pickups: data/drops.json
-    MapPickupData::RegisterDataCheck(catalog);   // pickups: data/map_pickups.json
-    RegisterOfferPoolDataCheck(catalog);   // offers: data/offers.json
-    RegisterSkillCardDataCheck(catalog);   // offers: data/offers_cards.json and its sprites
+    RegisterSkillDataCheck(catalog);           // skills: data/skills.json
+    RegisterCharmDataCheck(catalog);           // charms: data/charms.json
+    DropTables::RegisterDataCheck(catalog);    // pickups: data/drops.json
+    MapPickupData::RegisterDataCheck(catalog); // pickups: data/map_pickups.json
+    RegisterOfferPoolDataCheck(catalog);       // offers: data/offers.json
+    RegisterSkillCardDataCheck(catalog);       // offers: data/offers_cards.json and its sprites
 }
 
 } // namespace horde

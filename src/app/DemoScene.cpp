@@ -56,8 +56,10 @@ public:
 GameObject* MakeSprite(const char* name, const char* sprite, const char* layer, Vector2 at, int order = 0,
                        Transform* parent = nullptr) {
     auto* go = GameObject::Create(name, parent);
-    if (parent) go->transform().SetLocalPosition(at);
-    else go->transform().SetPosition(at);
+    if (parent)
+        go->transform().SetLocalPosition(at);
+    else
+        go->transform().SetPosition(at);
     go->AddComponent<SpriteRenderer>(sprite, layer, order);
     return go;
 }
@@ -96,7 +98,7 @@ DemoFigure MakeFigure(const char* name, const char* sprite, const char* layer, V
     auto* body = MakeSprite("Body", sprite, layer, {0, 0}, 0, &root->transform());
     auto* skel = root->AddComponent<SkeletonAnimation>(AnimationLibrary::FindFigure(figure));
     auto* sr = body->GetComponent<SpriteRenderer>();
-    auto* applier = root->AddComponent<PoseApplier>(sr);   // after the skeleton: this frame's pose
+    auto* applier = root->AddComponent<PoseApplier>(sr); // after the skeleton: this frame's pose
     return {root, sr, skel, applier};
 }
 
@@ -253,7 +255,9 @@ void BuildTweens() {
         Vector2 c = Cell(0, 1);
         auto* carrier = GameObject::Create("Tween Carrier");
         carrier->transform().SetPosition({c.x, c.y - 0.2f});
-        Tweens::Move(carrier->transform(), {c.x, c.y + 0.2f}, 0.7f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
+        Tweens::Move(carrier->transform(), {c.x, c.y + 0.2f}, 0.7f)
+            .SetEase(Ease::InOutQuad)
+            .SetLoops(-1, LoopType::Yoyo);
         auto* go = MakeSprite("Tween Local Move", "coin", "Pickups", {-0.8f, 0}, 0, &carrier->transform());
         Tweens::LocalMove(go->transform(), {0.8f, 0}, 1.5f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
         label(0, 1, "Local move");
@@ -278,7 +282,9 @@ void BuildTweens() {
         Vector2 c = Cell(1, 0);
         auto* go = MakeSprite("Tween Jump", "enemy_runner", "Enemies", {c.x - 0.8f, c.y - 0.1f});
         go->transform().SetLocalScale({0.8f, 0.8f});
-        Tweens::Jump(go->transform(), {c.x + 0.8f, c.y - 0.1f}, 0.45f, 2, 1.4f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+        Tweens::Jump(go->transform(), {c.x + 0.8f, c.y - 0.1f}, 0.45f, 2, 1.4f)
+            .SetEase(Ease::Linear)
+            .SetLoops(-1, LoopType::Yoyo);
         label(1, 0, "Jump");
     }
     // Fade of a sprite.
@@ -286,7 +292,9 @@ void BuildTweens() {
         Vector2 c = Cell(1, 1);
         auto* go = MakeSprite("Tween Fade Sprite", "enemy_brute", "Enemies", c);
         go->transform().SetLocalScale({0.85f, 0.85f});
-        Tweens::Fade(*go->GetComponent<SpriteRenderer>(), 0.1f, 1.2f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
+        Tweens::Fade(*go->GetComponent<SpriteRenderer>(), 0.1f, 1.2f)
+            .SetEase(Ease::InOutQuad)
+            .SetLoops(-1, LoopType::Yoyo);
         label(1, 1, "Fade sprite");
     }
     // Fade of a world text.
@@ -313,7 +321,8 @@ void BuildTweens() {
         sr->SetSize({1.8f, 0.28f});
         sr->SetDrawMode(SpriteDrawMode::Sliced);
         sr->SetColor({0.95f, 0.3f, 0.3f, 1});
-        Tweens::Value(0.f, 1.f, 2.0f, [sr](float v) { sr->SetFloat("_ClipRight", v); }, sr)
+        Tweens::Value(
+            0.f, 1.f, 2.0f, [sr](float v) { sr->SetFloat("_ClipRight", v); }, sr)
             .SetEase(Ease::InOutQuad)
             .SetLoops(-1, LoopType::Yoyo);
         label(1, 3, "Value → bar");
@@ -344,7 +353,7 @@ void BuildEffects(Vector2 at) {
     auto* spark = GameObject::Create("Spark");
     auto* orbit = spark->AddComponent<DemoOrbit>();
     orbit->centre = at;
-    orbit->Update();   // on its circle before the trail's first point
+    orbit->Update(); // on its circle before the trail's first point
     spark->AddComponent<SpriteRenderer>("bullet", "Effects", 2);
     auto* trail = spark->AddComponent<TrailRenderer>();
     trail->time = 0.45f;
@@ -365,11 +374,13 @@ void BuildDemoScene() {
     for (int y = -9; y <= 9; ++y)
         for (int x = -16; x <= 16; ++x) {
             if ((x * 7 + y * 13) % 5 != 0) continue;
-            auto* tuft = MakeSprite("Tuft", "ground_tuft", "Ground", {float(x) * 1.3f + float(y % 2) * 0.6f, float(y) * 1.1f});
+            auto* tuft =
+                MakeSprite("Tuft", "ground_tuft", "Ground", {float(x) * 1.3f + float(y % 2) * 0.6f, float(y) * 1.1f});
             tuft->transform().SetLocalRotation(float((x * 37 + y * 11) % 360));
         }
     // The stage's edge, faintly.
-    auto* backdrop = MakeSprite("Stage", "ui_panel", "Ground", {kStage.x + kStage.width / 2, kStage.y + kStage.height / 2}, 1);
+    auto* backdrop =
+        MakeSprite("Stage", "ui_panel", "Ground", {kStage.x + kStage.width / 2, kStage.y + kStage.height / 2}, 1);
     auto* backdropSr = backdrop->GetComponent<SpriteRenderer>();
     backdropSr->SetSize({kStage.width + 0.2f, kStage.height + 0.2f});
     backdropSr->SetDrawMode(SpriteDrawMode::Sliced);

@@ -21,23 +21,24 @@ using namespace horde::ui;
 
 // [SECTION] Layout, in canvas units
 constexpr float kMargin = 32;
-constexpr float kColumnWidth = 680;                 // header and widget panel
+constexpr float kColumnWidth = 680; // header and widget panel
 constexpr Vector2 kPanelSize{kColumnWidth, 620};
-constexpr float kHeaderHeight = 220;               // title, stick read-out and two language lines
+constexpr float kHeaderHeight = 220; // title, stick read-out and two language lines
 constexpr float kPauseSize = 120;
-constexpr float kBarHeight = 36, kBarBottom = 36;   // the XP-style bar along the bottom
+constexpr float kBarHeight = 36, kBarBottom = 36; // the XP-style bar along the bottom
 constexpr float kGap = 16;
 
 // Every cycle the demo presses the show/hide button for a moment, so its
 // pressed look and the panel it toggles are seen without touching anything.
 // It stops once the player clicks a button of the panel.
 constexpr double kAutoPressPeriod = 2.0;
-constexpr double kAutoPressDown = 0.7, kAutoPressUp = 1.3;   // within the period
+constexpr double kAutoPressDown = 0.7, kAutoPressUp = 1.3; // within the period
 
 // A line of terms in one language, read by switching to it for a moment.
 std::string TermsIn(std::string_view language, std::string_view fallback) {
     bool enabled = false;
-    for (const std::string& l : Localization::EnabledLanguages()) enabled = enabled || l == language;
+    for (const std::string& l : Localization::EnabledLanguages())
+        enabled = enabled || l == language;
     if (!enabled) return std::string(fallback);
     std::string previous = Localization::CurrentLanguage();
     Localization::SetLanguage(language);
@@ -149,8 +150,8 @@ void BuildHeader(DemoHud& hud, GameObject& area) {
     hud.m_stick = Label(h, "Stick", "", 28, {0, 1}, {0, -68}, {kColumnWidth, 40}, TextAnchor::UpperLeft);
     Label(h, "English", TermsIn("English", "English: Settings · Sound · Resume"), 30, {0, 1}, {0, -116},
           {kColumnWidth, 44}, TextAnchor::UpperLeft);
-    Label(h, "Vietnamese", TermsIn("Vietnamese", "Tiếng Việt: Cài đặt · Âm thanh · Tiếp tục"), 30, {0, 1},
-          {0, -166}, {kColumnWidth, 44}, TextAnchor::UpperLeft);
+    Label(h, "Vietnamese", TermsIn("Vietnamese", "Tiếng Việt: Cài đặt · Âm thanh · Tiếp tục"), 30, {0, 1}, {0, -166},
+          {kColumnWidth, 44}, TextAnchor::UpperLeft);
 }
 
 void BuildWidgetPanel(DemoHud& hud, GameObject& area) {
@@ -247,7 +248,8 @@ void BuildWidgetPanel(DemoHud& hud, GameObject& area) {
         self->ClickedByPlayer();
         if (Button* b = counterHandle.Get())
             if (auto* label = b->gameObject().transform().Find("Label"))
-                if (auto* t = label->gameObject().GetComponent<Text>()) t->SetText("Clicks: " + std::to_string(++*clicks));
+                if (auto* t = label->gameObject().GetComponent<Text>())
+                    t->SetText("Clicks: " + std::to_string(++*clicks));
     }));
 }
 
@@ -258,11 +260,12 @@ void BuildSettings(DemoHud& hud, GameObject& area) {
 
     RectTransform* dim = CreateRect(area, "Settings Screen");
     dim->Stretch();
-    dim->gameObject().AddComponent<Image>()->SetColor({0, 0, 0, 0.55f});   // blocks the stick while open
+    dim->gameObject().AddComponent<Image>()->SetColor({0, 0, 0, 0.55f}); // blocks the stick while open
     Panel* panel = CreatePanel(dim->gameObject(), "Settings");
     panel->rect().AnchorAt({0.5f, 0.5f}, {0, 0}, {760, 560});
     GameObject& settings = panel->gameObject();
-    std::string heading = Localization::EnabledLanguages().empty() ? "Settings" : Localization::Translate("ui/settings");
+    std::string heading =
+        Localization::EnabledLanguages().empty() ? "Settings" : Localization::Translate("ui/settings");
     Label(settings, "Heading", heading, 52, {0.5f, 1}, {0, -40}, {600, 70});
     Slider* music = CreateSlider(settings, "Music", 0.5f);
     music->rect()->AnchorAt({0.5f, 1}, {0, -170}, {600, 48});
@@ -306,7 +309,12 @@ void BuildBar(GameObject& area) {
     fill->rect().Stretch(4, 4, 4, 4);
     fill->SetRaycastTarget(false);
     RectTransform* r = &fill->rect();
-    Tweens::Value(0.f, 1.f, 4.f, [r](float v) { r->SetAnchorMax({0.04f + 0.96f * v, 1}); }, r)
+    Tweens::Value(
+        0.f, 1.f, 4.f,
+        [r](float v) {
+            r->SetAnchorMax({0.04f + 0.96f * v, 1});
+        },
+        r)
         .SetEase(Ease::Linear)
         .SetLoops(-1);
 }

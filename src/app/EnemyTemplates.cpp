@@ -6,10 +6,10 @@
 #include "pickups/DropItem.h"
 #include <memory>
 
+#include "foes/Enemies.h"
 #include "foes/EnemyBase.h"
 #include "foes/EnemyFigureRenderer.h"
 #include "foes/EnemyKinds.h"
-#include "foes/Enemies.h"
 #include "foes/HitEffect.h"
 #include "platform/GameObject.h"
 #include "platform/Templates.h"
@@ -35,14 +35,22 @@ template <class Enemy> EnemyBase* AddEnemy(GameObject* o) { return o->AddCompone
 
 EnemyBase* AddKind(GameObject* o, EnemyType type) {
     switch (type) {
-    case EnemyType::SCR001: return AddEnemy<SCR001Enemy>(o);
-    case EnemyType::SCR002: return AddEnemy<SCR002Enemy>(o);
-    case EnemyType::SCR003: return AddEnemy<SCR003Enemy>(o);
-    case EnemyType::SCR004: return AddEnemy<SCR004Enemy>(o);
-    case EnemyType::SCR005: return AddEnemy<SCR005Enemy>(o);
-    case EnemyType::SCR006: return AddEnemy<SCR006Enemy>(o);
-    case EnemyType::SCR007: return AddEnemy<SCR007Enemy>(o);
-    case EnemyType::SCR008: return AddEnemy<SCR008Enemy>(o);
+    case EnemyType::SCR001:
+        return AddEnemy<SCR001Enemy>(o);
+    case EnemyType::SCR002:
+        return AddEnemy<SCR002Enemy>(o);
+    case EnemyType::SCR003:
+        return AddEnemy<SCR003Enemy>(o);
+    case EnemyType::SCR004:
+        return AddEnemy<SCR004Enemy>(o);
+    case EnemyType::SCR005:
+        return AddEnemy<SCR005Enemy>(o);
+    case EnemyType::SCR006:
+        return AddEnemy<SCR006Enemy>(o);
+    case EnemyType::SCR007:
+        return AddEnemy<SCR007Enemy>(o);
+    case EnemyType::SCR008:
+        return AddEnemy<SCR008Enemy>(o);
     }
     return nullptr;
 }

@@ -23,8 +23,8 @@ namespace horde {
 namespace {
 
 constexpr Vector2 kTileSize{20, 20};
-constexpr float kBaseOverlap = 0.04f;   // the base is drawn this much larger, so no hairline shows between copies
-constexpr float kSpotBound = 1.5f;      // margins GetRandomPointOnMap keeps free
+constexpr float kBaseOverlap = 0.04f; // the base is drawn this much larger, so no hairline shows between copies
+constexpr float kSpotBound = 1.5f;    // margins GetRandomPointOnMap keeps free
 
 // Decorations are flat, muted and a little see-through, with no outline and
 // no glint: nothing on the ground may be shaped or lit like a gem, a coin or
@@ -33,15 +33,15 @@ constexpr float kSpotBound = 1.5f;      // margins GetRandomPointOnMap keeps fre
 struct Decoration {
     const char* sprite;
     int count;
-    bool turn;         // any rotation (leaves, cracks); else upright with a small tilt
+    bool turn; // any rotation (leaves, cracks); else upright with a small tilt
     float scaleMin, scaleMax;
-    float margin;      // distance kept from every edge, world units, for the sprite's centre
+    float margin; // distance kept from every edge, world units, for the sprite's centre
 };
 
 struct GroundLook {
-    const char* name;   // what the ground stands for
+    const char* name; // what the ground stands for
     Color base;
-    std::vector<Decoration> decorations;   // drawn in this order: patches first, small things on top
+    std::vector<Decoration> decorations; // drawn in this order: patches first, small things on top
 };
 
 constexpr Color Hex(unsigned rgb, float a = 1) {
@@ -50,47 +50,57 @@ constexpr Color Hex(unsigned rgb, float a = 1) {
 
 const std::array<GroundLook, 10>& Looks() {
     static const std::array<GroundLook, 10> looks{{
-        {"grass plains", Hex(0x5d8a3c),
+        {"grass plains",
+         Hex(0x5d8a3c),
          {{"ground_grass_patch", 3, true, 0.9f, 1.3f, 4.0f},
           {"ground_grass_tuft", 9, true, 0.8f, 1.2f, 1.2f},
           {"ground_grass_flower", 4, true, 0.8f, 1.1f, 1.0f},
           {"ground_grass_stone", 2, false, 0.8f, 1.1f, 1.0f}}},
-        {"autumn woods", Hex(0x6e5a32),
+        {"autumn woods",
+         Hex(0x6e5a32),
          {{"ground_autumn_patch", 3, true, 0.9f, 1.3f, 4.0f},
           {"ground_autumn_leaf", 7, true, 0.9f, 1.3f, 1.0f},
           {"ground_autumn_leaf_red", 5, true, 0.9f, 1.3f, 1.0f},
           {"ground_autumn_twig", 2, true, 0.9f, 1.1f, 1.5f}}},
-        {"desert dunes", Hex(0xd4b070),
+        {"desert dunes",
+         Hex(0xd4b070),
          {{"ground_desert_patch", 3, true, 1.0f, 1.4f, 4.0f},
           {"ground_desert_ripple", 6, false, 0.9f, 1.2f, 1.8f},
           {"ground_desert_pebble", 5, true, 0.8f, 1.2f, 1.0f},
           {"ground_desert_bones", 1, true, 1.0f, 1.0f, 1.5f}}},
-        {"frozen lake", Hex(0x9cc6da),
+        {"frozen lake",
+         Hex(0x9cc6da),
          {{"ground_snow_patch", 3, true, 0.8f, 1.2f, 4.0f},
           {"ground_ice_crack", 6, true, 0.9f, 1.3f, 1.8f},
           {"ground_ice_glint", 6, false, 0.8f, 1.2f, 1.0f}}},
-        {"swamp", Hex(0x3d5a37),
+        {"swamp",
+         Hex(0x3d5a37),
          {{"ground_swamp_puddle", 3, false, 0.8f, 1.1f, 2.6f},
           {"ground_swamp_lily", 6, true, 0.8f, 1.2f, 1.0f},
           {"ground_swamp_reed", 6, false, 0.9f, 1.2f, 1.2f}}},
-        {"volcano", Hex(0x3a2b27),
+        {"volcano",
+         Hex(0x3a2b27),
          {{"ground_ash_patch", 3, true, 1.0f, 1.3f, 4.0f},
           {"ground_lava_crack", 6, true, 0.9f, 1.3f, 1.8f},
           {"ground_basalt_rock", 6, true, 0.8f, 1.3f, 1.0f}}},
-        {"graveyard", Hex(0x4a4d57),
+        {"graveyard",
+         Hex(0x4a4d57),
          {{"ground_grave_patch", 3, true, 1.0f, 1.3f, 4.0f},
           {"ground_gravestone", 6, false, 0.9f, 1.1f, 1.2f},
           {"ground_grave_tuft", 7, true, 0.8f, 1.2f, 1.0f}}},
-        {"crystal cave", Hex(0x2f2b47),
+        {"crystal cave",
+         Hex(0x2f2b47),
          {{"ground_cave_patch", 3, true, 1.0f, 1.3f, 4.0f},
           {"ground_crystal_blue", 6, false, 0.8f, 1.2f, 1.2f},
           {"ground_crystal_pink", 4, false, 0.8f, 1.1f, 1.2f},
           {"ground_cave_rock", 4, true, 0.8f, 1.2f, 1.0f}}},
-        {"sky ruins", Hex(0xb7a5cf),
+        {"sky ruins",
+         Hex(0xb7a5cf),
          {{"ground_cloud", 4, false, 0.9f, 1.3f, 3.0f},
           {"ground_ruin_slab", 7, true, 0.9f, 1.3f, 1.2f},
           {"ground_ruin_pillar", 3, false, 0.9f, 1.1f, 1.0f}}},
-        {"abyss", Hex(0x17131f),
+        {"abyss",
+         Hex(0x17131f),
          {{"ground_abyss_void", 3, true, 1.0f, 1.4f, 4.0f},
           {"ground_abyss_rune", 5, true, 0.9f, 1.2f, 1.4f},
           {"ground_abyss_spark", 8, false, 0.8f, 1.3f, 1.0f}}},
@@ -134,7 +144,8 @@ void Decorate(GameObject& art, const GroundLook& look, int mapNumber) {
             for (int attempt = 0; attempt < 12; ++attempt) {
                 Vector2 p{rng.Range(-half, half), rng.Range(-half, half)};
                 float nearest = 1e9f;
-                for (Vector2 q : placed) nearest = std::min(nearest, Vector2::Distance(p, q));
+                for (Vector2 q : placed)
+                    nearest = std::min(nearest, Vector2::Distance(p, q));
                 if (nearest > best) {
                     best = nearest;
                     at = p;

@@ -21,7 +21,7 @@
 #include "hero/PlayerHealthBar.h"
 #include "hero/XPData.h"
 #include "hero/XPReceiver.h"
-#include "pickups/ItemPicker.h"   // pickups: the hero's pickup trigger
+#include "pickups/ItemPicker.h" // pickups: the hero's pickup trigger
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Templates.h"
@@ -39,7 +39,8 @@ namespace {
 // Each animator state plays the figure animation of the same name on the body track.
 class PlayFigureAnimation : public StateMachineBehaviour {
 public:
-    PlayFigureAnimation(SkeletonAnimation* skeleton, std::string animation) : m_skeleton(skeleton), m_animation(std::move(animation)) {}
+    PlayFigureAnimation(SkeletonAnimation* skeleton, std::string animation)
+        : m_skeleton(skeleton), m_animation(std::move(animation)) {}
     void OnStateEnter(Animator&) override {
         SkeletonAnimation* s = m_skeleton.Get();
         if (s && s->figure() && s->figure()->Find(m_animation)) s->SetAnimation(0, m_animation);
@@ -78,7 +79,8 @@ GameObject* BuildHero() {
     hero->skillCountDown.SetBaseValue(data.skillCountDown);
     hero->skillDuration.SetBaseValue(data.skillDuration);
     hero->skillSizeA.SetBaseValue(data.skillSizeA);
-    for (const std::string& name : data.enemyLayers) hero->enemyLayer |= LayerMask::GetMask(name);
+    for (const std::string& name : data.enemyLayers)
+        hero->enemyLayer |= LayerMask::GetMask(name);
     hero->idleAnimationName = data.idleAnimationName;
     hero->runAnimationName = data.runAnimationName;
     hero->dieAnimationName = data.dieAnimationName;

@@ -73,13 +73,15 @@ GameObject* BuildHeal(const std::string& name) {
     return &h->gameObject();
 }
 
-GameObject* BuildMagnet(const std::string& name) { return &MakePickup<MagnetItem>(name, "pickup_magnet", 0.32f, 2)->gameObject(); }
+GameObject* BuildMagnet(const std::string& name) {
+    return &MakePickup<MagnetItem>(name, "pickup_magnet", 0.32f, 2)->gameObject();
+}
 
 GameObject* BuildBomb(const std::string& name) {
     auto* b = MakePickup<BombItem>(name, "pickup_bomb", 0.32f, 2);
     b->bombDamage = 999;
     b->targetLayer = LayerMask::GetMask("Enemy");
-    b->explosionPoints = {Vector2{0, 0}};   // rings on
+    b->explosionPoints = {Vector2{0, 0}}; // rings on
     return &b->gameObject();
 }
 
@@ -140,7 +142,8 @@ GameObject* BuildBombExplosion(const std::string& name) {
     s.startSizeMax = 0.35f;
     s.startColor = Color{1.0f, 0.7f, 0.25f, 1};
     s.sizeOverLifetime = Curve::Linear(1, 0.2f);
-    s.colorOverLifetime = Gradient{{0, Color{1, 1, 0.8f, 1}}, {0.5f, Color{1, 0.5f, 0.15f, 0.8f}}, {1, Color{0.4f, 0.1f, 0.05f, 0}}};
+    s.colorOverLifetime =
+        Gradient{{0, Color{1, 1, 0.8f, 1}}, {0.5f, Color{1, 0.5f, 0.15f, 0.8f}}, {1, Color{0.4f, 0.1f, 0.05f, 0}}};
     s.shapeRadius = 0.3f;
     s.maxParticles = 16;
     s.sprite = "fx_bomb_spark";
@@ -158,13 +161,19 @@ struct Entry {
 };
 
 const Entry kEntries[] = {
-    {"itemGreenExpSPool", "Item_EXP_Green_S", [](const std::string& n) { return Droplet<EXPGreenS>(n, "pickup_exp_green_s", 1, true); }},
-    {"itemGreenExpMPool", "Item_EXP_Green_M", [](const std::string& n) { return Droplet<EXPGreenM>(n, "pickup_exp_green_m", 5, true); }},
-    {"itemOrangeExpPool", "Item_EXP_Orange", [](const std::string& n) { return Droplet<EXPOrange>(n, "pickup_exp_orange", 20, false); }},
-    {"itemVioletExpPool", "Item_EXP_Violet", [](const std::string& n) { return Droplet<EXPViolet>(n, "pickup_exp_violet", 60, false); }},
+    {"itemGreenExpSPool", "Item_EXP_Green_S",
+     [](const std::string& n) { return Droplet<EXPGreenS>(n, "pickup_exp_green_s", 1, true); }},
+    {"itemGreenExpMPool", "Item_EXP_Green_M",
+     [](const std::string& n) { return Droplet<EXPGreenM>(n, "pickup_exp_green_m", 5, true); }},
+    {"itemOrangeExpPool", "Item_EXP_Orange",
+     [](const std::string& n) { return Droplet<EXPOrange>(n, "pickup_exp_orange", 20, false); }},
+    {"itemVioletExpPool", "Item_EXP_Violet",
+     [](const std::string& n) { return Droplet<EXPViolet>(n, "pickup_exp_violet", 60, false); }},
     {"coinItemPool", "Item_Coin", [](const std::string& n) { return Coins<CoinItem>(n, "pickup_coin", 1); }},
-    {"threeCoinItemPool", "Item_CoinThree", [](const std::string& n) { return Coins<ThreeCoinItem>(n, "pickup_coin_three", 3); }},
-    {"goldenBagItemPool", "Item_CoinBag", [](const std::string& n) { return Coins<GoldBagItem>(n, "pickup_coin_bag", 10); }},
+    {"threeCoinItemPool", "Item_CoinThree",
+     [](const std::string& n) { return Coins<ThreeCoinItem>(n, "pickup_coin_three", 3); }},
+    {"goldenBagItemPool", "Item_CoinBag",
+     [](const std::string& n) { return Coins<GoldBagItem>(n, "pickup_coin_bag", 10); }},
     {"woodChestItemPool", "Item_Chest_Wood", BuildWoodenChest},
     {"itemGoldChestPool", "Item_Chest_Gold", BuildGoldenChest},
     {"bombItemPool", "Item_Bomb", BuildBomb},

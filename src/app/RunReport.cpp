@@ -2,14 +2,14 @@
 
 #include "foes/EnemyRunStats.h"
 #include "home/DataSaved.h"
+#include "pickups/PickupStats.h" // pickups
 #include "platform/GameObject.h"
 #include "platform/Trace.h"
 #include "platform/storage/Profile.h"
 #include "run/GameplayManager.h"
-#include "skills/SkillSystem.h"   // skills
+#include "screens/UI_Select_Skill.h" // offers
+#include "skills/SkillSystem.h"      // skills
 #include "spawning/Spawner.h"
-#include "pickups/PickupStats.h"   // pickups
-#include "screens/UI_Select_Skill.h"   // offers
 
 namespace horde {
 

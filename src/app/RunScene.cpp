@@ -1,10 +1,13 @@
 #include "app/RunScene.h"
 
-#include "app/Session.h"
 #include "app/HeroTemplate.h"
+#include "app/Session.h"
+#include "foes/EnemyRunStats.h" // foes
 #include "hero/HeroBot.h"
+#include "hero/NormalCharacter.h" // offers
 #include "hero/PlayerBase.h"
 #include "home/DataSaved.h"
+#include "pickups/PickupStats.h" // pickups
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Templates.h"
@@ -18,20 +21,17 @@
 #include "run/MapData.h"
 #include "run/MapLoopInfinity.h"
 #include "run/RunConfig.h"
-#include "screens/GameplayUI.h"   // hud
+#include "screens/GameplayUI.h" // hud
 #include "screens/RunScreens.h"
-#include "screens/UI_Notice.h"    // hud
+#include "screens/UI_Notice.h"       // hud
+#include "screens/UI_Select_Skill.h" // offers
 #include "services/SoundController.h"
-#include "skills/SkillSystem.h"             // skills
-#include "skills/Utils.h"                   // skills
+#include "skills/SkillSystem.h"        // skills
+#include "skills/Utils.h"              // skills
+#include "spawning/MapPickups.h"       // pickups
+#include "spawning/SpawnByScenario.h"  // foes
+#include "spawning/SpawnEnemyScreen.h" // foes
 #include "spawning/Spawner.h"
-#include "foes/EnemyRunStats.h"          // foes
-#include "spawning/SpawnByScenario.h"   // foes
-#include "spawning/SpawnEnemyScreen.h"  // foes
-#include "pickups/PickupStats.h"        // pickups
-#include "spawning/MapPickups.h"        // pickups
-#include "hero/NormalCharacter.h"        // offers
-#include "screens/UI_Select_Skill.h"     // offers
 
 namespace horde {
 
@@ -56,7 +56,8 @@ public:
             if (!screen) continue;
             screen->Remove_Skill_From_Pool(type);
             // A super skill taken straight away: the spell it replaced is not dealt again.
-            if (Utils::Check_Is_Super(type)) std::erase(screen->m_Skill_A_Pool, Utils::Get_Skill_Connect_With_Super(type));
+            if (Utils::Check_Is_Super(type))
+                std::erase(screen->m_Skill_A_Pool, Utils::Get_Skill_Connect_With_Super(type));
         }
     }
 };
@@ -67,7 +68,7 @@ void EnsurePersistentObjects() {
     if (!DataSaved::Instance()) GameObject::Create("DataSaved")->AddComponent<DataSaved>();
     if (!Global_Canvas::Instance()) GameObject::Create("Global_Canvas")->AddComponent<Global_Canvas>();
     if (!SoundController::Instance()) SoundController::Create();
-    UI_Notice::Create();   // hud: the notices that pop over any screen
+    UI_Notice::Create(); // hud: the notices that pop over any screen
 }
 
 void BuildRunScene() {
@@ -127,8 +128,8 @@ void BuildRunScene() {
     auto* hud = GameObject::Create("GameplayUI");
     auto* ui = hud->AddComponent<GameplayUI>();
     hud->AddComponent<DigitalClock>();
-    hud->AddComponent<DataCollector>();   // developer read-out of kills by kind
-    ui->BuildWidgets();                   // hud: the whole layer, headless too (it just isn't drawn)
+    hud->AddComponent<DataCollector>(); // developer read-out of kills by kind
+    ui->BuildWidgets();                 // hud: the whole layer, headless too (it just isn't drawn)
     if (CurrentSession().headless) {
         // The bot takes every revive offered, as a player watching the advert would.
         ui->m_UI_Revive->onOpened = [](UI_Revive& screen) {
@@ -143,7 +144,8 @@ void BuildRunScene() {
     auto* selectSkill = UI_Select_Skill::Create();
     selectSkill->Remove_Skill_From_Pool(NormalCharacter::kStartingSkill);
     // A bot steering the hero in a window answers them too: nobody is at the keys.
-    if (selectSkill->pickPolicy == SkillPickPolicy::None && (CurrentSession().headless || HeroBot::RequestedMode() != HeroBotMode::None))
+    if (selectSkill->pickPolicy == SkillPickPolicy::None &&
+        (CurrentSession().headless || HeroBot::RequestedMode() != HeroBotMode::None))
         selectSkill->pickPolicy = SkillPickPolicy::Random;
     ui->m_UI_Select_Skill = selectSkill;
     if (!CurrentSession().startSkills.empty()) {

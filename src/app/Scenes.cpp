@@ -4,14 +4,14 @@
 
 #include "app/DemoScene.h"
 #include "app/RunScene.h"
-#include "home/UI_Home.h"
-#include "platform/ui/Ui.h"                 // hud
-#include "screens/Notice_Not_Enough_Coin.h"  // hud
-#include "platform/render/Camera.h"
 #include "app/Session.h"
+#include "home/UI_Home.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Ui.h"                 // hud
+#include "screens/Notice_Not_Enough_Coin.h" // hud
 
 namespace horde {
 namespace {
@@ -45,7 +45,6 @@ void BuildHomeScene() {
     popups->gameObject().AddComponent<UI_Notice_In_Home>()->m_Notice_Not_Enough_Coin =
         Notice_Not_Enough_Coin::Create(*popups);
 }
-
 
 } // namespace
 

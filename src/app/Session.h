@@ -8,11 +8,11 @@ namespace horde {
 
 struct Session {
     bool headless = false;
-    int map = 0;                         // the map a headless run plays
+    int map = 0; // the map a headless run plays
     std::filesystem::path dataDir;
     std::filesystem::path profileDir;
-    std::vector<std::string> startSkills;   // taken at the start of a run, as cards picked in order
-    bool finished = false;               // set when the run has a result and the program should end
+    std::vector<std::string> startSkills; // taken at the start of a run, as cards picked in order
+    bool finished = false;                // set when the run has a result and the program should end
 };
 
 Session& CurrentSession();

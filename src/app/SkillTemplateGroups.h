@@ -20,8 +20,10 @@ template <class S> S* MakeSkill(const char* objectName, Type_Skill type) {
     auto* o = GameObject::Create(objectName);
     auto* skill = o->AddComponent<S>();
     skill->type_Skill = type;
-    if (const SkillData* data = SkillDataTable::Global().Find(Type_SkillName(type))) skill->skillData = *data;
-    else skill->skillData.skillID = Type_SkillName(type);
+    if (const SkillData* data = SkillDataTable::Global().Find(Type_SkillName(type)))
+        skill->skillData = *data;
+    else
+        skill->skillData.skillID = Type_SkillName(type);
     skill->targetLayer = LayerMask::GetMask("Enemy");
     return skill;
 }

@@ -18,7 +18,7 @@ namespace horde {
 namespace {
 
 constexpr const char* kMagicFlareSkillTemplate = "Skill_SA003";
-constexpr const char* kFallbackFlareTemplate = "MagicFlare";   // the name data/pools.json gives
+constexpr const char* kFallbackFlareTemplate = "MagicFlare"; // the name data/pools.json gives
 
 // The straight-bullet pool's template name as the pool table has it.
 std::string FlareTemplateName() {
@@ -47,7 +47,8 @@ GameObject* BuildMagicFlareSkill() {
     s.startSizeMax = 0.22f;
     s.startColor = Color{0.75f, 0.95f, 1.0f, 1.0f};
     s.sizeOverLifetime = Curve{{0, 1.0f}, {1, 0.2f}};
-    s.colorOverLifetime = Gradient{{0, Color{1, 1, 1, 1}}, {0.5f, Color{0.6f, 0.85f, 1, 0.9f}}, {1, Color{0.5f, 0.4f, 1, 0}}};
+    s.colorOverLifetime =
+        Gradient{{0, Color{1, 1, 1, 1}}, {0.5f, Color{0.6f, 0.85f, 1, 0.9f}}, {1, Color{0.5f, 0.4f, 1, 0}}};
     s.shape = EmitShape::Circle;
     s.shapeRadius = 0.08f;
     s.maxParticles = 400;
@@ -66,8 +67,8 @@ GameObject* BuildMagicFlare() {
     trail->startWidth = 0.32f;
     trail->endWidth = 0.0f;
     trail->minVertexDistance = 0.06f;
-    trail->colorGradient = Gradient{{0, Color{0.85f, 0.97f, 1, 0.9f}}, {0.4f, Color{0.45f, 0.7f, 1, 0.55f}},
-                                    {1, Color{0.55f, 0.35f, 1, 0}}};
+    trail->colorGradient = Gradient{
+        {0, Color{0.85f, 0.97f, 1, 0.9f}}, {0.4f, Color{0.45f, 0.7f, 1, 0.55f}}, {1, Color{0.55f, 0.35f, 1, 0}}};
     // A dynamic sensor: it meets every kind of body, and being a trigger it never pushes one.
     auto* body = o->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
     body->SetGravityScale(0);
@@ -95,7 +96,8 @@ std::vector<SkillTemplate> SkillTemplateList() {
     std::vector<SkillTemplate> list{{"SA003", kMagicFlareSkillTemplate}};
     for (auto family : {StrikeAndOrbSkillTemplateList, MissileSkillTemplateList, ReturningSkillTemplateList,
                         AuraSkillTemplateList, CharmSkillTemplateList})
-        for (SkillTemplate& t : family()) list.push_back(std::move(t));
+        for (SkillTemplate& t : family())
+            list.push_back(std::move(t));
     return list;
 }
 

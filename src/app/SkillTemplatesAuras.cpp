@@ -30,7 +30,7 @@ namespace {
 constexpr const char* kTidalSkillTemplate = "Skill_SA004";
 constexpr const char* kHolyFlameSkillTemplate = "Skill_SSA04";
 constexpr const char* kBloodriverSkillTemplate = "Skill_SSA08";
-constexpr const char* kFallbackBloodBladeTemplate = "BloodBlade";   // the name data/pools.json gives
+constexpr const char* kFallbackBloodBladeTemplate = "BloodBlade"; // the name data/pools.json gives
 
 // The rim sprites draw their band's middle at 120 of their 128-pixel half size.
 constexpr float kRimBandFraction = 120.0f / 128.0f;
@@ -116,7 +116,8 @@ GameObject* BuildTidalSkill() {
     s.startSizeMax = 0.22f;
     s.startColor = Color{0.8f, 0.95f, 1.0f, 0.9f};
     s.sizeOverLifetime = Curve{{0, 0.6f}, {0.7f, 1.0f}, {1, 1.3f}};
-    s.colorOverLifetime = Gradient{{0, Color{1, 1, 1, 1}}, {0.7f, Color{0.7f, 0.9f, 1, 0.8f}}, {1, Color{0.5f, 0.8f, 1, 0}}};
+    s.colorOverLifetime =
+        Gradient{{0, Color{1, 1, 1, 1}}, {0.7f, Color{0.7f, 0.9f, 1, 0.8f}}, {1, Color{0.5f, 0.8f, 1, 0}}};
     s.gravityModifier = -0.05f;
     s.shape = EmitShape::Circle;
     s.shapeRadius = 1;
@@ -156,8 +157,8 @@ GameObject* BuildHolyFlameSkill() {
     // Additive: keep them dim, or a crowd of them burns the disc to white.
     s.startColor = Color{1.0f, 0.7f, 0.3f, 0.55f};
     s.sizeOverLifetime = Curve{{0, 0.5f}, {0.3f, 1.0f}, {1, 0.2f}};
-    s.colorOverLifetime = Gradient{{0, Color{1, 1, 0.9f, 1}}, {0.4f, Color{1, 0.7f, 0.4f, 0.8f}},
-                                   {1, Color{0.8f, 0.2f, 0.05f, 0}}};
+    s.colorOverLifetime =
+        Gradient{{0, Color{1, 1, 0.9f, 1}}, {0.4f, Color{1, 0.7f, 0.4f, 0.8f}}, {1, Color{0.8f, 0.2f, 0.05f, 0}}};
     s.gravityModifier = -0.12f;
     s.shape = EmitShape::Circle;
     s.shapeRadius = 2;
@@ -187,8 +188,8 @@ GameObject* BuildBloodBlade() {
     trail->startWidth = 0.34f;
     trail->endWidth = 0.0f;
     trail->minVertexDistance = 0.08f;
-    trail->colorGradient = Gradient{{0, Color{1.0f, 0.35f, 0.4f, 0.85f}}, {0.45f, Color{0.75f, 0.02f, 0.1f, 0.6f}},
-                                    {1, Color{0.3f, 0, 0.02f, 0}}};
+    trail->colorGradient = Gradient{
+        {0, Color{1.0f, 0.35f, 0.4f, 0.85f}}, {0.45f, Color{0.75f, 0.02f, 0.1f, 0.6f}}, {1, Color{0.3f, 0, 0.02f, 0}}};
     // A dynamic sensor: it meets every kind of body, and being a trigger it never pushes one.
     auto* body = o->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
     body->SetGravityScale(0);

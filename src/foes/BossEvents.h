@@ -7,7 +7,7 @@ namespace horde {
 
 struct BossBase {
     static inline Event<> OnBossSpawn;
-    static inline Event<float, float> OnBossHpChange;   // current, maximum
+    static inline Event<float, float> OnBossHpChange; // current, maximum
     static inline Event<> OnBossDie;
 };
 

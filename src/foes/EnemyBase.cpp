@@ -25,9 +25,12 @@ namespace {
 // The hero's dead flag, read through whichever of IsDied() / isDied the hero
 // class offers; a hero without one is never dead to its foes.
 template <class P> bool HeroIsDied(P* p) {
-    if constexpr (requires { p->IsDied(); }) return p->IsDied();
-    else if constexpr (requires { p->isDied; }) return p->isDied;
-    else return false;
+    if constexpr (requires { p->IsDied(); })
+        return p->IsDied();
+    else if constexpr (requires { p->isDied; })
+        return p->isDied;
+    else
+        return false;
 }
 
 // The hero's damage receiver: the hero itself, or another component of its object.

@@ -35,9 +35,9 @@ public:
     static constexpr InvokeName kMakeAttackReady{"MakeAttackReady"};
     static constexpr InvokeName kStopKnockBack{"StopKnockBack"};
     static constexpr InvokeName kDestroyByPool{"DestroyByPool"};
-    static constexpr float kRecycleDistance = 30;        // units behind the hero
+    static constexpr float kRecycleDistance = 30; // units behind the hero
     static constexpr float kHitEffectChancePercent = 30;
-    static constexpr float kDeathSeconds = 1;            // the "die" animation before the release
+    static constexpr float kDeathSeconds = 1; // the "die" animation before the release
 
     // [SECTION] Static events
     // Raised once per death of a common enemy, with its kind.
@@ -47,18 +47,18 @@ public:
     static inline Event<Vector2, int> OnShowDamageNumber;
 
     // [SECTION] Fields
-    PlayerBase* player = nullptr;            // the hero, taken before the first frame
-    float distanceToPlayer = 0;              // refreshed every frame
+    PlayerBase* player = nullptr; // the hero, taken before the first frame
+    float distanceToPlayer = 0;   // refreshed every frame
     bool isDied = false;
     EnemyFigureRenderer* characterMeshRenderer = nullptr;
     Rigidbody2D* _rigidbody2D = nullptr;
     SkeletonAnimation* skeletonAnimation = nullptr;
     Collider2D* _collider = nullptr;
-    IDropItem* dropItem = nullptr;           // the drop table on the same object, if any
+    IDropItem* dropItem = nullptr; // the drop table on the same object, if any
     ModifiableStat maxHp, currentHp, speed, damage, attackSpeed, attackRange;
-    float hpScaleValue = 1;                  // mini-bosses only
+    float hpScaleValue = 1; // mini-bosses only
     float stopMoveDistance = 0.2f;
-    std::string idleAnimationName = "idle";  // mini-bosses only
+    std::string idleAnimationName = "idle"; // mini-bosses only
     std::string moveAnimationName = "walk";
     bool isAttackReady = true;
     bool isKnockBack = false;
@@ -117,9 +117,9 @@ private:
     void CountAlive(bool alive);
 
     Handle<PlayerBase> m_player;
-    IDamageable* m_playerTarget = nullptr;   // the hero's damage receiver
-    Subscription m_winGame;                  // for the object's whole life, pooled or not
-    Subscription m_prepareBoss;              // while enabled
+    IDamageable* m_playerTarget = nullptr; // the hero's damage receiver
+    Subscription m_winGame;                // for the object's whole life, pooled or not
+    Subscription m_prepareBoss;            // while enabled
     int m_playerContacts = 0;
     bool m_playingMove = false;
     bool m_counted = false;

@@ -40,7 +40,7 @@ public:
     void Submit(Renderer& renderer, const CameraView& view) override;
 
 private:
-    std::string m_bodyName, m_shadowName;   // looked up at the first draw
+    std::string m_bodyName, m_shadowName; // looked up at the first draw
     const Sprite* m_body = nullptr;
     const Sprite* m_shadow = nullptr;
     SkeletonAnimation* m_skeleton = nullptr;

@@ -24,22 +24,22 @@ class DataCatalog;
 
 struct EnemyKindData {
     EnemyType type = EnemyType::SCR001;
-    std::string templateName;        // "Enemy_" + the id, as data/pools.json names it
-    std::string sprite;              // body sprite (data/sprites/enemies.json)
+    std::string templateName; // "Enemy_" + the id, as data/pools.json names it
+    std::string sprite;       // body sprite (data/sprites/enemies.json)
     std::string moveAnimationName;
     // [SECTION] Numbers
     float maxHp = 10;
-    float speed = 100;               // distance per physics step x 50 = units per second
-    float damage = 5;                // contact damage, rounded up
-    float attackSpeed = 1;           // contact hits per second
+    float speed = 100;     // distance per physics step x 50 = units per second
+    float damage = 5;      // contact damage, rounded up
+    float attackSpeed = 1; // contact hits per second
     // [SECTION] Body: heavier kinds resist knock-back and shoulder through the crowd
-    float radius = 0.35f;            // collider, world units
+    float radius = 0.35f; // collider, world units
     float mass = 1;
-    float linearDrag = 4;            // how fast a knock-back slide dies down
+    float linearDrag = 4; // how fast a knock-back slide dies down
     // [SECTION] Looks
-    Vector2 bodySize{0.9f, 0.9f};    // world units
-    float moveStrength = 1;          // how lively the walk cycle is
-    float moveLength = 0.6f;         // seconds per walk cycle
+    Vector2 bodySize{0.9f, 0.9f}; // world units
+    float moveStrength = 1;       // how lively the walk cycle is
+    float moveLength = 0.6f;      // seconds per walk cycle
 };
 
 // The eight kinds' records. Until a file is loaded each kind has the defaults

@@ -31,7 +31,8 @@ void EnemyRunStats::OnEnemyDieHandle(EnemyType type) {
 
 void EnemyRunStats::OnTimeChangeBySecondHandle(int) {
     bool any = false;
-    for (int n : m_second) any = any || n > 0;
+    for (int n : m_second)
+        any = any || n > 0;
     if (!any) return;
     if (Trace::Enabled()) {
         nlohmann::json counts = nlohmann::json::object();

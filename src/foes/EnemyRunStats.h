@@ -17,7 +17,7 @@ class EnemyRunStats : public Component {
 public:
     static constexpr int kKinds = 8;
 
-    void Awake() override;   // a new run: counts start at 0
+    void Awake() override; // a new run: counts start at 0
     void OnEnable() override;
     void OnDisable() override;
 
@@ -31,7 +31,7 @@ private:
     void OnTimeChangeBySecondHandle(int seconds);
 
     Subscription m_die, m_clock;
-    std::array<int, kKinds> m_second{};   // deaths since the last clock second
+    std::array<int, kKinds> m_second{}; // deaths since the last clock second
 
     static inline std::array<int, kKinds> s_kills{};
 };

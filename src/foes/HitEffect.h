@@ -11,7 +11,7 @@ class HitEffect : public Poolable {
 public:
     static constexpr InvokeName kDestroyByPool{"DestroyByPool"};
 
-    ParticleSystem* hitEffect = nullptr;   // set by the template
+    ParticleSystem* hitEffect = nullptr; // set by the template
 
     void Init() override;
     void DestroyByPool();

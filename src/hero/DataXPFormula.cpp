@@ -11,7 +11,6 @@ namespace {
 // 32-bit products that wrap on overflow instead of being undefined.
 int32_t WrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
 
-
 } // namespace
 
 bool DataXPFormula::IsAlternative(const DataXPReceive* receiver) {
@@ -32,7 +31,8 @@ int DataXPFormula::Level(int experience, const DataXPReceive* receiver) const {
     }
     if (experience < RequiredXP(1)) return 1;
     int level = 2;
-    while (experience >= RequiredXP(level) && level < limit) ++level;
+    while (experience >= RequiredXP(level) && level < limit)
+        ++level;
     return level;
 }
 
@@ -43,7 +43,8 @@ int DataXPFormula::StartingXP(int startingLevel, const DataXPReceive* receiver) 
 int DataXPFormula::TotalXP(int level, const DataXPReceive* receiver) const {
     if (!IsAlternative(receiver)) return Formula(level);
     int32_t sum = 0;
-    for (int i = 1; i <= level; ++i) sum = int32_t(uint32_t(sum) + uint32_t(Formula(i)));
+    for (int i = 1; i <= level; ++i)
+        sum = int32_t(uint32_t(sum) + uint32_t(Formula(i)));
     return sum;
 }
 

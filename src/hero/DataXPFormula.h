@@ -16,8 +16,8 @@ public:
     virtual ~DataXPFormula() = default;
 
     // [SECTION] Fields
-    std::string name;          // the record's name in the data
-    int32_t xpPerLevel = 100;  // every kind has it; only the flat kind reads it
+    std::string name;         // the record's name in the data
+    int32_t xpPerLevel = 100; // every kind has it; only the flat kind reads it
 
     // [SECTION] Operations
     virtual int Formula(int level) const = 0;
@@ -67,8 +67,8 @@ public:
 
 struct ExpData {
     std::string name;
-    int32_t dndValue = 0;               // kept with the table, read by nothing
-    std::vector<int32_t> expLevels;     // threshold table indexed by level
+    int32_t dndValue = 0;           // kept with the table, read by nothing
+    std::vector<int32_t> expLevels; // threshold table indexed by level
 };
 
 // The threshold table; 0 past its ends.

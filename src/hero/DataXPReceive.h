@@ -22,20 +22,20 @@ public:
     virtual ~DataXPReceive() = default;
 
     // [SECTION] Fields
-    std::string name;                 // the record's name in the data
+    std::string name; // the record's name in the data
     int32_t CurrentXP = 0;
-    int32_t MaxXP = 0;                // receiving stops here
-    int32_t AcquiredXP = 0;           // everything received since the last reset, capped at MaxXP
-    int32_t RequiredXP = 0;           // threshold of the next level
+    int32_t MaxXP = 0;      // receiving stops here
+    int32_t AcquiredXP = 0; // everything received since the last reset, capped at MaxXP
+    int32_t RequiredXP = 0; // threshold of the next level
     int32_t PreviouslyRequiredXP = 0;
-    int32_t MissingXP = 0;            // RequiredXP - CurrentXP after the last change
+    int32_t MissingXP = 0; // RequiredXP - CurrentXP after the last change
     int32_t Level = 1;
     int32_t maxLevel = 10;
     float Progress = 0, ProgressPrevious = 0, ProgressOverall = 0;
-    float difficultyMultiplier = 1;   // multiplies every received amount
+    float difficultyMultiplier = 1; // multiplies every received amount
     std::shared_ptr<DataXPFormula> selectedXPFormula;
     bool setProgressToZeroOnReachingMaxLevel = false;
-    IXPReceive* caller = nullptr;     // whose events this record raises
+    IXPReceive* caller = nullptr; // whose events this record raises
 
     int MaxLevel() const { return maxLevel; }
     DataXPFormula* SelectedXPFormula() const { return selectedXPFormula.get(); }

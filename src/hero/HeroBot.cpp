@@ -13,8 +13,8 @@
 
 namespace horde {
 namespace {
-constexpr float kDeadAxis = 0.05f;     // headings shorter than this stop the hero
-constexpr float kAxisChange = 0.02f;   // smaller changes are not worth a new move event
+constexpr float kDeadAxis = 0.05f;   // headings shorter than this stop the hero
+constexpr float kAxisChange = 0.02f; // smaller changes are not worth a new move event
 constexpr float kPickupPull = 0.6f;
 } // namespace
 
@@ -27,10 +27,14 @@ std::optional<HeroBotMode> ParseHeroBotMode(std::string_view name) {
 
 std::string_view HeroBotModeName(HeroBotMode mode) {
     switch (mode) {
-    case HeroBotMode::Idle: return "idle";
-    case HeroBotMode::Kite: return "kite";
-    case HeroBotMode::Random: return "random";
-    case HeroBotMode::None: break;
+    case HeroBotMode::Idle:
+        return "idle";
+    case HeroBotMode::Kite:
+        return "kite";
+    case HeroBotMode::Random:
+        return "random";
+    case HeroBotMode::None:
+        break;
     }
     return "none";
 }
@@ -38,10 +42,13 @@ std::string_view HeroBotModeName(HeroBotMode mode) {
 Vector2 HeroBot::Decide() {
     if (!hero || hero->IsDied()) return {};
     switch (mode) {
-    case HeroBotMode::Kite: return Kite();
-    case HeroBotMode::Random: return Wander();
+    case HeroBotMode::Kite:
+        return Kite();
+    case HeroBotMode::Random:
+        return Wander();
     case HeroBotMode::Idle:
-    case HeroBotMode::None: break;
+    case HeroBotMode::None:
+        break;
     }
     return {};
 }
@@ -54,7 +61,7 @@ Vector2 HeroBot::Kite() {
     for (Collider2D* foe : near) {
         Vector2 away = here - foe->transform().position();
         float d2 = std::max(away.SqrMagnitude(), 0.01f);
-        push += away / d2;   // the nearest foes push hardest
+        push += away / d2; // the nearest foes push hardest
     }
     Vector2 pull;
     std::vector<Collider2D*> pickups;
@@ -91,7 +98,7 @@ Vector2 HeroBot::Wander() {
     float now = Time::time();
     if (now >= m_nextTurn) {
         Vector2 d = Random::Global().InsideUnitCircle();
-        m_heading = d.Magnitude() < 0.2f ? Vector2{} : d.Normalized();   // now and then a pause
+        m_heading = d.Magnitude() < 0.2f ? Vector2{} : d.Normalized(); // now and then a pause
         m_nextTurn = now + randomTurnEvery;
     }
     return m_heading;
@@ -118,7 +125,7 @@ void HeroBot::Steer(Vector2 axis) {
 }
 
 void HeroBot::Update() {
-    if (Time::timeScale() <= 0) return;   // paused: a screen is up
+    if (Time::timeScale() <= 0) return; // paused: a screen is up
     Steer(Decide());
 }
 

@@ -32,11 +32,11 @@ public:
     // [SECTION] Settings
     HeroBotMode mode = HeroBotMode::Idle;
     PlayerBase* hero = nullptr;
-    float senseRadius = 6;         // foes closer than this push the hero away
-    float pickupRadius = 8;        // pickups closer than this pull it
-    float safeMargin = 0.25f;      // viewport fraction kept free on every side
-    float loopPeriod = 16;         // seconds per lap of the loop walked with no foe about
-    float randomTurnEvery = 1.5f;  // seconds between headings of the random walk
+    float senseRadius = 6;        // foes closer than this push the hero away
+    float pickupRadius = 8;       // pickups closer than this pull it
+    float safeMargin = 0.25f;     // viewport fraction kept free on every side
+    float loopPeriod = 16;        // seconds per lap of the loop walked with no foe about
+    float randomTurnEvery = 1.5f; // seconds between headings of the random walk
 
     // The heading for the hero now (length 0 to 1), by the current mode.
     Vector2 Decide();

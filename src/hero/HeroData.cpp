@@ -14,8 +14,8 @@ HeroData& HeroData::Global() {
 HeroData HeroData::Read(DataReader root) {
     HeroData d;
     if (!root.Exists()) return d;
-    root.AllowOnly({"stats", "enemyLayers", "layer", "colliderRadius", "mass", "followSlots", "figure", "skin", "sprite",
-                    "animationNames", "animator", "healthBar", "xpReceiver"});
+    root.AllowOnly({"stats", "enemyLayers", "layer", "colliderRadius", "mass", "followSlots", "figure", "skin",
+                    "sprite", "animationNames", "animator", "healthBar", "xpReceiver"});
 
     DataReader stats = root.Field("stats");
     stats.AllowOnly({"speed", "damage", "maxHp", "critDamageChancePercent", "critDamageMultiply", "skillCountDown",

@@ -19,7 +19,7 @@ struct HeroData {
     static constexpr const char* kFile = "hero.json";
 
     // [SECTION] Stats (base values)
-    float speed = 250;   // distance per physics step: velocity = speed x fixed step
+    float speed = 250; // distance per physics step: velocity = speed x fixed step
     float damage = 20;
     float maxHp = 200;
     float critDamageChancePercent = 0;
@@ -38,13 +38,13 @@ struct HeroData {
     std::string skin;
     std::string sprite = "hero_figure";
     std::string idleAnimationName = "idle", runAnimationName = "run", dieAnimationName = "die";
-    std::shared_ptr<const AnimatorController> animator;   // null: no state graph
+    std::shared_ptr<const AnimatorController> animator; // null: no state graph
     std::string healthBarBackground = "hero_hp_bg", healthBarFill = "hero_hp_fill";
     Vector2 healthBarOffset{0, -0.7f};
     Vector2 healthBarSize{1.1f, 0.16f};
 
     // [SECTION] Levels
-    std::string xpReceiver = "Hero";   // a receiver of data/xp.json
+    std::string xpReceiver = "Hero"; // a receiver of data/xp.json
 
     static HeroData& Global();
     static HeroData Read(DataReader root);

@@ -38,7 +38,8 @@ bool ModifiableStat::RemoveModifier(const std::shared_ptr<const StatBonus>& bonu
 float ModifiableStat::Compute() const {
     std::vector<const StatBonus*> sorted;
     sorted.reserve(m_modifiers.size());
-    for (auto& m : m_modifiers) sorted.push_back(m.get());
+    for (auto& m : m_modifiers)
+        sorted.push_back(m.get());
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const StatBonus* a, const StatBonus* b) { return a->order < b->order; });
 

@@ -27,7 +27,7 @@ public:
     StatBonus(float value, StatBonusKind kind, int32_t order) : value(value), kind(kind), order(order) {}
 
     // [SECTION] Fields
-    float value;          // for the two percent kinds a fraction: 0.1 is ten per cent
+    float value; // for the two percent kinds a fraction: 0.1 is ten per cent
     StatBonusKind kind;
     int32_t order;
 };

@@ -336,7 +336,7 @@ void PlayerBase::Update() {
     c.r += (kHurtTint.r * c.r - c.r) * amount;
     c.g += (kHurtTint.g * c.g - c.g) * amount;
     c.b += (kHurtTint.b * c.b - c.b) * amount;
-    c.a = figureSprite->alpha();   // the figure's pose owns the alpha
+    c.a = figureSprite->alpha(); // the figure's pose owns the alpha
     figureSprite->SetColor(c);
 }
 

@@ -60,27 +60,27 @@ public:
 
     // [SECTION] Fields (filled by the hero template)
     PlayerHealthBar* healthBar = nullptr;
-    Rigidbody2D* _rigidbody2D = nullptr;            // dynamic; velocity is set directly
-    Animator* skeletonAnimator = nullptr;           // drives the figure's states
-    SkeletonAnimation* skeletonMecanim = nullptr;   // the figure; turned to face left or right
-    SpriteRenderer* figureSprite = nullptr;         // the figure's sprite: turning it about y mirrors it
+    Rigidbody2D* _rigidbody2D = nullptr;          // dynamic; velocity is set directly
+    Animator* skeletonAnimator = nullptr;         // drives the figure's states
+    SkeletonAnimation* skeletonMecanim = nullptr; // the figure; turned to face left or right
+    SpriteRenderer* figureSprite = nullptr;       // the figure's sprite: turning it about y mirrors it
     Collider2D* _collider = nullptr;
     ItemPicker* itemPicker = nullptr;
     XPReceiver* xPReceiver = nullptr;
     ParticleSystem* healEffect = nullptr;
     ModifiableStat speed, damage, maxHp;
     int32_t currentHp = 0;
-    ModifiableStat critDamageChancePercent, critDamageMultiply;   // read by nothing: no hit is critical
-    ModifiableStat skillCountDown, skillDuration, skillSizeA;    // skill multipliers, 1 is neutral
+    ModifiableStat critDamageChancePercent, critDamageMultiply; // read by nothing: no hit is critical
+    ModifiableStat skillCountDown, skillDuration, skillSizeA;   // skill multipliers, 1 is neutral
     uint32_t enemyLayer = 0;
-    SkillSystem* skillSystem = nullptr;   // the scene's registry when not the current one
+    SkillSystem* skillSystem = nullptr; // the scene's registry when not the current one
     SkillDictionary skills;
-    std::string idleAnimationName, runAnimationName, dieAnimationName;   // from data, read by nothing
-    std::vector<Transform*> followTargets;   // slots minions follow
+    std::string idleAnimationName, runAnimationName, dieAnimationName; // from data, read by nothing
+    std::vector<Transform*> followTargets;                             // slots minions follow
     int32_t currentFollowTransformIndex = -1;
     Vector2 moveDirection;
     bool isDied = false;
-    float distanceToObject = 0, nearestDistance = 0;   // results of the last targeting query
+    float distanceToObject = 0, nearestDistance = 0; // results of the last targeting query
     int32_t nearestIndex = 0;
     Vector2 randomPositionOnScreen;
     int32_t randomIndex = 0;
@@ -124,7 +124,7 @@ public:
     // Raised for every hit that hurts the living hero, with the damage: the HUD
     // edges the screen in red, so a player deep in a swarm knows.
     static inline Event<int> OnPlayerHurt;
-    static constexpr float kHurtFlashSeconds = 0.25f;   // scaled time
+    static constexpr float kHurtFlashSeconds = 0.25f; // scaled time
     void DealDamage(int damageNumber) override;
     // How strongly the figure shows the last hurt: 1 at the hit, 0 once kHurtFlashSeconds have passed.
     float HurtFlashAmount() const;
@@ -189,10 +189,10 @@ protected:
 
 private:
     EulerAngles m_figureRotation;
-    bool m_moveHeld = false;   // the stick is held (StartMove or Move, until StopMove)
-    double m_hurtAt = -1e9;    // game time of the last hurt
+    bool m_moveHeld = false; // the stick is held (StartMove or Move, until StopMove)
+    double m_hurtAt = -1e9;  // game time of the last hurt
     bool m_figureTinted = false;
-    Color m_figureColor;       // the figure's own colour, kept while the hurt tint is on it
+    Color m_figureColor; // the figure's own colour, kept while the hurt tint is on it
     Subscription m_space, m_levelUp;
 };
 

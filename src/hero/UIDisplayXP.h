@@ -24,7 +24,8 @@ class Text;
 class UITextSetter : public Component {
 public:
     ui::Image* backgroundImage = nullptr;
-    ui::Text *level = nullptr, *startingXP = nullptr, *requiredXP = nullptr, *differenceXP = nullptr, *totalXP = nullptr;
+    ui::Text *level = nullptr, *startingXP = nullptr, *requiredXP = nullptr, *differenceXP = nullptr,
+             *totalXP = nullptr;
 
     void SetText(const std::string& levelText, const std::string& starting, const std::string& required,
                  const std::string& difference, const std::string& total);
@@ -34,12 +35,12 @@ public:
 class UIDisplayXP : public Component {
 public:
     // [SECTION] Fields
-    GameObject* player = nullptr;   // carries the receiver
+    GameObject* player = nullptr; // carries the receiver
     ui::Text *xpMethodName = nullptr, *currentXP = nullptr, *maxXP = nullptr, *acquiredXP = nullptr,
              *requiredXP = nullptr, *previouslyRequiredXP = nullptr, *level = nullptr, *maxLevel = nullptr,
              *maxLevelReached = nullptr;
     ui::Slider *progress = nullptr, *progressOverall = nullptr;
-    std::string listTemplate;          // template of one row; must carry a UITextSetter
+    std::string listTemplate; // template of one row; must carry a UITextSetter
     GameObject* listContainer = nullptr;
     Color listBackgroundColorEven{0, 0, 0, 1};
     Color listBackgroundColorOdd{0.5f, 0.5f, 0.5f, 1};

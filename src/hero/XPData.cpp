@@ -17,7 +17,9 @@ std::shared_ptr<DataXPFormula> ReadFormula(const std::string& name, DataReader r
                                                    FormulaKind::Flat);
     std::shared_ptr<DataXPFormula> f;
     switch (kind) {
-    case FormulaKind::Flat: f = std::make_shared<DataXPFormulaFlat>(); break;
+    case FormulaKind::Flat:
+        f = std::make_shared<DataXPFormulaFlat>();
+        break;
     case FormulaKind::Exponential: {
         auto e = std::make_shared<DataXPFormulaExponential>();
         e->growthModifier = r.Optional("growthModifier").Int(e->growthModifier);
@@ -63,21 +65,27 @@ XPData XPData::Read(const DataFile& file) {
     if (!root.Exists()) return d;
     root.AllowOnly({"formulas", "receives", "runtimeSets", "grantMethods", "receivers", "granters"});
 
-    root.Field("formulas").ForEachField([&](const std::string& name, DataReader r) { d.formulas[name] = ReadFormula(name, r); });
+    root.Field("formulas").ForEachField([&](const std::string& name, DataReader r) {
+        d.formulas[name] = ReadFormula(name, r);
+    });
 
     root.Optional("runtimeSets").ForEach([&](DataReader r) {
         auto set = std::make_shared<CanReceiveXPRuntimeSet>();
         set->name = r.String();
-        if (set->name.empty()) r.Error("a runtime set needs a name");
-        else d.runtimeSets[set->name] = set;
+        if (set->name.empty())
+            r.Error("a runtime set needs a name");
+        else
+            d.runtimeSets[set->name] = set;
     });
 
     root.Field("receives").ForEachField([&](const std::string& name, DataReader r) {
         r.AllowOnly({"kind", "formula", "maxLevel", "difficultyMultiplier", "setProgressToZeroOnReachingMaxLevel"});
         int kind = r.Field("kind").OneOf({"normal", "alternative"}, 0);
         std::shared_ptr<DataXPReceive> rec;
-        if (kind == 1) rec = std::make_shared<DataXPReceiveAlternative>();
-        else rec = std::make_shared<DataXPReceiveNormal>();
+        if (kind == 1)
+            rec = std::make_shared<DataXPReceiveAlternative>();
+        else
+            rec = std::make_shared<DataXPReceiveNormal>();
         rec->name = name;
         std::string formula = r.Optional("formula").String();
         if (formula.empty()) {
@@ -90,8 +98,9 @@ XPData XPData::Read(const DataFile& file) {
         }
         rec->maxLevel = r.Optional("maxLevel").Int(rec->maxLevel);
         if (r.Has("maxLevel") && rec->maxLevel <= 0)
-            r.Field("maxLevel").Error("receive record \"" + name + "\" needs a maxLevel of 1 or more, got " +
-                                      std::to_string(rec->maxLevel));
+            r.Field("maxLevel")
+                .Error("receive record \"" + name + "\" needs a maxLevel of 1 or more, got " +
+                       std::to_string(rec->maxLevel));
         rec->difficultyMultiplier = r.Optional("difficultyMultiplier").FloatAtLeast(0, rec->difficultyMultiplier);
         rec->setProgressToZeroOnReachingMaxLevel = r.Optional("setProgressToZeroOnReachingMaxLevel").Bool(false);
         d.receives[name] = rec;
@@ -105,8 +114,9 @@ XPData XPData::Read(const DataFile& file) {
             auto all = std::make_shared<DataXPGrantAllInRuntimeSet>();
             std::string set = r.Field("runtimeSet").String();
             if (!set.empty() && !d.runtimeSets.count(set))
-                r.Field("runtimeSet").Error("grant method \"" + name + "\" names the runtime set \"" + set +
-                                            "\", which is not listed under runtimeSets");
+                r.Field("runtimeSet")
+                    .Error("grant method \"" + name + "\" names the runtime set \"" + set +
+                           "\", which is not listed under runtimeSets");
             all->canReceiveXPSet = d.Find(d.runtimeSets, set);
             g = all;
         } else {
@@ -126,11 +136,14 @@ XPData XPData::Read(const DataFile& file) {
         s.receive = r.Optional("receive").String();
         s.runtimeSet = r.Optional("runtimeSet").String();
         s.resetXPWhenEnabled = r.Optional("resetXPWhenEnabled").Bool(false);
-        if (s.runtimeSet.empty()) r.Error("receiver \"" + name + "\" has no runtime set");
+        if (s.runtimeSet.empty())
+            r.Error("receiver \"" + name + "\" has no runtime set");
         else if (!d.runtimeSets.count(s.runtimeSet))
-            r.Field("runtimeSet").Error("receiver \"" + name + "\" names the runtime set \"" + s.runtimeSet +
-                                        "\", which is not listed under runtimeSets");
-        if (s.receive.empty()) r.Error("receiver \"" + name + "\" has no receive record");
+            r.Field("runtimeSet")
+                .Error("receiver \"" + name + "\" names the runtime set \"" + s.runtimeSet +
+                       "\", which is not listed under runtimeSets");
+        if (s.receive.empty())
+            r.Error("receiver \"" + name + "\" has no receive record");
         else if (!d.receives.count(s.receive))
             r.Field("receive").Error("receiver \"" + name + "\" names the receive record \"" + s.receive +
                                      "\", which is not listed under receives");
@@ -145,14 +158,17 @@ XPData XPData::Read(const DataFile& file) {
         s.experience = r.Optional("experience").Int(s.experience);
         s.useInterval = r.Optional("useInterval").Bool(false);
         s.interval = r.Optional("interval").Float(s.interval);
-        if (s.grantMethod.empty()) r.Error("granter \"" + name + "\" has no grant method");
+        if (s.grantMethod.empty())
+            r.Error("granter \"" + name + "\" has no grant method");
         else if (!d.grantMethods.count(s.grantMethod))
-            r.Field("grantMethod").Error("granter \"" + name + "\" names the grant method \"" + s.grantMethod +
-                                         "\", which is not listed under grantMethods");
+            r.Field("grantMethod")
+                .Error("granter \"" + name + "\" names the grant method \"" + s.grantMethod +
+                       "\", which is not listed under grantMethods");
         if (s.experience <= 0)
             r.Error("granter \"" + name + "\" needs an experience of 1 or more, got " + std::to_string(s.experience));
         if (s.useInterval && s.interval <= 0)
-            r.Error("granter \"" + name + "\" uses an interval, which must be above 0, got " + r.Optional("interval").Describe());
+            r.Error("granter \"" + name + "\" uses an interval, which must be above 0, got " +
+                    r.Optional("interval").Describe());
         d.granters[name] = s;
     });
     return d;

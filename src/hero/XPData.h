@@ -26,7 +26,7 @@ class DataCatalog;
 
 struct XPReceiverSettings {
     std::string name;
-    std::string receive;       // receive record
+    std::string receive; // receive record
     std::string runtimeSet;
     bool resetXPWhenEnabled = false;
 };
@@ -63,7 +63,8 @@ public:
     bool Configure(XPReceiver& receiver, const std::string& receiverName) const;
     bool Configure(XPGranter& granter, const std::string& granterName) const;
 
-    template <class T> std::shared_ptr<T> Find(const std::map<std::string, std::shared_ptr<T>>& m, const std::string& n) const {
+    template <class T>
+    std::shared_ptr<T> Find(const std::map<std::string, std::shared_ptr<T>>& m, const std::string& n) const {
         auto it = m.find(n);
         return it == m.end() ? nullptr : it->second;
     }

@@ -7,7 +7,8 @@ namespace horde {
 void DataXPGrantAllInRuntimeSet::GrantXP(int experience, GameObject* granter) {
     if (!canReceiveXPSet) return;
     // By index: a receiver that leaves the set while receiving shortens the walk.
-    for (size_t i = 0; i < canReceiveXPSet->Items.size(); ++i) canReceiveXPSet->Items[i]->ReceiveXP(experience, granter);
+    for (size_t i = 0; i < canReceiveXPSet->Items.size(); ++i)
+        canReceiveXPSet->Items[i]->ReceiveXP(experience, granter);
 }
 
 void DataXPGrantInAnArea::GrantXP(int experience, GameObject* granter) {

@@ -53,7 +53,7 @@ public:
     // [SECTION] Fields
     int32_t experience = 10;
     bool useInterval = false;
-    float interval = 1;   // seconds of scaled time
+    float interval = 1; // seconds of scaled time
     std::shared_ptr<DataXPGrant> xpGrantMethod;
 
     int Experience() const override { return experience; }

@@ -11,8 +11,8 @@ namespace horde {
 
 class Bool_Global_Variable {
 public:
-    std::string m_List_Notify;     // who raises it (documentation only)
-    std::string m_List_Listener;   // who listens (documentation only)
+    std::string m_List_Notify;   // who raises it (documentation only)
+    std::string m_List_Listener; // who listens (documentation only)
     bool m_InitialValue = false;
     bool m_EnableDebugging = false;
     Event<> OnValueChanged;

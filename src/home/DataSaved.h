@@ -26,7 +26,7 @@ public:
     static constexpr const char* KEY_INSTALL = "KEY_INSTALL";
     static constexpr const char* KEY_Status_Sound = "KEY_Status_Sound";
     static constexpr const char* KEY_Status_Music = "KEY_Status_Music";
-    static constexpr const char* KEY_Status_All_Sound = "KEY_Status_All_Sound";   // declared, nothing stored
+    static constexpr const char* KEY_Status_All_Sound = "KEY_Status_All_Sound"; // declared, nothing stored
     static constexpr const char* KEY_Is_Complete_Tutorial = "KEY_Is_Complete_Tutorial";
     static constexpr const char* KEY_CURRENT_LANGUAGE = "Current_Language";
     static constexpr const char* KEY_NOTIFICATION_DAY_FIRST_CONNECTED = "KEY_NOTIFICATION_DAY_FIRST_CONNECTED";

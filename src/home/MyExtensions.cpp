@@ -10,8 +10,10 @@ std::string MyExtensions::TimeText(int seconds) {
     int minutes = (seconds / 60) % 60;
     int secs = seconds % 60;
     char buf[16];
-    if (seconds < 0) std::snprintf(buf, sizeof buf, "-%02d:%02d", std::abs(minutes), std::abs(secs));
-    else std::snprintf(buf, sizeof buf, "%02d:%02d", minutes, secs);
+    if (seconds < 0)
+        std::snprintf(buf, sizeof buf, "-%02d:%02d", std::abs(minutes), std::abs(secs));
+    else
+        std::snprintf(buf, sizeof buf, "%02d:%02d", minutes, secs);
     return buf;
 }
 

@@ -30,11 +30,11 @@ public:
     static constexpr InvokeName kDealDamage{"DealDamage"};
     static constexpr InvokeName kDestroyByPool{"DestroyByPool"};
     static constexpr float kDamageDelay = 0.1f;
-    static constexpr float kDefaultDuration = 0.6f;   // without an effect
+    static constexpr float kDefaultDuration = 0.6f; // without an effect
 
     // [SECTION] Configuration (the template)
     ParticleSystem* effect = nullptr;
-    SpriteRenderer* ring = nullptr;   // the shock ring, grown and faded over the effect's life
+    SpriteRenderer* ring = nullptr; // the shock ring, grown and faded over the effect's life
     Vector2 defaultScale{1, 1};
     float defaultDamageRange = 1.5f;
 

@@ -13,7 +13,7 @@
 namespace horde {
 
 namespace {
-constexpr float kCirclePi = 3.1415927f;   // as the ring sizes are counted
+constexpr float kCirclePi = 3.1415927f; // as the ring sizes are counted
 // The last ring's blasts strike kDamageDelay after they are placed.
 constexpr float kFinishDelay = BombExplosionEffect::kDamageDelay + 0.05f;
 } // namespace

@@ -34,8 +34,8 @@ public:
     // [SECTION] Configuration (the template)
     float bombDamage = 999;
     uint32_t targetLayer = 0;
-    std::vector<Vector2> explosionPoints;   // only whether it is empty matters: no points, no rings
-    float stepAngle = 3.1415925f;           // arc length between neighbouring blasts of a ring
+    std::vector<Vector2> explosionPoints; // only whether it is empty matters: no points, no rings
+    float stepAngle = 3.1415925f;         // arc length between neighbouring blasts of a ring
 
     // [SECTION] State of the last blast
     Handle<BombExplosionEffect> tmpBombFX;

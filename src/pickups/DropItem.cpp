@@ -14,8 +14,10 @@ namespace horde {
 const std::vector<std::string>& DropTables::RequiredNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
-        for (int i = 1; i <= 8; ++i) n.push_back("SCR00" + std::to_string(i));
-        for (int i = 1; i <= 10; ++i) n.push_back(i < 10 ? "MBS00" + std::to_string(i) : "MBS010");
+        for (int i = 1; i <= 8; ++i)
+            n.push_back("SCR00" + std::to_string(i));
+        for (int i = 1; i <= 10; ++i)
+            n.push_back(i < 10 ? "MBS00" + std::to_string(i) : "MBS010");
         n.push_back("Chest_Wood");
         n.push_back("Boss_Chest");
         n.push_back("Boss_Exp");
@@ -40,7 +42,8 @@ ItemType ReadItemType(const DataReader& r) {
     if (auto t = ItemTypeFromName(name)) return *t;
     if (r.IsString()) {
         std::string all;
-        for (ItemType t : kAllItemTypes) all += (all.empty() ? "\"" : ", \"") + std::string(ItemTypeName(t)) + "\"";
+        for (ItemType t : kAllItemTypes)
+            all += (all.empty() ? "\"" : ", \"") + std::string(ItemTypeName(t)) + "\"";
         r.Error("expected one of " + all + ", got \"" + name + "\"");
     }
     return ItemType::EXP_Green_S;
@@ -94,8 +97,11 @@ void DropItem::SetTable(const DropTable& table) {
 
 DropItem* DropItem::AddTo(GameObject& owner, std::string_view tableName) {
     auto* drop = owner.AddComponent<DropItem>();
-    if (const DropTable* table = DropTables::Global().Find(tableName)) drop->SetTable(*table);
-    else Log::Error("DropItem: data/drops.json has no table \"" + std::string(tableName) + "\"; " + owner.name() + " drops nothing");
+    if (const DropTable* table = DropTables::Global().Find(tableName))
+        drop->SetTable(*table);
+    else
+        Log::Error("DropItem: data/drops.json has no table \"" + std::string(tableName) + "\"; " + owner.name() +
+                   " drops nothing");
     return drop;
 }
 

@@ -56,7 +56,7 @@ public:
 
     static DropTables& Global();
     static std::vector<DataError> Read(const DataFile& file, DropTables& into);
-    static std::vector<DataError> Load(const std::filesystem::path& dataDir);   // into Global()
+    static std::vector<DataError> Load(const std::filesystem::path& dataDir); // into Global()
     static std::vector<DataError> Check(const std::filesystem::path& dataDir);
     static void RegisterDataCheck(DataCatalog& catalog);
 };
@@ -65,7 +65,7 @@ class DropItem : public Component, public IDropItem {
 public:
     // [SECTION] Configuration
     std::vector<ItemDrop> itemDropList;
-    float spread = 1;   // how far from the owner a drop may land on each axis
+    float spread = 1; // how far from the owner a drop may land on each axis
 
     // [SECTION] State of the last draw
     float randomPercent = 0;

@@ -32,7 +32,8 @@ void ItemBase::Start() { player = GameplayManager::playerCharacter; }
 void ItemBase::Update() {
     float dt = Time::deltaTime();
     switch (movePhase) {
-    case MovePhase::None: return;
+    case MovePhase::None:
+        return;
     case MovePhase::MoveOut: {
         Vector2 self = transform().position();
         Vector2 toTarget = moveOutTarget - self;
@@ -45,7 +46,9 @@ void ItemBase::Update() {
         transform().SetPosition(step >= distance ? moveOutTarget : self + toTarget * (step / distance));
         return;
     }
-    case MovePhase::MoveBack: StepMoveBack(dt); return;
+    case MovePhase::MoveBack:
+        StepMoveBack(dt);
+        return;
     }
 }
 
@@ -67,8 +70,10 @@ bool ItemBase::StepMoveBack(float dt) {
     // longer than twice the pick distance (a frame of 1/30 s or slower) could
     // jump back and forth over the hero for ever.
     float step = kMoveBackSpeed * dt;
-    if (step >= distanceToPlayer) transform().SetPosition(hero->transform().position());
-    else transform().SetPosition(self + toHero * (step / distanceToPlayer));
+    if (step >= distanceToPlayer)
+        transform().SetPosition(hero->transform().position());
+    else
+        transform().SetPosition(self + toHero * (step / distanceToPlayer));
     return false;
 }
 

@@ -22,11 +22,11 @@ public:
     static inline Event<> OnItemPicked;
 
     // [SECTION] Movement numbers
-    static constexpr float kMoveOutDistance = 3;    // how far the pop-out goes from the hero
-    static constexpr float kMoveOutSpeed = 10;      // units per second
-    static constexpr float kMoveBackSpeed = 20;     // units per second
-    static constexpr float kMoveOutArrive = 0.1f;   // closer than this to the pop-out target: fly back
-    static constexpr float kPickDistance = 0.2f;    // this close to the hero: act
+    static constexpr float kMoveOutDistance = 3;  // how far the pop-out goes from the hero
+    static constexpr float kMoveOutSpeed = 10;    // units per second
+    static constexpr float kMoveBackSpeed = 20;   // units per second
+    static constexpr float kMoveOutArrive = 0.1f; // closer than this to the pop-out target: fly back
+    static constexpr float kPickDistance = 0.2f;  // this close to the hero: act
 
     // [SECTION] State
     MovePhase movePhase = MovePhase::None;

@@ -19,7 +19,7 @@ public:
     static constexpr const char* kObjectName = "ItemPicker";
     static constexpr float kDefaultRadius = 1.6f;
 
-    uint32_t expLayer = 0;   // configured; the trigger takes every pickup
+    uint32_t expLayer = 0; // configured; the trigger takes every pickup
     PlayerBase* player = nullptr;
 
     void Start() override;

@@ -30,7 +30,7 @@ public:
     // [SECTION] Configuration (per template)
     int xpValue = 1;
     bool useTimeLife = false;
-    float timeLife = 30;   // seconds between life checks
+    float timeLife = 30; // seconds between life checks
 
     int XpValue() const { return xpValue; }
 
@@ -94,7 +94,7 @@ public:
 
 class HealItem : public ItemBase {
 public:
-    float hpHealPercent = 0.25f;   // a fraction of the hero's maximum health
+    float hpHealPercent = 0.25f; // a fraction of the hero's maximum health
     void UseItem() override;
     void DestroyItem() override { ReleaseToItemPool(); }
     ItemType Type() const override { return ItemType::Blood; }
@@ -122,7 +122,7 @@ public:
     // chest is only recorded (trace "chest_picked") and the run goes on.
     static inline std::function<void()> onCollectChest;
 
-    ParticleSystem* effect = nullptr;   // sparkles while the chest lies on the ground
+    ParticleSystem* effect = nullptr; // sparkles while the chest lies on the ground
 
     void Init() override;
     void PickUp(PlayerBase* hero) override;

@@ -18,13 +18,20 @@ void DestroyChain(Routine::Handle h) {
 
 bool IsReady(const Routine::promise_type& p) {
     switch (p.wait) {
-    case Routine::WaitKind::None: return true;
-    case Routine::WaitKind::Scaled: return Time::timeAsDouble() + kDueSlack >= p.wakeAt;
-    case Routine::WaitKind::Unscaled: return Time::unscaledTimeAsDouble() + kDueSlack >= p.wakeAt;
-    case Routine::WaitKind::Frame: return Time::frameCount() > p.frame;
-    case Routine::WaitKind::Until: return !p.condition || p.condition();
-    case Routine::WaitKind::While: return !p.condition || !p.condition();
-    case Routine::WaitKind::Child: return false;
+    case Routine::WaitKind::None:
+        return true;
+    case Routine::WaitKind::Scaled:
+        return Time::timeAsDouble() + kDueSlack >= p.wakeAt;
+    case Routine::WaitKind::Unscaled:
+        return Time::unscaledTimeAsDouble() + kDueSlack >= p.wakeAt;
+    case Routine::WaitKind::Frame:
+        return Time::frameCount() > p.frame;
+    case Routine::WaitKind::Until:
+        return !p.condition || p.condition();
+    case Routine::WaitKind::While:
+        return !p.condition || !p.condition();
+    case Routine::WaitKind::Child:
+        return false;
     }
     return true;
 }
@@ -34,19 +41,20 @@ bool IsReady(const Routine::promise_type& p) {
 template <class StoppedFn> bool StepChain(Routine::Handle outer, StoppedFn&& stopped) {
     for (;;) {
         Routine::Handle leaf = outer;
-        while (leaf.promise().child) leaf = leaf.promise().child;
+        while (leaf.promise().child)
+            leaf = leaf.promise().child;
         if (!IsReady(leaf.promise())) return false;
         leaf.promise().wait = Routine::WaitKind::None;
         leaf.promise().condition = nullptr;
         leaf.resume();
-        if (stopped()) return false;   // the routine stopped itself (or its owner); the sweep frees it
+        if (stopped()) return false; // the routine stopped itself (or its owner); the sweep frees it
         if (leaf.done()) {
             Routine::Handle parent = leaf.promise().parent;
             if (!parent) return true;
             parent.promise().child = {};
             parent.promise().wait = Routine::WaitKind::None;
             leaf.destroy();
-            continue;   // the parent goes on at once
+            continue; // the parent goes on at once
         }
         if (leaf.promise().wait != Routine::WaitKind::Child) return false;
         // The leaf began a nested routine: run it up to its first wait now.
@@ -66,12 +74,15 @@ void detail::WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
     p.wait = kind;
     p.frame = Time::frameCount();
     p.condition = std::move(condition);
-    if (kind == Routine::WaitKind::Scaled) p.wakeAt = Time::timeAsDouble() + seconds;
-    else if (kind == Routine::WaitKind::Unscaled) p.wakeAt = Time::unscaledTimeAsDouble() + seconds;
+    if (kind == Routine::WaitKind::Scaled)
+        p.wakeAt = Time::timeAsDouble() + seconds;
+    else if (kind == Routine::WaitKind::Unscaled)
+        p.wakeAt = Time::unscaledTimeAsDouble() + seconds;
 }
 
 Component::~Component() {
-    for (auto& r : m_routines) DestroyChain(r.handle);
+    for (auto& r : m_routines)
+        DestroyChain(r.handle);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -127,7 +138,8 @@ void Component::CancelInvoke(InvokeName name) {
 }
 
 void Component::CancelInvoke() {
-    for (auto& inv : m_invokes) inv.cancelled = true;
+    for (auto& inv : m_invokes)
+        inv.cancelled = true;
     if (m_invokeDepth == 0) m_invokes.clear();
 }
 
@@ -151,7 +163,7 @@ bool Component::RunDueInvocations(double now) {
             Invocation& inv = m_invokes[i];
             ++inv.count;
             if (inv.period == 0) inv.cancelled = true;
-            auto fn = inv.fn;   // the call may cancel or reallocate its own entry
+            auto fn = inv.fn; // the call may cancel or reallocate its own entry
             fn();
         }
     }
@@ -214,13 +226,15 @@ void Component::StopCoroutine(RoutineId id) {
 }
 
 void Component::StopAllCoroutines() {
-    for (auto& r : m_routines) r.stopped = true;
+    for (auto& r : m_routines)
+        r.stopped = true;
     SweepStoppedRoutines();
 }
 
 size_t Component::RunningCoroutineCount() const {
     size_t n = 0;
-    for (auto& r : m_routines) n += !r.stopped;
+    for (auto& r : m_routines)
+        n += !r.stopped;
     return n;
 }
 
@@ -228,7 +242,8 @@ bool Component::ResumeRoutines() {
     ++m_routineDepth;
     // Routines started during this pass already ran up to their first wait.
     size_t count = m_routines.size();
-    for (size_t i = 0; i < count && i < m_routines.size(); ++i) StepOne(m_routines[i].id);
+    for (size_t i = 0; i < count && i < m_routines.size(); ++i)
+        StepOne(m_routines[i].id);
     --m_routineDepth;
     SweepStoppedRoutines();
     return !m_routines.empty();

@@ -103,21 +103,21 @@ private:
     struct Invocation {
         std::string name;
         std::function<void()> fn;
-        double origin = 0;   // scaled time of the first call
-        double period = 0;   // 0 for a one-shot call
-        long count = 0;      // calls made so far; the next is due at origin + count * period
+        double origin = 0; // scaled time of the first call
+        double period = 0; // 0 for a one-shot call
+        long count = 0;    // calls made so far; the next is due at origin + count * period
         bool cancelled = false;
         double Due() const { return origin + double(count) * period; }
     };
     struct RunningRoutine {
         RoutineId id;
-        Routine::Handle handle;   // the outermost routine; nested ones hang off its promise
+        Routine::Handle handle; // the outermost routine; nested ones hang off its promise
         bool stopped = false;
     };
 
     void AddInvocation(Invocation inv);
-    bool RunDueInvocations(double now);   // returns whether calls remain pending
-    bool ResumeRoutines();                // returns whether routines remain
+    bool RunDueInvocations(double now); // returns whether calls remain pending
+    bool ResumeRoutines();              // returns whether routines remain
     RunningRoutine* FindRoutine(RoutineId id);
     void StepOne(RoutineId id);
     void SweepStoppedRoutines();
@@ -126,11 +126,11 @@ private:
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
-    bool m_enabledState = false;   // OnEnable has run without a matching OnDisable
+    bool m_enabledState = false; // OnEnable has run without a matching OnDisable
     bool m_destroyRequested = false;
-    bool m_destroyed = false;      // OnDestroy has run
-    bool m_timerListed = false;    // in the engine's list of components with calls or routines
-    int m_invokeDepth = 0;         // >0 while our calls run; cancelled ones are swept after
+    bool m_destroyed = false;   // OnDestroy has run
+    bool m_timerListed = false; // in the engine's list of components with calls or routines
+    int m_invokeDepth = 0;      // >0 while our calls run; cancelled ones are swept after
     int m_routineDepth = 0;
     size_t m_engineIndex = 0;      // slot in the engine's component list
     uint8_t m_phases = kAllPhases; // the per-frame steps its type declares

@@ -283,9 +283,7 @@ void Engine::RequestDestroy(Component* c) {
     m_destroyComponents.push_back(c);
 }
 
-void Engine::DestroyDelayed(GameObject* o, float delay) {
-    m_delayedDestroys.push_back({o, Time::s.time + delay});
-}
+void Engine::DestroyDelayed(GameObject* o, float delay) { m_delayedDestroys.push_back({o, Time::s.time + delay}); }
 
 void Engine::ProcessDestroyQueue() {
     // OnDestroy may ask for more destroys; keep going until nothing is left.
@@ -325,8 +323,9 @@ void Engine::DestroyNow(GameObject* root) {
     root->RefreshHierarchyActive();
     std::vector<GameObject*> subtree;
     auto collect = [&](auto& self, GameObject* o) -> void {
-        for (Transform* c : o->m_transform.m_children) self(self, &c->gameObject());
-        subtree.push_back(o);   // children before their parent
+        for (Transform* c : o->m_transform.m_children)
+            self(self, &c->gameObject());
+        subtree.push_back(o); // children before their parent
     };
     collect(collect, root);
     for (GameObject* o : subtree) {

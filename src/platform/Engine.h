@@ -77,7 +77,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_objects;
     size_t m_freeObjects = 0;
     std::vector<size_t> m_freeObjectSlots;
-    std::vector<Component*> m_components;   // every live component, in creation order
+    std::vector<Component*> m_components; // every live component, in creation order
     bool m_componentsDirty = false;
     // Per step: the live components whose type declares it, in creation order.
     // List i holds the components whose m_phases has bit 1 << i.

@@ -47,8 +47,7 @@ private:
     uint64_t m_id = 0;
 };
 
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Listener = std::function<void(Args...)>;
 
@@ -62,9 +61,9 @@ public:
         // Keep the state alive even if the owner of the event goes away inside a listener.
         std::shared_ptr<State> state = m_state;
         ++state->raising;
-        size_t count = state->slots.size();   // listeners added during the raise wait for the next one
+        size_t count = state->slots.size(); // listeners added during the raise wait for the next one
         for (size_t i = 0; i < count; ++i) {
-            Slot* slot = state->slots[i].get();   // slots are boxed, so growth never moves one
+            Slot* slot = state->slots[i].get(); // slots are boxed, so growth never moves one
             if (slot->alive) slot->fn(args...);
         }
         if (--state->raising == 0 && state->dirty) state->Compact();
@@ -73,11 +72,13 @@ public:
 
     size_t ListenerCount() const {
         size_t n = 0;
-        for (auto& s : m_state->slots) n += s->alive;
+        for (auto& s : m_state->slots)
+            n += s->alive;
         return n;
     }
     void Clear() {
-        for (auto& s : m_state->slots) s->alive = false;
+        for (auto& s : m_state->slots)
+            s->alive = false;
         m_state->dirty = true;
         if (m_state->raising == 0) m_state->Compact();
     }

@@ -9,7 +9,8 @@ namespace horde {
 
 void Transform::Touch() {
     ++m_changeCount;
-    for (Transform* c : m_children) c->Touch();
+    for (Transform* c : m_children)
+        c->Touch();
 }
 
 void Transform::SetLocalPosition(Vector2 p) {
@@ -81,7 +82,8 @@ Transform* Transform::Find(std::string_view childName) const {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->m_parent) t = t->m_parent;
+    while (t->m_parent)
+        t = t->m_parent;
     return *t;
 }
 
@@ -100,8 +102,10 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 void GameObject::Destroy(GameObject* object, float delay) {
     if (!object) return;
-    if (delay > 0) Engine::Current().DestroyDelayed(object, delay);
-    else Engine::Current().RequestDestroy(object);
+    if (delay > 0)
+        Engine::Current().DestroyDelayed(object, delay);
+    else
+        Engine::Current().RequestDestroy(object);
 }
 
 void GameObject::Destroy(Component* component) {
@@ -147,7 +151,8 @@ void GameObject::RefreshHierarchyActive() {
     } else {
         DeactivateComponents();
         auto children = m_transform.children();
-        for (Transform* c : children) c->gameObject().RefreshHierarchyActive();
+        for (Transform* c : children)
+            c->gameObject().RefreshHierarchyActive();
     }
 }
 

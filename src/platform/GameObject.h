@@ -23,7 +23,7 @@ public:
 
     // Local values are relative to the parent; world values to the scene.
     Vector2 localPosition() const { return m_localPosition; }
-    float localRotation() const { return m_localRotation; }   // degrees, counter-clockwise
+    float localRotation() const { return m_localRotation; } // degrees, counter-clockwise
     Vector2 localScale() const { return m_localScale; }
     void SetLocalPosition(Vector2 p);
     void SetLocalRotation(float degrees);
@@ -47,7 +47,7 @@ public:
     const std::vector<Transform*>& children() const { return m_children; }
     size_t childCount() const { return m_children.size(); }
     Transform* GetChild(size_t i) const { return i < m_children.size() ? m_children[i] : nullptr; }
-    Transform* Find(std::string_view childName) const;   // direct children, by name
+    Transform* Find(std::string_view childName) const; // direct children, by name
     Transform& root();
 
     // Bumped on every change; physics uses it to notice a teleport.
@@ -75,7 +75,7 @@ public:
     static void Destroy(Component* component);
     // The root of object survives scene loads.
     static void DontDestroyOnLoad(GameObject* object);
-    static GameObject* Find(std::string_view name);   // the first active object with this name
+    static GameObject* Find(std::string_view name); // the first active object with this name
 
     ~GameObject() override;
 
@@ -121,7 +121,7 @@ public:
     // components' old lives) stops resolving.
     void BeginNewLife();
 
-    int sceneIndex() const;   // build index of the owning scene; -1 for persistent objects
+    int sceneIndex() const; // build index of the owning scene; -1 for persistent objects
     bool isDestroyRequested() const { return m_destroyRequested; }
 
 private:
@@ -141,11 +141,11 @@ private:
     int m_layer = 0;
     int m_scene = 0;
     bool m_activeSelf = true;
-    bool m_activeInHierarchy = false;   // set once the engine has activated it
+    bool m_activeInHierarchy = false; // set once the engine has activated it
     bool m_destroyRequested = false;
     bool m_persistent = false;
-    bool m_underConstruction = false;   // being built by a template or scene builder: not active yet
-    size_t m_engineIndex = 0;           // slot in the engine's object list
+    bool m_underConstruction = false; // being built by a template or scene builder: not active yet
+    size_t m_engineIndex = 0;         // slot in the engine's object list
     Transform m_transform{*this};
     std::vector<std::unique_ptr<Component>> m_components;
 };

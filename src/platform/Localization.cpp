@@ -13,7 +13,7 @@ namespace {
 using TermTable = std::map<std::string, std::string, std::less<>>;
 
 struct LanguageSet {
-    std::vector<std::string> enabled;  // only those whose file loaded
+    std::vector<std::string> enabled; // only those whose file loaded
     std::map<std::string, TermTable, std::less<>> tables;
     std::vector<DataError> errors;
 };
@@ -22,7 +22,7 @@ struct State {
     std::vector<std::string> enabled;
     std::map<std::string, TermTable, std::less<>> tables;
     std::string current;
-    std::set<std::string, std::less<>> reported;  // missing terms already logged
+    std::set<std::string, std::less<>> reported; // missing terms already logged
 };
 
 State& S() {
@@ -126,11 +126,12 @@ void LocalizeEvent::Raise() {
     // another (a screen closing a child) never calls into a removed one.
     std::vector<int> ids;
     ids.reserve(m_handlers.size());
-    for (const auto& h : m_handlers) ids.push_back(h.first);
+    for (const auto& h : m_handlers)
+        ids.push_back(h.first);
     for (int id : ids) {
         auto it = std::find_if(m_handlers.begin(), m_handlers.end(), [id](const auto& h) { return h.first == id; });
         if (it == m_handlers.end()) continue;
-        Handler copy = it->second;  // the vector may change under the call
+        Handler copy = it->second; // the vector may change under the call
         copy();
     }
 }
@@ -195,8 +196,7 @@ std::string Localization::Translate(std::string_view term) {
         if (it != table->second.end()) return it->second;
     }
     if (s.reported.emplace(term).second) {
-        Log::Error("Missing term: " + std::string(term) + " (" + (s.current.empty() ? "no language" : s.current) +
-                   ")");
+        Log::Error("Missing term: " + std::string(term) + " (" + (s.current.empty() ? "no language" : s.current) + ")");
     }
     return std::string(term);
 }

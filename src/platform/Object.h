@@ -8,8 +8,8 @@
 namespace horde {
 
 struct ObjectId {
-    uint32_t index = 0;        // slot in the registry; 0 is never used
-    uint32_t generation = 0;   // bumped when the slot is freed or its object starts a new life
+    uint32_t index = 0;      // slot in the registry; 0 is never used
+    uint32_t generation = 0; // bumped when the slot is freed or its object starts a new life
     constexpr bool operator==(const ObjectId&) const = default;
     constexpr explicit operator bool() const { return index != 0; }
 };
@@ -34,20 +34,24 @@ namespace detail {
 Object* LookupObject(ObjectId id);
 }
 
-template <class T>
-class Handle {
+template <class T> class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* object) { Set(object); }
-    Handle& operator=(T* object) { Set(object); return *this; }
+    Handle& operator=(T* object) {
+        Set(object);
+        return *this;
+    }
 
     // The object, or nullptr when it was destroyed or began a new life.
     T* Get() const {
         Object* o = detail::LookupObject(m_id);
         if (!o) return nullptr;
-        if constexpr (std::is_base_of_v<Object, T>) return static_cast<T*>(o);
-        else return dynamic_cast<T*>(o);
+        if constexpr (std::is_base_of_v<Object, T>)
+            return static_cast<T*>(o);
+        else
+            return dynamic_cast<T*>(o);
     }
     T* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
@@ -57,8 +61,12 @@ public:
 
 private:
     void Set(T* object) {
-        if (!object) { m_id = {}; return; }
-        if constexpr (std::is_base_of_v<Object, T>) m_id = object->Id();
+        if (!object) {
+            m_id = {};
+            return;
+        }
+        if constexpr (std::is_base_of_v<Object, T>)
+            m_id = object->Id();
         else {
             auto* o = dynamic_cast<Object*>(object);
             m_id = o ? o->Id() : ObjectId{};

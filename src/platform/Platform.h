@@ -10,7 +10,7 @@ union SDL_Event;
 namespace horde {
 
 struct PlatformConfig {
-    bool headless = false;   // no window, no audio device, no event pump
+    bool headless = false; // no window, no audio device, no event pump
 };
 
 class Platform {
@@ -22,7 +22,7 @@ public:
 
     // A handler returns true when it consumed the event.
     using EventHandler = std::function<bool(const SDL_Event&)>;
-    static int AddEventHandler(EventHandler handler, int priority = 0);   // higher priority sees events first
+    static int AddEventHandler(EventHandler handler, int priority = 0); // higher priority sees events first
     static void RemoveEventHandler(int id);
 
     // Delivers pending events to the handlers; returns false once the player asked to quit.

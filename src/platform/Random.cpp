@@ -42,7 +42,7 @@ uint32_t Random::Below(uint32_t n) {
     uint64_t m = static_cast<uint64_t>(NextU32()) * n;
     auto low = static_cast<uint32_t>(m);
     if (low < n) {
-        uint32_t threshold = (0u - n) % n;  // 2^32 mod n: the outputs that would bias
+        uint32_t threshold = (0u - n) % n; // 2^32 mod n: the outputs that would bias
         while (low < threshold) {
             m = static_cast<uint64_t>(NextU32()) * n;
             low = static_cast<uint32_t>(m);
@@ -54,7 +54,7 @@ uint32_t Random::Below(uint32_t n) {
 float Random::FromSteps(uint32_t k, float a, float b) {
     if (a == b) return a;
     k = std::min(k, kFloatSteps);
-    float t = static_cast<float>(k) * (1.0f / static_cast<float>(kFloatSteps));  // exact
+    float t = static_cast<float>(k) * (1.0f / static_cast<float>(kFloatSteps)); // exact
     float v = a * (1.0f - t) + b * t;
     return std::clamp(v, std::min(a, b), std::max(a, b));
 }

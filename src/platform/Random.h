@@ -34,8 +34,8 @@ public:
 
     // --- The game-wide source ---
     static Random& Global();
-    static void Seed(uint64_t seed);  // reseeds Global()
-    static uint64_t CurrentSeed();    // the seed Global() was last given
+    static void Seed(uint64_t seed); // reseeds Global()
+    static uint64_t CurrentSeed();   // the seed Global() was last given
     // A seed that differs from run to run (clock and address-space layout).
     static uint64_t ClockSeed();
     // Seeds Global() from ClockSeed() and returns the seed, so it can be logged
@@ -65,8 +65,7 @@ public:
     Vector2 OnUnitCircle();
 
     // Fisher-Yates: every order equally likely, using this source.
-    template <std::ranges::random_access_range R>
-    void Shuffle(R&& range) {
+    template <std::ranges::random_access_range R> void Shuffle(R&& range) {
         auto first = std::ranges::begin(range);
         auto n = static_cast<std::size_t>(std::ranges::distance(range));
         // Sizes are far below 2^32 in a game; Below() takes 32 bits.

@@ -16,10 +16,10 @@ public:
     enum class WaitKind { None, Scaled, Unscaled, Frame, Until, While, Child };
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double wakeAt = 0;                   // scaled or unscaled seconds, by kind
-        long frame = 0;                      // the frame the wait began in
+        double wakeAt = 0; // scaled or unscaled seconds, by kind
+        long frame = 0;    // the frame the wait began in
         std::function<bool()> condition;
-        std::coroutine_handle<promise_type> child;   // a nested routine being awaited
+        std::coroutine_handle<promise_type> child; // a nested routine being awaited
         std::coroutine_handle<promise_type> parent;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

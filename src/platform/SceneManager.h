@@ -12,8 +12,8 @@ namespace horde {
 struct SceneDefinition {
     int buildIndex = 0;
     std::string name;
-    std::function<void()> build;     // makes the scene's objects
-    std::function<void()> prepare;   // optional heavy work done before activation (a background load)
+    std::function<void()> build;   // makes the scene's objects
+    std::function<void()> prepare; // optional heavy work done before activation (a background load)
 };
 
 // A background load. Its progress stops at 0.9 while allowSceneActivation is false.

@@ -19,7 +19,8 @@ bool Templates::Has(std::string_view name) { return Table().find(name) != Table(
 
 std::vector<std::string> Templates::Names() {
     std::vector<std::string> names;
-    for (auto& [n, b] : Table()) names.push_back(n);
+    for (auto& [n, b] : Table())
+        names.push_back(n);
     return names;
 }
 

@@ -28,16 +28,16 @@ public:
 private:
     friend class Engine;
     struct State {
-        double time = 0;               // scaled seconds since the engine started
+        double time = 0; // scaled seconds since the engine started
         double unscaledTime = 0;
-        double fixedTime = 0;          // scaled time at the start of the current or last fixed step
+        double fixedTime = 0; // scaled time at the start of the current or last fixed step
         float deltaTime = 0;
         float unscaledDeltaTime = 0;
-        float fixedDeltaTime = 0.02f;  // 50 physics steps per game second
+        float fixedDeltaTime = 0.02f; // 50 physics steps per game second
         float timeScale = 1;
-        float maximumDeltaTime = 1.0f / 3.0f;   // a long stall is not replayed as hundreds of steps
+        float maximumDeltaTime = 1.0f / 3.0f; // a long stall is not replayed as hundreds of steps
         long frameCount = 0;
-        int targetFrameRate = -1;      // -1: as fast as the display allows
+        int targetFrameRate = -1; // -1: as fast as the display allows
         bool inFixedStep = false;
     };
     static State s;

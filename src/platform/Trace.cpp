@@ -39,7 +39,8 @@ void Trace::Emit(std::string_view event, const nlohmann::json& fields) {
     line["f"] = Time::frameCount();
     line["ev"] = event;
     if (fields.is_object())
-        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            line[it.key()] = it.value();
     if (g_trace.is_open()) g_trace << line.dump() << '\n';
     if (g_keep) g_kept.push_back(std::move(line));
 }

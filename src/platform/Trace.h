@@ -14,7 +14,7 @@ namespace horde {
 
 class Trace {
 public:
-    static bool Open(const std::filesystem::path& file);   // false (and a log line) when it cannot be written
+    static bool Open(const std::filesystem::path& file); // false (and a log line) when it cannot be written
     static void Close();
     static bool Enabled();
     // fields must be a JSON object (or null for none).

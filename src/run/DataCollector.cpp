@@ -18,7 +18,8 @@ void DataCollector::Count(EnemyType type) {
         }
     if (!found) enemyKilledList.emplace_back(type, 1);
     m_text.clear();
-    for (auto& [kind, n] : enemyKilledList) m_text += std::string(EnemyTypeName(kind)) + " " + std::to_string(n) + "\n";
+    for (auto& [kind, n] : enemyKilledList)
+        m_text += std::string(EnemyTypeName(kind)) + " " + std::to_string(n) + "\n";
     if (enemyKilledText) enemyKilledText(m_text);
 }
 

@@ -16,7 +16,7 @@ class DataCollector : public Component {
 public:
     // Kinds in the order they first died, with their counts.
     std::vector<std::pair<EnemyType, int>> enemyKilledList;
-    std::function<void(const std::string&)> enemyKilledText;   // the text widget, when shown
+    std::function<void(const std::string&)> enemyKilledText; // the text widget, when shown
 
     void Start() override;
     void OnDestroy() override { m_sub = {}; }

@@ -16,7 +16,7 @@ public:
 
     // Where the clock's text goes (the HUD's text widget); may be empty.
     std::function<void(const std::string&)> timeText;
-    int currentTime = 0;   // the next second to be announced
+    int currentTime = 0; // the next second to be announced
 
     void Start() override;
     void OnEnable() override;

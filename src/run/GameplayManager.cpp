@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "home/DataSaved.h"
 #include "hero/IDamageable.h"
+#include "home/DataSaved.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -116,7 +116,8 @@ void GameplayManager::BombEnemy() {
     Physics2D::OverlapAreaAll(a, b, enemyLayer, hits);
     // Collect first: a hit may release its object back to a pool.
     std::vector<Handle<GameObject>> targets;
-    for (Collider2D* c : hits) targets.emplace_back(&c->gameObject());
+    for (Collider2D* c : hits)
+        targets.emplace_back(&c->gameObject());
     for (auto& h : targets) {
         GameObject* o = h.Get();
         if (!o) continue;

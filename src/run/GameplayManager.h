@@ -20,7 +20,7 @@ public:
     // [SECTION] Configuration (set by the scene builder)
     PlayerBase* player = nullptr;
     int playerCanReviveTimeMax = 3;
-    uint32_t enemyLayer = 0;   // layers hit by the screen-wide blast after a revive
+    uint32_t enemyLayer = 0; // layers hit by the screen-wide blast after a revive
     int m_Max_Chest_Number = 18;
     std::vector<ChestData> m_Chest_Datas;
 
@@ -29,7 +29,7 @@ public:
     float winTime = 1200;
     bool isGameOver = false;
     int currentGameTime = 0;
-    int resultClockSeconds = -1;   // the clock second at which the run was won or lost; -1 while playing
+    int resultClockSeconds = -1; // the clock second at which the run was won or lost; -1 while playing
     std::vector<Type_Skill> playerSkills;
     std::vector<Type_Total_Item_Spin> m_List_Type_Chest;
 

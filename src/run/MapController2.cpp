@@ -29,8 +29,10 @@ void Unregister(MapController2* tile) { std::erase(Registry(), tile); }
 void ReturnToItsPool(Poolable& object) {
     GameObject& o = object.gameObject();
     if (!o.activeInHierarchy() || o.isDestroyRequested()) return;
-    if (Pool* pool = object.OwnerPool()) pool->Release(&object);
-    else GameObject::Destroy(&o);
+    if (Pool* pool = object.OwnerPool())
+        pool->Release(&object);
+    else
+        GameObject::Destroy(&o);
 }
 
 float DiagonalReleaseLength(Vector2 size) {
@@ -160,7 +162,8 @@ void MapController2::AttachToMap(Poolable* object) {
 std::vector<Transform*> MapController2::SpawnPoints() const {
     std::vector<Transform*> spots;
     if (Transform* holder = transform().Find(kSpawnPointsName))
-        for (Transform* spot : holder->children()) spots.push_back(spot);
+        for (Transform* spot : holder->children())
+            spots.push_back(spot);
     return spots;
 }
 
@@ -178,7 +181,7 @@ void MapController2::ListenToPlayerEnterMap() {
 }
 
 void MapController2::OnPlayerEnterMapHandle(MapController2* map) {
-    if (!player) return;   // with no hero there is nothing to measure against
+    if (!player) return; // with no hero there is nothing to measure against
     distanceToCenterPlayer = Vector2::Distance(player->transform().position(), transform().position());
     if (distanceToCenterPlayer <= mapDiagonalLineLength) return;
     // The entered tile's own neighbours stay: a hero coming in over a corner is

@@ -41,25 +41,25 @@ public:
     static constexpr float kReleaseDiagonals = 1.5f;
 
     // [SECTION] Configuration (set by the tile's template)
-    Vector2 configVector{20, 20};    // the tile's size: x width, y height
-    uint32_t mapLayer = 0;           // the layer of tile colliders
-    uint32_t playerLayer = 0;        // the hero's layer
-    uint32_t woodChestLayer = 0;     // the wooden chests' layer
-    std::vector<MapSensor> sensors;  // the neighbour points, normally eight
+    Vector2 configVector{20, 20};   // the tile's size: x width, y height
+    uint32_t mapLayer = 0;          // the layer of tile colliders
+    uint32_t playerLayer = 0;       // the hero's layer
+    uint32_t woodChestLayer = 0;    // the wooden chests' layer
+    std::vector<MapSensor> sensors; // the neighbour points, normally eight
     SpawnItemOnMap* spawnItemOnMap = nullptr;
     SpawnExpOnMap* spawnExpOnMap = nullptr;
-    BoxCollider2D* mapCollider = nullptr;   // trigger covering the tile
-    float mapBoundTop = 0;                  // margins kept free by GetRandomPointOnMap
+    BoxCollider2D* mapCollider = nullptr; // trigger covering the tile
+    float mapBoundTop = 0;                // margins kept free by GetRandomPointOnMap
     float mapBoundLeft = 0;
     float mapBoundRight = 0;
     float mapBoundBottom = 0;
 
     // [SECTION] State
-    Handle<MapController2> tmpMap;          // the last tile this one laid
-    float distanceToCenterPlayer = 0;       // the hero's last measured distance to the centre
+    Handle<MapController2> tmpMap;    // the last tile this one laid
+    float distanceToCenterPlayer = 0; // the hero's last measured distance to the centre
     PlayerBase* player = nullptr;
-    float mapDiagonalLineLength = 0;        // the release distance
-    std::vector<Collider2D*> expTmpList;    // scratch query results
+    float mapDiagonalLineLength = 0;     // the release distance
+    std::vector<Collider2D*> expTmpList; // scratch query results
     std::vector<Collider2D*> woodChestList;
 
     // [SECTION] Life-cycle

@@ -11,20 +11,20 @@ namespace horde {
 enum class Type_Map { Map_1 = 0, Map_2, Map_3, Map_4, Map_5, Map_6, Map_7, Map_8, Map_9, Map_10 };
 
 struct Map {
-    std::string mapTemplate;         // the ground tile template the endless map repeats
+    std::string mapTemplate; // the ground tile template the endless map repeats
     float deadZoneWidth = 0;
     float deadZoneHeight = 0;
     float cameraOrthoGraphicSize = 0;
-    std::string spawnBossData;       // scenario files, relative to data/
+    std::string spawnBossData; // scenario files, relative to data/
     std::string spawnCreepData;
     std::string spawnMiniBossData;
-    std::string bossBarrier;         // the arena fence template
+    std::string bossBarrier; // the arena fence template
     bool isAllowSpawnTop = false;
     bool isAllowSpawnBottom = false;
     bool isAllowSpawnLeft = false;
     bool isAllowSpawnRight = false;
     float winTime = 0;
-    std::string name;                // localisation term of the map's title
+    std::string name; // localisation term of the map's title
 };
 
 class MapData {

@@ -13,7 +13,7 @@
 namespace horde {
 
 MapLoop::MapLoop()
-    : directions{Vector2{0, 0}, Vector2{0, 1}, Vector2{0, -1}, Vector2{1, 0}, Vector2{-1, 0},
+    : directions{Vector2{0, 0}, Vector2{0, 1},  Vector2{0, -1}, Vector2{1, 0},  Vector2{-1, 0},
                  Vector2{1, 1}, Vector2{1, -1}, Vector2{-1, 1}, Vector2{-1, -1}} {}
 
 // [SECTION] Life-cycle
@@ -48,7 +48,8 @@ void MapLoop::CheckMap() {
     if (!found || maps.empty() || currentMapIndex < 0 || size_t(currentMapIndex) >= maps.size()) return;
     Vector2 center = maps[size_t(currentMapIndex)]->transform().position();
     distanceFromCurrentMapToPlayer = Vector2::Distance(hero, center);
-    bool inside = std::fabs(hero.x - center.x) <= configVector.x / 2 && std::fabs(hero.y - center.y) <= configVector.y / 2;
+    bool inside =
+        std::fabs(hero.x - center.x) <= configVector.x / 2 && std::fabs(hero.y - center.y) <= configVector.y / 2;
     if (inside) return;
     currentMapIndex = FindNearestMapIndex();
     MoveMapAround(currentMapIndex);

@@ -22,14 +22,14 @@ public:
     MapLoop();
 
     // [SECTION] Configuration (set by the scene builder)
-    Vector2 configVector{20, 20};   // the tile size
-    std::string mapTemplate;        // template making one MapController tile
-    GameplayManager* gameplayManager = nullptr;   // the shared run manager when not set
-    float updateRate = kDefaultUpdateRate;        // seconds between checks
+    Vector2 configVector{20, 20};               // the tile size
+    std::string mapTemplate;                    // template making one MapController tile
+    GameplayManager* gameplayManager = nullptr; // the shared run manager when not set
+    float updateRate = kDefaultUpdateRate;      // seconds between checks
 
     // [SECTION] State
-    std::vector<MapController*> maps;                 // the nine tiles, by index
-    std::array<Vector2, 9> directions;                // each index's offset, in tiles
+    std::vector<MapController*> maps;  // the nine tiles, by index
+    std::array<Vector2, 9> directions; // each index's offset, in tiles
     int currentMapIndex = 0;
     float distanceFromCurrentMapToPlayer = 0;
 

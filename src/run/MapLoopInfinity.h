@@ -16,13 +16,13 @@ class FollowCamera;
 class MapLoopInfinity : public Component {
 public:
     // [SECTION] Configuration (set by the scene builder)
-    MapData* mapData = nullptr;          // the map table; the shared one when not set
+    MapData* mapData = nullptr; // the map table; the shared one when not set
     FollowCamera* followCamera = nullptr;
 
     // [SECTION] State
     int mapDataIndex = 0;
-    std::string mapGUID;                 // the tile template's pool key
-    FollowCamera* followCameraBody = nullptr;   // where the dead zone lives
+    std::string mapGUID;                      // the tile template's pool key
+    FollowCamera* followCameraBody = nullptr; // where the dead zone lives
     Map currentMapData;
 
     // [SECTION] Life-cycle

@@ -9,7 +9,7 @@ class Transform;
 
 struct MapSensor {
     SensorPointType sensorPointType = SensorPointType::Top;
-    Transform* sensorTransform = nullptr;   // a child of the tile; lives as long as the tile
+    Transform* sensorTransform = nullptr; // a child of the tile; lives as long as the tile
 };
 
 } // namespace horde

@@ -33,7 +33,8 @@ std::vector<OfferPoolEntry> ReadPool(const DataReader& root, const char* field,
         entry.skill = ReadSkill(e.Field("skill"), family, familyName);
         entry.picks = e.Field("picks").IntInRange(1, 99, 1);
         if (entry.skill == Type_Skill::None) return;
-        bool twice = std::any_of(pool.begin(), pool.end(), [&](const OfferPoolEntry& o) { return o.skill == entry.skill; });
+        bool twice =
+            std::any_of(pool.begin(), pool.end(), [&](const OfferPoolEntry& o) { return o.skill == entry.skill; });
         if (twice) {
             e.Field("skill").Error("\"" + Type_SkillName(entry.skill) + "\" is listed twice");
             return;
@@ -59,22 +60,29 @@ std::vector<DataError> OfferPoolData::Read(const DataFile& file, OfferPoolData& 
     OfferPoolData d;
     if (root.Exists()) {
         root.AllowOnly({"spellPool", "buffPool", "superPool", "testMode", "testSkills"});
-        d.spellPool = ReadPool(root, "spellPool", [](Type_Skill s) { return Utils::Check_Is_Skill_Spells(s); }, "spell");
-        d.buffPool = ReadPool(root, "buffPool", [](Type_Skill s) { return Utils::Check_Is_Skill_Buffs(s); }, "buff");
-        d.superPool = ReadPool(root, "superPool", [](Type_Skill s) { return Utils::Check_Is_Super(s); }, "super skill");
+        d.spellPool = ReadPool(
+            root, "spellPool", [](Type_Skill s) { return Utils::Check_Is_Skill_Spells(s); }, "spell");
+        d.buffPool = ReadPool(
+            root, "buffPool", [](Type_Skill s) { return Utils::Check_Is_Skill_Buffs(s); }, "buff");
+        d.superPool = ReadPool(
+            root, "superPool", [](Type_Skill s) { return Utils::Check_Is_Super(s); }, "super skill");
         d.testMode = root.Optional("testMode").Bool(false);
         root.Optional("testSkills").ForEach([&](DataReader e) {
             Type_Skill s = ReadSkill(
-                e, [](Type_Skill t) { return Utils::Check_Is_Skill_Spells(t) || Utils::Check_Is_Skill_Buffs(t) || Utils::Check_Is_Super(t) ||
-                                             t == Type_Skill::Coin || t == Type_Skill::Restore_HP; },
+                e,
+                [](Type_Skill t) {
+                    return Utils::Check_Is_Skill_Spells(t) || Utils::Check_Is_Skill_Buffs(t) ||
+                           Utils::Check_Is_Super(t) || t == Type_Skill::Coin || t == Type_Skill::Restore_HP;
+                },
                 "skill");
             if (s != Type_Skill::None) d.testSkills.push_back(s);
         });
-        if (d.testMode && (d.testSkills.empty() || d.testSkills.size() > size_t(SkillOfferPools::kCardSlots)))
-        {
+        if (d.testMode && (d.testSkills.empty() || d.testSkills.size() > size_t(SkillOfferPools::kCardSlots))) {
             DataReader list = root.Optional("testSkills");
-            if (list.Exists()) list.Error("test mode needs 1 to 3 test skills");
-            else root.Error("testSkills: test mode needs 1 to 3 test skills");
+            if (list.Exists())
+                list.Error("test mode needs 1 to 3 test skills");
+            else
+                root.Error("testSkills: test mode needs 1 to 3 test skills");
         }
     }
     into = std::move(d);
@@ -84,7 +92,8 @@ std::vector<DataError> OfferPoolData::Read(const DataFile& file, OfferPoolData& 
 std::vector<Type_Skill> OfferPoolData::Expand(const std::vector<OfferPoolEntry>& pool) {
     std::vector<Type_Skill> out;
     for (const OfferPoolEntry& e : pool)
-        for (int i = 0; i < e.picks; ++i) out.push_back(e.skill);
+        for (int i = 0; i < e.picks; ++i)
+            out.push_back(e.skill);
     return out;
 }
 

@@ -10,25 +10,26 @@ RunConfig& RunConfig::Global() {
 std::vector<DataError> RunConfig::Load(const std::filesystem::path& dataDir, RunConfig& into) {
     DataFile file = DataFile::Load(dataDir, kFile);
     DataReader root = file.Root();
-    root.AllowOnly({"playerCanReviveTimeMax", "maxChestNumber", "chestData", "referenceScreenWidth",
-                    "referenceScreenHeight"});
+    root.AllowOnly(
+        {"playerCanReviveTimeMax", "maxChestNumber", "chestData", "referenceScreenWidth", "referenceScreenHeight"});
     RunConfig c;
     c.playerCanReviveTimeMax = root.Field("playerCanReviveTimeMax").IntAtLeast(0, 3);
     c.maxChestNumber = root.Field("maxChestNumber").IntAtLeast(0, 18);
     root.Field("chestData").ForEach([&](DataReader e) {
         e.AllowOnly({"chestType", "occurrenceRate"});
         ChestData d;
-        d.chestType = e.Field("chestType").OneOf<Type_Total_Item_Spin>(
-            {{"Total_1", Type_Total_Item_Spin::Total_1},
-             {"Total_3", Type_Total_Item_Spin::Total_3},
-             {"Total_5", Type_Total_Item_Spin::Total_5}},
-            Type_Total_Item_Spin::Total_1);
+        d.chestType = e.Field("chestType")
+                          .OneOf<Type_Total_Item_Spin>({{"Total_1", Type_Total_Item_Spin::Total_1},
+                                                        {"Total_3", Type_Total_Item_Spin::Total_3},
+                                                        {"Total_5", Type_Total_Item_Spin::Total_5}},
+                                                       Type_Total_Item_Spin::Total_1);
         d.occurrenceRate = e.Field("occurrenceRate").FloatInRange(0, 100);
         c.chestData.push_back(d);
     });
     if (file.Ok() && c.chestData.size() < 3)
-        root.Field("chestData").Error("expected at least 3 entries (Total_1, Total_3, Total_5), got " +
-                                      std::to_string(c.chestData.size()));
+        root.Field("chestData")
+            .Error("expected at least 3 entries (Total_1, Total_3, Total_5), got " +
+                   std::to_string(c.chestData.size()));
     c.referenceScreenWidth = root.Field("referenceScreenWidth").FloatAtLeast(0, 1080);
     c.referenceScreenHeight = root.Field("referenceScreenHeight").FloatAtLeast(0, 1920);
     into = c;

@@ -13,13 +13,13 @@ enum class Type_Total_Item_Spin { Total_1 = 0, Total_3 = 1, Total_5 = 2 };
 
 struct ChestData {
     Type_Total_Item_Spin chestType = Type_Total_Item_Spin::Total_1;
-    float occurrenceRate = 0;   // percent
+    float occurrenceRate = 0; // percent
 };
 
 struct RunConfig {
     int playerCanReviveTimeMax = 3;
     int maxChestNumber = 18;
-    std::vector<ChestData> chestData;   // positional: rates of Total_1, Total_3, Total_5
+    std::vector<ChestData> chestData; // positional: rates of Total_1, Total_3, Total_5
     float referenceScreenWidth = 1080;
     float referenceScreenHeight = 1920;
 

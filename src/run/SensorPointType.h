@@ -18,14 +18,22 @@ enum class SensorPointType {
 // The member's name ("TopLeft"); the tiles name their sensor children after it.
 inline const char* SensorPointTypeName(SensorPointType type) {
     switch (type) {
-    case SensorPointType::Top: return "Top";
-    case SensorPointType::Left: return "Left";
-    case SensorPointType::Right: return "Right";
-    case SensorPointType::Bottom: return "Bottom";
-    case SensorPointType::TopLeft: return "TopLeft";
-    case SensorPointType::TopRight: return "TopRight";
-    case SensorPointType::BottomLeft: return "BottomLeft";
-    case SensorPointType::BottomRight: return "BottomRight";
+    case SensorPointType::Top:
+        return "Top";
+    case SensorPointType::Left:
+        return "Left";
+    case SensorPointType::Right:
+        return "Right";
+    case SensorPointType::Bottom:
+        return "Bottom";
+    case SensorPointType::TopLeft:
+        return "TopLeft";
+    case SensorPointType::TopRight:
+        return "TopRight";
+    case SensorPointType::BottomLeft:
+        return "BottomLeft";
+    case SensorPointType::BottomRight:
+        return "BottomRight";
     }
     return "";
 }

@@ -9,8 +9,8 @@
 namespace horde {
 
 namespace {
-constexpr bool S = true;    // a spell first
-constexpr bool B = false;   // a buff first
+constexpr bool S = true;  // a spell first
+constexpr bool B = false; // a buff first
 
 bool Contains(const std::vector<Type_Skill>& list, Type_Skill skill) {
     return std::find(list.begin(), list.end(), skill) != list.end();
@@ -92,7 +92,8 @@ int SkillOfferPools::Init_Data_Item_Skill_By_Pool() {
     // hero has taken since: a second copy would spend the level-up on nothing.
     std::vector<Type_Skill> held = HeroSkills();
     std::erase_if(tmpSkillSAList, [&](Type_Skill s) { return Contains(held, s); });
-    for (Type_Skill s : Get_All_SA_Can_Upgrade()) tmpSkillSAList.push_back(s);
+    for (Type_Skill s : Get_All_SA_Can_Upgrade())
+        tmpSkillSAList.push_back(s);
     MyExtensions::Shuffle(tmpSkillSAList);
 
     int row = skillLearnTreeIndex;
@@ -101,11 +102,15 @@ int SkillOfferPools::Init_Data_Item_Skill_By_Pool() {
         if (!tmpSkillSAList.empty()) {
             AddSkillSATo3Cards();
         } else if (spellFirst) {
-            if (!tmpSkillAList.empty()) AddSkillATo3Cards();
-            else if (!tmpSkillBList.empty()) AddSkillBTo3Cards();
+            if (!tmpSkillAList.empty())
+                AddSkillATo3Cards();
+            else if (!tmpSkillBList.empty())
+                AddSkillBTo3Cards();
         } else {
-            if (!tmpSkillBList.empty()) AddSkillBTo3Cards();
-            else if (!tmpSkillAList.empty()) AddSkillATo3Cards();
+            if (!tmpSkillBList.empty())
+                AddSkillBTo3Cards();
+            else if (!tmpSkillAList.empty())
+                AddSkillATo3Cards();
         }
     }
     skillLearnTreeIndex = (skillLearnTreeIndex + 1) % kLearnRows;
@@ -119,7 +124,8 @@ int SkillOfferPools::Init_Data_Item_Skill_By_Pool() {
 
 void SkillOfferPools::Init_Data_Item_For_Test() {
     m_All_Item_Skill.clear();
-    for (Type_Skill s : test_type_Skills) m_All_Item_Skill.emplace_back(s, NextLevel(s));
+    for (Type_Skill s : test_type_Skills)
+        m_All_Item_Skill.emplace_back(s, NextLevel(s));
 }
 
 std::vector<Type_Skill> SkillOfferPools::Get_All_SA_Can_Upgrade() const {

@@ -20,8 +20,8 @@ class SkillOfferPools {
 public:
     static constexpr int kLearnRows = 8;
     static constexpr int kCardSlots = 3;
-    static constexpr int kRestrictAt = 6;      // spells (with supers) or buffs held before the pool closes to new ones
-    static constexpr int kSuperFromStars = 5;  // a spell yields its super skill from this many stars (with its buff)
+    static constexpr int kRestrictAt = 6;     // spells (with supers) or buffs held before the pool closes to new ones
+    static constexpr int kSuperFromStars = 5; // a spell yields its super skill from this many stars (with its buff)
 
     SkillOfferPools();
     virtual ~SkillOfferPools() = default;
@@ -41,15 +41,15 @@ public:
     std::vector<Model_Item_Skill> m_All_Item_Skill;
     std::vector<Type_Skill> tmpSkillAList;
     std::vector<Type_Skill> tmpSkillBList;
-    std::vector<Type_Skill> tmpSkillSAList;   // kept from one opening to the next
+    std::vector<Type_Skill> tmpSkillSAList; // kept from one opening to the next
     int tmpSkillLevel = 0;
     int tmpSkillID = int(Type_Skill::None);
     bool isCleanedDontUseSpell = false;
     bool isCleanedDontUseBuff = false;
 
     // [SECTION] What the hero holds. Unset: the scene's SkillSystem answers.
-    std::function<std::vector<Type_Skill>()> heroSkills;   // in the hero's order
-    std::function<int(Type_Skill)> heroStars;              // current level from 1; 0 when not owned
+    std::function<std::vector<Type_Skill>()> heroSkills; // in the hero's order
+    std::function<int(Type_Skill)> heroStars;            // current level from 1; 0 when not owned
 
     // [SECTION] Dealing
     // Shuffles the three pools (once, when the screen is made).

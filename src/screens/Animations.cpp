@@ -57,8 +57,9 @@ bool ScreenTween::Play(std::string_view state, std::function<void()> onDone) {
             ui::RectTransform* rect = m_rect;
             Vector2 rest = m_restPosition;
             rect->SetAnchoredPosition(rest - Vector2{0, slideDistance});
-            m_slide = Tweens::Value(rest - Vector2{0, slideDistance}, rest, playDuration,
-                                    [rect](Vector2 p) { rect->SetAnchoredPosition(p); }, rect)
+            m_slide = Tweens::Value(
+                          rest - Vector2{0, slideDistance}, rest, playDuration,
+                          [rect](Vector2 p) { rect->SetAnchoredPosition(p); }, rect)
                           .SetUpdate(true)
                           .SetEase(Ease::OutBack);
         }

@@ -21,7 +21,7 @@ class Animator;
 namespace ui {
 class CanvasGroup;
 class RectTransform;
-}
+} // namespace ui
 
 // Tweened "Play" / "Idle" / "Close" for a screen root with a RectTransform.
 // Adds a CanvasGroup to its object when it has none.
@@ -30,7 +30,7 @@ public:
     // [SECTION] Settings
     float playDuration = 0.25f;
     float closeDuration = 0.2f;
-    float slideDistance = 60;   // canvas units the screen rises from when it opens
+    float slideDistance = 60; // canvas units the screen rises from when it opens
 
     // [SECTION] States
     // Plays "Play", "Idle" or "Close"; false for any other name. onDone runs

@@ -24,8 +24,8 @@ enum class Status_Complete { Win = 0, Lose = 1 };
 class Base_UI : public Component {
 public:
     // [SECTION] State
-    bool isUIOpening = false;   // the ready-open step has run for the current opening
-    bool isStart = false;       // the component has passed its first frame
+    bool isUIOpening = false; // the ready-open step has run for the current opening
+    bool isStart = false;     // the component has passed its first frame
 
     // [SECTION] Steps a screen fills in (nothing in the base)
     virtual void OnThemeChange() {}

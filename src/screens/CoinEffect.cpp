@@ -96,7 +96,8 @@ void CoinEffect::Begin(Vector2 startPoint, int startCoin, int finalCoin) {
         Fly(startPoint, startCoin, finalCoin);
         return;
     }
-    Tweens::Value(0.f, 1.f, delayShowTime, [](float) {}, this)
+    Tweens::Value(
+        0.f, 1.f, delayShowTime, [](float) {}, this)
         .SetUpdate(true)
         .OnComplete([this, startPoint, startCoin, finalCoin] { Fly(startPoint, startCoin, finalCoin); });
 }
@@ -115,11 +116,12 @@ void CoinEffect::Fly(Vector2 startPoint, int startCoin, int finalCoin) {
         Vector2 from = startPoint + Vector2{Random::Global().Range(-spread, spread), 0};
         float duration = Random::Global().Range(minAnimationDuration, maxAnimationDuration);
         if (rect) rect->SetAnchoredPosition(from);
-        Tweens::Value(from, targetPosition, duration,
-                      [rect](Vector2 p) {
-                          if (rect) rect->SetAnchoredPosition(p);
-                      },
-                      coin)
+        Tweens::Value(
+            from, targetPosition, duration,
+            [rect](Vector2 p) {
+                if (rect) rect->SetAnchoredPosition(p);
+            },
+            coin)
             .SetEase(easeType)
             .SetUpdate(true)
             .OnComplete([this, coin] { Land(coin); });
@@ -145,7 +147,7 @@ void CoinEffect::Land(GameObject* coin) {
     SetCoinNumber(m_final);
     isRunningEffect = false;
     if (m_Anim_Done) {
-        auto done = m_Anim_Done;   // the callback may start another effect
+        auto done = m_Anim_Done; // the callback may start another effect
         done();
     }
 }

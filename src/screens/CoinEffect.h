@@ -20,23 +20,23 @@ class Transform;
 namespace ui {
 class RectTransform;
 class Text;
-}
+} // namespace ui
 
 class CoinEffect : public Component {
 public:
     // [SECTION] Fields
-    ui::RectTransform* m_Pos_Start = nullptr;   // default start point of the flight
-    ui::Text* coinUIText = nullptr;             // counter updated as coins land (optional)
-    std::string animatedCoinTemplate;           // template of one flying coin; a plain coin image without one
-    ui::RectTransform* target = nullptr;        // flight target, read when an effect starts
+    ui::RectTransform* m_Pos_Start = nullptr; // default start point of the flight
+    ui::Text* coinUIText = nullptr;           // counter updated as coins land (optional)
+    std::string animatedCoinTemplate;         // template of one flying coin; a plain coin image without one
+    ui::RectTransform* target = nullptr;      // flight target, read when an effect starts
     int maxCoins = 10;
-    std::deque<GameObject*> coinQueue;          // idle coins
+    std::deque<GameObject*> coinQueue; // idle coins
     bool isRunningEffect = false;
     float minAnimationDuration = 0.5f, maxAnimationDuration = 1.0f;
     Ease easeType = Ease::InOutQuad;
-    float spread = 100;          // horizontal scatter of the start points (± canvas units)
-    float delayShowTime = 0;     // real-time seconds before the coins start
-    Vector2 targetPosition;      // canvas units
+    float spread = 100;      // horizontal scatter of the start points (± canvas units)
+    float delayShowTime = 0; // real-time seconds before the coins start
+    Vector2 targetPosition;  // canvas units
     std::function<void()> m_Anim_Done;
 
     int CoinNumber() const { return coinNumber; }

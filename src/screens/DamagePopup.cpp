@@ -37,7 +37,7 @@ Color DamagePopup::ColorFor(int amount) const {
 }
 
 void DamagePopup::Setup(int damageAmout, bool isCrit) {
-    (void)isCrit;   // a critical hit looks the same
+    (void)isCrit; // a critical hit looks the same
     if (damageText) damageText->SetText(std::to_string(damageAmout));
     Tweens::Kill(&gameObject());
     if (damageText) Tweens::Kill(damageText);
@@ -54,11 +54,12 @@ void DamagePopup::Setup(int damageAmout, bool isCrit) {
         TextRenderer* text = damageText;
         Tweens::Scale(transform(), 0.f, disappearTime);
         float total = disappearTime;
-        Tweens::Value(disappearTime, 0.f, disappearTime,
-                      [text, total](float v) {
-                          if (text) text->SetAlpha(total > 0 ? v / total : 0);
-                      },
-                      this)
+        Tweens::Value(
+            disappearTime, 0.f, disappearTime,
+            [text, total](float v) {
+                if (text) text->SetAlpha(total > 0 ? v / total : 0);
+            },
+            this)
             .OnComplete([this] { DestroyByPool(); });
     });
 }

@@ -9,13 +9,13 @@
 #include "platform/ui/JoystickView.h"
 #include "platform/ui/Ui.h"
 #include "run/DigitalClock.h"
-#include "screens/SkillCards.h"
 #include "screens/CoinBars.h"
 #include "screens/DamagePopup.h"
 #include "screens/GameplayUI.h"
 #include "screens/HudReadouts.h"
 #include "screens/RunScreens.h"
 #include "screens/SkillCDBar.h"
+#include "screens/SkillCards.h"
 #include "screens/UI_Navigation.h"
 #include "skills/Type_Skill.h"
 
@@ -28,7 +28,7 @@ constexpr Color kBackingColor{0.02f, 0.03f, 0.06f, 0.55f};
 ui::Slider* Bar(GameObject& parent, const std::string& name, Color fill) {
     ui::Slider* s = ui::CreateSlider(parent, name, 0);
     ui::ColorBlock colors = s->colors();
-    colors.disabled = Color::White();   // a read-out, not a control: drawn at its own colour
+    colors.disabled = Color::White(); // a read-out, not a control: drawn at its own colour
     s->SetColors(colors);
     s->SetInteractable(false);
     if (Transform* handle = s->transform().Find("Handle")) handle->gameObject().SetActive(false);
@@ -154,7 +154,7 @@ void GameplayUI::BuildWidgets() {
     safe->Stretch();
     safe->SetFitSafeArea(true);
     GameObject& top = safe->gameObject();
-    Notice_Progress_Not_Saved::Create(top);   // home: shown while the profile cannot be saved
+    Notice_Progress_Not_Saved::Create(top); // home: shown while the profile cannot be saved
 
     xpSlider = Bar(top, "XPBar", {0.3f, 0.7f, 1, 1});
     xpSlider->rect()->SetAnchors({0, 1}, {1, 1});
@@ -225,8 +225,8 @@ void GameplayUI::BuildWidgets() {
             icon->SetRaycastTarget(false);
             icon->rect().Stretch(8, 8, 8, 8);
         }
-        ui::Image* fill = ui::CreateImage(slot->gameObject(), "Fill", i < 8 ? Color{0.45f, 0.8f, 1, 0.45f}
-                                                                            : Color{1, 0.55f, 0.2f, 0.45f});
+        ui::Image* fill = ui::CreateImage(slot->gameObject(), "Fill",
+                                          i < 8 ? Color{0.45f, 0.8f, 1, 0.45f} : Color{1, 0.55f, 0.2f, 0.45f});
         fill->SetSprite("hud_cd_fill");
         fill->SetType(ui::ImageType::Filled);
         fill->SetFillMethod(ui::FillMethod::Radial360);
@@ -281,8 +281,8 @@ void GameplayUI::BuildWidgets() {
         GameObject* o = ScreenRoot(root, "UI_Pause", 0.55f);
         m_UI_Pause = o->AddComponent<UI_Pause>();
         ui::Panel* p = CentrePanel(*o, {720, 620});
-        ui::Text* title = Label(p->gameObject(), "Title", Localization::Translate("ui/paused"), 80,
-                                ui::TextAnchor::MiddleCenter);
+        ui::Text* title =
+            Label(p->gameObject(), "Title", Localization::Translate("ui/paused"), 80, ui::TextAnchor::MiddleCenter);
         title->rect().Span({0, 0.7f}, {1, 0.95f});
         ui::Button* resume = ui::CreateButton(p->gameObject(), "Resume", Localization::Translate("ui/resume"));
         resume->rect()->Span({0.15f, 0.38f}, {0.85f, 0.6f});

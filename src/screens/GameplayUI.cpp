@@ -11,8 +11,8 @@
 #include "platform/Time.h"
 #include "platform/Trace.h"
 #include "platform/input/Joystick.h"
-#include "platform/ui/Widgets.h"
 #include "platform/ui/Selectables.h"
+#include "platform/ui/Widgets.h"
 #include "run/GameplayManager.h"
 #include "run/GameplayTime.h"
 #include "screens/DamagePopup.h"
@@ -41,7 +41,8 @@ void GameplayUI::Start() {
     m_subs.push_back(PlayerBase::OnPlayerHurt.Subscribe([this](int) {
         if (hurtVignette) hurtVignette->Show();
     }));
-    m_subs.push_back(EnemyBase::OnShowDamageNumber.Subscribe([](Vector2 at, int amount) { DamagePopup::Create(at, amount); }));
+    m_subs.push_back(
+        EnemyBase::OnShowDamageNumber.Subscribe([](Vector2 at, int amount) { DamagePopup::Create(at, amount); }));
     GoldenChestItem::onCollectChest = [this] { On_Collect_Chest(); };
     if (bossHealthBarSlider) bossHealthBarSlider->gameObject().SetActive(false);
     BindPlayer();
@@ -85,7 +86,8 @@ int GameplayUI::Get_Current_Player() const {
 }
 
 void GameplayUI::UpdateExpBar() {
-    if (levelNumberText) levelNumberText->SetText(Localization::Translate("hud/level") + " " + std::to_string(Get_Current_Player()));
+    if (levelNumberText)
+        levelNumberText->SetText(Localization::Translate("hud/level") + " " + std::to_string(Get_Current_Player()));
     if (xpSlider) xpSlider->SetValue(playerXP ? playerXP->Progress() : 0, false);
 }
 
@@ -101,8 +103,8 @@ void GameplayUI::On_Level_Up() {
 void GameplayUI::On_Ready_Open_Level_Complete() {
     SoundController::Play_Sounds(Type_Sound::Level_Up);
     PlayerBase* hero = GameplayManager::playerCharacter;
-    if (hero && hero->IsDied()) return;   // kept for the next level-up
-    if (!m_UI_Select_Skill) return;       // no screen in this scene: the count waits
+    if (hero && hero->IsDied()) return; // kept for the next level-up
+    if (!m_UI_Select_Skill) return;     // no screen in this scene: the count waits
     int count = m_Sum_Level_Waiting;
     m_Sum_Level_Waiting = 0;
     Trace::Emit("level_up_screen", {{"count", count}});
@@ -170,7 +172,7 @@ void GameplayUI::OnPauseButtonClick() {
 
 void GameplayUI::OnPauseRequest() {
     if (m_UI_Pause && m_UI_Pause->isOpen()) {
-        m_UI_Pause->_Btn_Close_OnClick();   // pressed again: resume, as the screen's own button does
+        m_UI_Pause->_Btn_Close_OnClick(); // pressed again: resume, as the screen's own button does
         return;
     }
     if (IsOtherScreenUp()) return;
@@ -186,7 +188,8 @@ bool GameplayUI::IsOtherScreenUp() const {
     if (PlayerBase* hero = GameplayManager::playerCharacter; hero && hero->IsDied()) return true;
     if (m_UI_Revive && m_UI_Revive->isOpen()) return true;
     if (m_UI_Win_Lose && m_UI_Win_Lose->isOpen()) return true;
-    for (const Base_UI* screen : std::initializer_list<const Base_UI*>{m_UI_Select_Skill, m_UI_Lucky_Wheel, m_UI_Minion})
+    for (const Base_UI* screen :
+         std::initializer_list<const Base_UI*>{m_UI_Select_Skill, m_UI_Lucky_Wheel, m_UI_Minion})
         if (screen && &screen->gameObject() != &gameObject() && screen->gameObject().activeInHierarchy()) return true;
     return false;
 }

@@ -34,7 +34,7 @@ class Button;
 class Canvas;
 class Slider;
 class Text;
-}
+} // namespace ui
 
 class GameplayUI : public Singleton_One_Scene<GameplayUI> {
 public:
@@ -44,14 +44,14 @@ public:
     static constexpr float kQueueDelay = 0.1f;
 
     // [SECTION] Fields
-    XPReceiver* playerXP = nullptr;   // the run's hero's when null at the first frame
+    XPReceiver* playerXP = nullptr; // the run's hero's when null at the first frame
     ui::Text* levelNumberText = nullptr;
     ui::Slider* xpSlider = nullptr;
     ui::Slider* bossHealthBarSlider = nullptr;
     GameObject* m_Obj_Joystick = nullptr;
     UI_Pause* m_UI_Pause = nullptr;
     FlashScreenEffect* flashScreenEffect = nullptr;
-    HurtVignette* hurtVignette = nullptr;   // the red edge shown when the hero is hurt
+    HurtVignette* hurtVignette = nullptr; // the red edge shown when the hero is hurt
     UI_Minion* m_UI_Minion = nullptr;
     UI_Revive* m_UI_Revive = nullptr;
     GameObject* warningBoss = nullptr;
@@ -60,8 +60,8 @@ public:
     int m_Sum_Level_Waiting = 0;
     int m_Sum_Lucky_Wheel_Waiting = 0;
     UI_Win_Lose* m_UI_Win_Lose = nullptr;
-    Base_UI* m_UI_Select_Skill = nullptr;   // the level-up screen, opened with Open_UI(total_Level_Up)
-    Base_UI* m_UI_Lucky_Wheel = nullptr;    // the chest wheel, opened with Open_UI(count)
+    Base_UI* m_UI_Select_Skill = nullptr; // the level-up screen, opened with Open_UI(total_Level_Up)
+    Base_UI* m_UI_Lucky_Wheel = nullptr;  // the chest wheel, opened with Open_UI(count)
 
     // [SECTION] Widgets made by BuildWidgets
     ui::Canvas* canvas = nullptr;

@@ -18,7 +18,7 @@ namespace ui {
 class Graphic;
 class Image;
 class Text;
-}
+} // namespace ui
 
 // Lower objects draw in front: unless useSprite is set, the depth follows the height.
 class UpdateLayerSort : public Component {
@@ -39,7 +39,7 @@ class FlashScreenEffect : public Component {
 public:
     ui::Image* image = nullptr;
     float peakAlpha = 0.85f;
-    float fadeTime = 0.4f;   // real seconds
+    float fadeTime = 0.4f; // real seconds
     int shownCount = 0;
 
     void ShowEffect();
@@ -54,7 +54,7 @@ class HurtVignette : public Component {
 public:
     ui::Graphic* image = nullptr;
     float peakAlpha = 0.9f;
-    float fadeTime = 0.35f;   // real seconds
+    float fadeTime = 0.35f; // real seconds
     int shownCount = 0;
 
     void Show();

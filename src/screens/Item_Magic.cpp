@@ -6,7 +6,7 @@ namespace horde {
 
 void Item_Magic::Set_Data(const Model_Item_Spell& model) {
     m_Model_Item_Spell = model;
-    Draw();   // also before the first frame, so the strip never shows a stale icon
+    Draw(); // also before the first frame, so the strip never shows a stale icon
 }
 
 void Item_Magic::Start() {

@@ -109,8 +109,10 @@ std::string Item_Select_Skill::Wrap(const std::string& text, float fontSize, flo
     std::istringstream in(text);
     std::vector<std::string> tokens;
     for (std::string t; in >> t;) {
-        if (!tokens.empty() && DecodeUtf8(t).size() <= 2) tokens.back() += " " + t;
-        else tokens.push_back(t);
+        if (!tokens.empty() && DecodeUtf8(t).size() <= 2)
+            tokens.back() += " " + t;
+        else
+            tokens.push_back(t);
     }
     std::string line, out;
     for (const std::string& word : tokens) {
@@ -145,7 +147,7 @@ void Item_Select_Skill::Layout(bool wide) {
         m_Txt_Des->SetAlignment(ui::TextAnchor::UpperCenter);
         Place(*m_evolution->GetComponent<ui::RectTransform>(), {0.05f, 0.02f}, {0.95f, 0.15f});
     }
-    m_Is_Updating_Data = false;   // the text is wrapped for the new width
+    m_Is_Updating_Data = false; // the text is wrapped for the new width
     if (m_Is_Start) Draw();
 }
 
@@ -156,7 +158,7 @@ Item_Select_Skill* Item_Select_Skill::Create(GameObject& parent, const std::stri
     GameObject& root = frame->gameObject();
     auto* button = root.AddComponent<ui::Button>();
     ui::ColorBlock colors;
-    colors.focused = Color::White();   // the focus ring carries the gold
+    colors.focused = Color::White(); // the focus ring carries the gold
     button->SetColors(colors);
     auto* card = root.AddComponent<Item_Select_Skill>();
     card->m_frame = frame;
@@ -202,7 +204,8 @@ Item_Select_Skill* Item_Select_Skill::Create(GameObject& parent, const std::stri
     card->m_Icon_Evolution->rect().SetAnchors({1, 0.5f}, {1, 0.5f});
     card->m_Icon_Evolution->rect().SetPivot({1, 0.5f});
     card->m_Icon_Evolution->rect().SetAnchoredPosition({-4, 0});
-    card->m_Icon_Evolution->rect().SetSizeDelta({SkillCardUtils::kConnectIconHeight, SkillCardUtils::kConnectIconHeight});
+    card->m_Icon_Evolution->rect().SetSizeDelta(
+        {SkillCardUtils::kConnectIconHeight, SkillCardUtils::kConnectIconHeight});
     card->m_evolution->SetActive(false);
 
     ui::Image* lock = ui::CreateImage(root, "Obj_Lock", {0.02f, 0.02f, 0.05f, 0.62f});

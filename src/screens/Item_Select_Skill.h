@@ -26,7 +26,7 @@ public:
     static constexpr float kDefaultHeight = 135;
 
     // [SECTION] Fields
-    bool m_Is_Updating_Data = false;   // drawn for the current data
+    bool m_Is_Updating_Data = false; // drawn for the current data
     bool m_Is_Start = false;
     UI_Select_Skill* m_UI_Select_Skill = nullptr;
     Model_Item_Skill m_Model_Item_Skill;

@@ -42,8 +42,7 @@ void Notice_Not_Enough_Coin::OnReadyOpenUI() {
     if (m_Txt_Des_Notifications) {
         const Data_Notifications& data = m_Data_Notifications ? *m_Data_Notifications : Data_Notifications::Global();
         Model_Notification n = data.Get_Data_Notification(m_Type_Notification);
-        m_Txt_Des_Notifications->SetText(Localization::CurrentLanguage() == "Vietnamese" ? n.content_VI
-                                                                                          : n.content_EN);
+        m_Txt_Des_Notifications->SetText(Localization::CurrentLanguage() == "Vietnamese" ? n.content_VI : n.content_EN);
     }
     RefreshAdsButton();
     Animations::Play_Animation_Play(GetComponent<ScreenTween>());

@@ -16,7 +16,7 @@ class GameObject;
 namespace ui {
 class Canvas;
 class Text;
-}
+} // namespace ui
 
 // [SECTION] Texts
 
@@ -51,9 +51,9 @@ public:
     ui::Text* m_Txt_Value_Coin_Rewards = nullptr;
     GameObject* m_Btn_Ads_Coin = nullptr;
     int m_Number_Coin_Reward = 100;
-    int revive_Coin_Price = 500;   // bank level at which the popup closes itself after a reward
+    int revive_Coin_Price = 500; // bank level at which the popup closes itself after a reward
     CoinEffect* m_CoinEffect = nullptr;
-    const Data_Notifications* m_Data_Notifications = nullptr;   // texts; the shipped ones when null
+    const Data_Notifications* m_Data_Notifications = nullptr; // texts; the shipped ones when null
 
     using Base_UI::Open_UI;
     void Open_UI(Type_Notification type_Notification) override;

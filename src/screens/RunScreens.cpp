@@ -66,8 +66,10 @@ void UI_Revive::Open_UI(int reviveTimeLeft) {
 void UI_Revive::Close() {
     m_open = false;
     if (m_Txt_Left) ui::FocusNavigation::PopScope(&gameObject());
-    if (GetComponent<GameplayUI>()) Perpare_Before_Close_UI();
-    else Close_UI();
+    if (GetComponent<GameplayUI>())
+        Perpare_Before_Close_UI();
+    else
+        Close_UI();
 }
 
 void UI_Revive::On_Revive_By_Ad_Button_Clicked() {
@@ -133,7 +135,8 @@ void UI_Lucky_Wheel::Open_UI(int spins) {
 
 void UI_Lucky_Wheel::OnReadyOpenUI() {
     Trace::Emit("lucky_wheel", {{"spins", total_Spin}});
-    if (m_Txt_Title) m_Txt_Title->SetText(Localization::Translate("hud/lucky_wheel") + " x" + std::to_string(total_Spin));
+    if (m_Txt_Title)
+        m_Txt_Title->SetText(Localization::Translate("hud/lucky_wheel") + " x" + std::to_string(total_Spin));
     Invoke("Close_UI", 1.5f, [this] { Close_UI(); });
 }
 

@@ -18,7 +18,7 @@ namespace horde {
 namespace ui {
 class Canvas;
 class Text;
-}
+} // namespace ui
 
 class UI_Win_Lose : public Base_UI {
 public:

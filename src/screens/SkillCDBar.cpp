@@ -35,7 +35,8 @@ void SkillCDItem::Update() {
 SkillCDItem* SkillCDBar::ItemFor(Type_Skill skill) const {
     int v = int(skill);
     if (v >= int(Type_Skill::SA001) && v <= int(Type_Skill::SA008)) return items[size_t(v)];
-    if (v >= int(Type_Skill::SSA01) && v <= int(Type_Skill::SSA08)) return items[size_t(8 + v - int(Type_Skill::SSA01))];
+    if (v >= int(Type_Skill::SSA01) && v <= int(Type_Skill::SSA08))
+        return items[size_t(8 + v - int(Type_Skill::SSA01))];
     return nullptr;
 }
 

@@ -14,11 +14,11 @@ namespace horde {
 namespace ui {
 class Image;
 class Canvas;
-}
+} // namespace ui
 
 class SkillCDItem : public Component {
 public:
-    ui::Image* skillIcon = nullptr;   // drawn as a fill
+    ui::Image* skillIcon = nullptr; // drawn as a fill
     float fillAmountValue = 0;
     bool isRunningCountDown = false;
     float countDownTime = 0;
@@ -33,10 +33,9 @@ public:
     // SA001..SA008 then SSA01..SSA08.
     std::array<SkillCDItem*, 16> items{};
     float minCDAllow = 0;
-    float spacing = 96;   // canvas units between the shown icons, left to right
-    float iconSize = 84;  // canvas units
-    ui::Image* backing = nullptr;   // a dark panel behind the shown icons; hidden with none
-
+    float spacing = 96;           // canvas units between the shown icons, left to right
+    float iconSize = 84;          // canvas units
+    ui::Image* backing = nullptr; // a dark panel behind the shown icons; hidden with none
 
     // The item of a spell or super skill; null for any other skill.
     SkillCDItem* ItemFor(Type_Skill skill) const;

@@ -47,11 +47,16 @@ const std::string& Data_Item_Skill::Get_Descriptions_EN(int level) const {
 const Data_Item_Skill& Data_Manager_Skill::Get_Data_Skill(Type_Skill type_Skill) const {
     int v = int(type_Skill);
     const Data_Item_Skill* d = nullptr;
-    if (Utils::Check_Is_Skill_Spells(type_Skill)) d = Wrapped(m_All_Data_Skill_Spells, v);
-    else if (Utils::Check_Is_Skill_Buffs(type_Skill)) d = Wrapped(m_All_Data_Skill_Buffs, v - 100);
-    else if (type_Skill == Type_Skill::Restore_HP) return m_Data_Item_Restore_HP;
-    else if (type_Skill == Type_Skill::Coin) return m_Data_Item_Coin;
-    else d = Wrapped(m_All_Data_Skill_Supers, v - 200);
+    if (Utils::Check_Is_Skill_Spells(type_Skill))
+        d = Wrapped(m_All_Data_Skill_Spells, v);
+    else if (Utils::Check_Is_Skill_Buffs(type_Skill))
+        d = Wrapped(m_All_Data_Skill_Buffs, v - 100);
+    else if (type_Skill == Type_Skill::Restore_HP)
+        return m_Data_Item_Restore_HP;
+    else if (type_Skill == Type_Skill::Coin)
+        return m_Data_Item_Coin;
+    else
+        d = Wrapped(m_All_Data_Skill_Supers, v - 200);
     return d ? *d : EmptyRecord();
 }
 
@@ -92,8 +97,12 @@ float RatioAt(const std::vector<float>& table, int index) {
 } // namespace
 
 float Data_Ratio::Get_Ratio_H_W_Icon_Magic_Spell(int id) const { return RatioAt(m_Ratio_H_W_Icon_Magic_Spells, id); }
-float Data_Ratio::Get_Ratio_H_W_Icon_Magic_Buff(int id) const { return RatioAt(m_Ratio_H_W_Icon_Magic_Buffs, id - 100); }
-float Data_Ratio::Get_Ratio_H_W_Icon_Magic_Super(int id) const { return RatioAt(m_Ratio_H_W_Icon_Magic_Spells, id - 200); }
+float Data_Ratio::Get_Ratio_H_W_Icon_Magic_Buff(int id) const {
+    return RatioAt(m_Ratio_H_W_Icon_Magic_Buffs, id - 100);
+}
+float Data_Ratio::Get_Ratio_H_W_Icon_Magic_Super(int id) const {
+    return RatioAt(m_Ratio_H_W_Icon_Magic_Spells, id - 200);
+}
 
 // [SECTION] Loading
 
@@ -128,7 +137,8 @@ std::vector<DataError> SkillCardData::Read(const DataFile& file, SkillCardData& 
     SkillCardData d;
     auto sprite = [&](const DataReader& r) {
         std::string name = r.String();
-        if (r.IsString() && name.empty()) r.Error("must not be empty");
+        if (r.IsString() && name.empty())
+            r.Error("must not be empty");
         else if (r.IsString() && knownSprites &&
                  std::find(knownSprites->begin(), knownSprites->end(), name) == knownSprites->end())
             r.Error("no sprite is called \"" + name + "\" (data/sprites/*.json)");
@@ -136,7 +146,8 @@ std::vector<DataError> SkillCardData::Read(const DataFile& file, SkillCardData& 
     };
     auto term = [&](const DataReader& r) {
         std::string t = r.String();
-        if (r.IsString() && englishTerms && std::find(englishTerms->begin(), englishTerms->end(), t) == englishTerms->end())
+        if (r.IsString() && englishTerms &&
+            std::find(englishTerms->begin(), englishTerms->end(), t) == englishTerms->end())
             r.Error("\"" + t + "\" is not a term of data/lang/English.json");
         return t;
     };
@@ -144,7 +155,8 @@ std::vector<DataError> SkillCardData::Read(const DataFile& file, SkillCardData& 
         r.AllowOnly({"name", "descriptions", "icon", "ratio"});
         rec.name_Skill_EN = rec.name_Skill_VI = term(r.Field("name"));
         r.Field("descriptions").ForEach([&](DataReader e) { rec.descriptions_EN.push_back(term(e)); });
-        if (r.Field("descriptions").IsArray() && rec.descriptions_EN.empty()) r.Field("descriptions").Error("needs at least one term");
+        if (r.Field("descriptions").IsArray() && rec.descriptions_EN.empty())
+            r.Field("descriptions").Error("needs at least one term");
         rec.descriptions_VI = rec.descriptions_EN;
         rec.model_Item_Skill = Model_Item_Spell(t, 0);
         icon = sprite(r.Field("icon"));
@@ -153,13 +165,16 @@ std::vector<DataError> SkillCardData::Read(const DataFile& file, SkillCardData& 
     auto family = [&](const char* field, std::vector<std::string>& icons, std::vector<float>* ratios) {
         DataReader list = root.Field(field);
         list.ForEach([&](DataReader e) {
-            if (ratios) e.AllowOnly({"icon", "ratio"});
-            else e.AllowOnly({"icon"});
+            if (ratios)
+                e.AllowOnly({"icon", "ratio"});
+            else
+                e.AllowOnly({"icon"});
             icons.push_back(sprite(e.Field("icon")));
             if (ratios) ratios->push_back(e.Field("ratio").FloatAbove(0, 1));
         });
         if (list.IsArray() && list.Size() != size_t(kFamilySize))
-            list.Error("expected " + std::to_string(kFamilySize) + " entries, one per skill, got " + std::to_string(list.Size()));
+            list.Error("expected " + std::to_string(kFamilySize) + " entries, one per skill, got " +
+                       std::to_string(list.Size()));
     };
 
     if (root.Exists()) {
@@ -180,7 +195,9 @@ std::vector<DataError> SkillCardData::Read(const DataFile& file, SkillCardData& 
         d.m_Data_Sprite_Icon.m_BG_Title_Select_Skill_Spell = sprite(bg.Field("spell"));
         d.m_Data_Sprite_Icon.m_BG_Title_Select_Skill_Buff = sprite(bg.Field("buff"));
         d.m_Data_Sprite_Icon.m_BG_Title_Select_Skill_Super = sprite(bg.Field("super"));
-        root.Field("rewardIcons").ForEach([&](DataReader e) { d.m_Data_Sprite_Icon.m_All_Icon_Rewards.push_back(sprite(e)); });
+        root.Field("rewardIcons").ForEach([&](DataReader e) {
+            d.m_Data_Sprite_Icon.m_All_Icon_Rewards.push_back(sprite(e));
+        });
         family("spells", d.m_Data_Sprite_Icon.m_All_Icon_Magic_Spell, &d.m_Data_Ratio.m_Ratio_H_W_Icon_Magic_Spells);
         family("buffs", d.m_Data_Sprite_Icon.m_All_Icon_Magic_Buff, &d.m_Data_Ratio.m_Ratio_H_W_Icon_Magic_Buffs);
         family("supers", d.m_Data_Sprite_Icon.m_All_Icon_Magic_Super, nullptr);
@@ -195,16 +212,20 @@ namespace {
 // Every sprite name the game can draw: the engine's own and the recipes of data/sprites/.
 std::vector<std::string> KnownSprites(const std::filesystem::path& dataDir, std::vector<DataError>& errors) {
     std::vector<std::string> names;
-    for (const SpriteRecipe& r : BuiltInRecipes()) names.push_back(r.name);
+    for (const SpriteRecipe& r : BuiltInRecipes())
+        names.push_back(r.name);
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dataDir / "sprites", ec)) {
         if (entry.path().extension() != ".json") continue;
         DataFile f = DataFile::Load(dataDir, "sprites/" + entry.path().filename().string());
-        for (const SpriteRecipe& r : ReadRecipes(f)) names.push_back(r.name);
-        if (entry.path().filename() == "skill_icons.json") errors.insert(errors.end(), f.Errors().begin(), f.Errors().end());
+        for (const SpriteRecipe& r : ReadRecipes(f))
+            names.push_back(r.name);
+        if (entry.path().filename() == "skill_icons.json")
+            errors.insert(errors.end(), f.Errors().begin(), f.Errors().end());
     }
     std::error_code ec2;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(HORDE_SOURCE_ASSETS_DIR) / "sprites", ec2))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(HORDE_SOURCE_ASSETS_DIR) / "sprites", ec2))
         names.push_back(entry.path().stem().string());
     return names;
 }
@@ -335,15 +356,18 @@ void SkillCardUtils::Update_Layout_Star(Type_Skill skill, const std::array<ui::I
         if (star) star->gameObject().SetActive(on);
     };
     if (skill == Type_Skill::Coin || skill == Type_Skill::Restore_HP) {
-        for (ui::Image* s : stars) show(s, false);
+        for (ui::Image* s : stars)
+            show(s, false);
         return;
     }
     if (Utils::Check_Is_Super(skill)) {
-        for (int i = 0; i < kStars; ++i) show(stars[size_t(i)], i == 0);
+        for (int i = 0; i < kStars; ++i)
+            show(stars[size_t(i)], i == 0);
         if (stars[0]) stars[0]->SetSprite(icons.m_Star_Super);
         return;
     }
-    for (ui::Image* s : stars) show(s, true);
+    for (ui::Image* s : stars)
+        show(s, true);
     int c = std::clamp(level, 0, kStars);
     if (anims && !anims->empty()) {
         for (Anim_Star* a : *anims)
@@ -379,8 +403,8 @@ std::string Skill_Card_Description(const Model_Item_Skill& model) {
 
 void Fill_Skill_Card(const Model_Item_Skill& model, const SkillCardView& view) {
     const SkillCardData& data = SkillCardData::Global();
-    Data_Item_Skill d = SkillCardUtils::Clone_Data_Item_Skill(data.m_Data_Manager_Skill.Get_Data_Skill(model.type_Skill),
-                                                              model.level);
+    Data_Item_Skill d =
+        SkillCardUtils::Clone_Data_Item_Skill(data.m_Data_Manager_Skill.Get_Data_Skill(model.type_Skill), model.level);
     Type_Skill skill = d.model_Item_Skill.type_Skill;
     if (view.title) view.title->SetText(Skill_Card_Title(model));
     if (view.description) {

@@ -20,8 +20,8 @@
 #include <array>
 #include <filesystem>
 #include <functional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
@@ -65,11 +65,11 @@ public:
 // The card data of one skill.
 class Data_Item_Skill {
 public:
-    std::string name_Skill_EN;                 // localisation term of the name
-    std::string name_Skill_VI;                 // carried along; the cards translate name_Skill_EN
+    std::string name_Skill_EN; // localisation term of the name
+    std::string name_Skill_VI; // carried along; the cards translate name_Skill_EN
     Model_Item_Spell model_Item_Skill;
-    std::vector<std::string> descriptions_EN;  // entry k describes level k + 1
-    std::vector<std::string> descriptions_VI;  // carried along
+    std::vector<std::string> descriptions_EN; // entry k describes level k + 1
+    std::vector<std::string> descriptions_VI; // carried along
 
     // Entry max(level, 0) modulo the list's length; "" for an empty list.
     const std::string& Get_Descriptions_EN(int level) const;
@@ -79,9 +79,9 @@ class Data_Manager_Skill {
 public:
     Data_Item_Skill m_Data_Item_Coin;
     Data_Item_Skill m_Data_Item_Restore_HP;
-    std::vector<Data_Item_Skill> m_All_Data_Skill_Spells;   // by id
-    std::vector<Data_Item_Skill> m_All_Data_Skill_Buffs;    // by id - 100
-    std::vector<Data_Item_Skill> m_All_Data_Skill_Supers;   // by id - 200
+    std::vector<Data_Item_Skill> m_All_Data_Skill_Spells; // by id
+    std::vector<Data_Item_Skill> m_All_Data_Skill_Buffs;  // by id - 100
+    std::vector<Data_Item_Skill> m_All_Data_Skill_Supers; // by id - 200
 
     // Spells, buffs, Coin and Restore_HP by family, anything else from the
     // super table; indexes wrap. An empty table gives an empty record.
@@ -95,14 +95,14 @@ public:
     std::string m_Icon_Bag_Coin, m_Icon_Restore_HP;
     std::string m_BG_Title_Select_Skill_Normal, m_BG_Title_Select_Skill_Spell, m_BG_Title_Select_Skill_Buff,
         m_BG_Title_Select_Skill_Super;
-    std::vector<std::string> m_All_Icon_Rewards;      // by Type_Reward
-    std::vector<std::string> m_All_Icon_Magic_Spell;  // by id
-    std::vector<std::string> m_All_Icon_Magic_Buff;   // by id - 100
-    std::vector<std::string> m_All_Icon_Magic_Super;  // by id - 200
+    std::vector<std::string> m_All_Icon_Rewards;     // by Type_Reward
+    std::vector<std::string> m_All_Icon_Magic_Spell; // by id
+    std::vector<std::string> m_All_Icon_Magic_Buff;  // by id - 100
+    std::vector<std::string> m_All_Icon_Magic_Super; // by id - 200
 
-    std::string Get_Icon_Magic_Spell(int id) const;   // none for -1
-    std::string Get_Icon_Magic_Buff(int id) const;    // none below 100
-    std::string Get_Icon_Magic_Super(int id) const;   // none below 200
+    std::string Get_Icon_Magic_Spell(int id) const; // none for -1
+    std::string Get_Icon_Magic_Buff(int id) const;  // none below 100
+    std::string Get_Icon_Magic_Super(int id) const; // none below 200
     std::string Get_Icon_Reward(Type_Reward type_Reward) const;
     const std::string& Get_BG_Title_Select_Skill(Type_Skill type_Skill) const;
     const std::string& Get_Icon_Bag_Coin() const { return m_Icon_Bag_Coin; }
@@ -116,14 +116,14 @@ public:
 class Data_Ratio {
 public:
     float m_Ratio_Bag_Coin = 1, m_Ratio_Restore_HP = 1;
-    std::vector<float> m_Ratio_H_W_Icon_Magic_Spells;   // by id
-    std::vector<float> m_Ratio_H_W_Icon_Magic_Buffs;    // by id - 100
+    std::vector<float> m_Ratio_H_W_Icon_Magic_Spells; // by id
+    std::vector<float> m_Ratio_H_W_Icon_Magic_Buffs;  // by id - 100
 
     // No wrapping: an id outside the table is square (1), so a bad id never
     // collapses an icon to nothing.
     float Get_Ratio_H_W_Icon_Magic_Spell(int id) const;
     float Get_Ratio_H_W_Icon_Magic_Buff(int id) const;
-    float Get_Ratio_H_W_Icon_Magic_Super(int id) const;   // the spell of the same index
+    float Get_Ratio_H_W_Icon_Magic_Super(int id) const; // the spell of the same index
 };
 
 // The three assets the run screens read, plus the caption of the buff cards.
@@ -134,7 +134,7 @@ public:
     Data_Manager_Skill m_Data_Manager_Skill;
     Data_Sprite_Icon m_Data_Sprite_Icon;
     Data_Ratio m_Data_Ratio;
-    std::string evolutionText = "card/evolution";   // localisation term
+    std::string evolutionText = "card/evolution"; // localisation term
 
     static SkillCardData& Global();
     // Reads the file and takes the names and descriptions of the 24 skills from
@@ -173,7 +173,7 @@ class SkillCardUtils {
 public:
     static constexpr int kStars = 5;
     static constexpr float kConnectIconHeight = 63;
-    static constexpr float kFallbackIconShare = 0.9f;   // Coin and Restore_HP icons are this much of the height
+    static constexpr float kFallbackIconShare = 0.9f; // Coin and Restore_HP icons are this much of the height
 
     static Model_Item_Spell Clone_Item_Magic(const Model_Item_Spell& model);
     static Model_Item_Spell Clone_Item_Magic(Type_Skill type_Skill, int level);
@@ -203,7 +203,7 @@ struct SkillCardView {
     float defaultHeight = 135;
     std::array<ui::Image*, SkillCardUtils::kStars> stars{};
     const std::array<Anim_Star*, SkillCardUtils::kStars>* starAnims = nullptr;
-    GameObject* evolution = nullptr;          // the "evolves" caption and icon, shown for buffs only
+    GameObject* evolution = nullptr; // the "evolves" caption and icon, shown for buffs only
     ui::Text* evolutionText = nullptr;
     ui::Image* evolutionIcon = nullptr;
     ui::Image* titleBackground = nullptr;

@@ -75,8 +75,8 @@ bool UI_Navigation::Point(ui::RectTransform* arrow, GameObject* target, float ma
     botLeftPosition = view.Min();
     topRightPosition = view.Max();
     Vector2 at = target->transform().position();
-    bool outside = at.x < botLeftPosition.x || at.x > topRightPosition.x || at.y > topRightPosition.y ||
-                   at.y < botLeftPosition.y;
+    bool outside =
+        at.x < botLeftPosition.x || at.x > topRightPosition.x || at.y > topRightPosition.y || at.y < botLeftPosition.y;
     if (!outside) {
         arrow->gameObject().SetActive(false);
         return false;

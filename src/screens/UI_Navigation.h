@@ -37,9 +37,9 @@ public:
     // [SECTION] Pointers: each arrow sits inside a holder that is moved and shown or hidden
     ui::RectTransform* minionArrow = nullptr;
     ui::RectTransform* goldenChestArrow = nullptr;
-    Vector2 topRightPosition, botLeftPosition;   // the screen's world corners, refreshed at each test
+    Vector2 topRightPosition, botLeftPosition; // the screen's world corners, refreshed at each test
     Vector2 tmpPosition;
-    PlayerBase* player = nullptr;                // the run's hero when null
+    PlayerBase* player = nullptr; // the run's hero when null
 
     // Canvas-unit margins: cage pointer 120 from the sides and bottom, 420
     // from the top; chest pointer 100 and 400.

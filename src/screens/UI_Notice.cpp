@@ -34,13 +34,16 @@ void UI_Notice::Show(ScreenTween* anim) {
         ScreenTween* a = h.Get();
         if (!a) return;
         // Hold, then fade out; the end of the fade is the end of the notice.
-        Tweens::Value(0.f, 1.f, hold, [](float) {}, a).SetUpdate(true).OnComplete([h] {
-            if (ScreenTween* t = h.Get())
-                t->Play("Close", [h] {
-                    if (ScreenTween* done = h.Get())
-                        if (auto* d = done->GetComponent<horde::Anim_Notice_Done>()) d->_Anim_Done();
-                });
-        });
+        Tweens::Value(
+            0.f, 1.f, hold, [](float) {}, a)
+            .SetUpdate(true)
+            .OnComplete([h] {
+                if (ScreenTween* t = h.Get())
+                    t->Play("Close", [h] {
+                        if (ScreenTween* done = h.Get())
+                            if (auto* d = done->GetComponent<horde::Anim_Notice_Done>()) d->_Anim_Done();
+                    });
+            });
     });
 }
 
@@ -60,7 +63,7 @@ void UI_Notice::Play_Anim_Receive_Reward(const std::string& icon, const std::str
 
 void UI_Notice::Play_Anim_Start_Pack(const std::string& icon, std::function<void()> done) {
     m_Action_Anim_Done = std::move(done);
-    (void)icon;   // the pack's art is part of its notice
+    (void)icon; // the pack's art is part of its notice
     Show(m_Anim_Start_Pack);
 }
 
@@ -95,9 +98,9 @@ UI_Notice* UI_Notice::Create() {
         panel->gameObject().SetActive(false);
         return std::pair{anim, t};
     };
-    notice->m_Anim_Not_Enough_Coin =
-        banner("Notice_Not_Enough_Coin", Type_Notice::Not_Enough_Coin, Localization::Translate("notice/not_enough_coin"))
-            .first;
+    notice->m_Anim_Not_Enough_Coin = banner("Notice_Not_Enough_Coin", Type_Notice::Not_Enough_Coin,
+                                            Localization::Translate("notice/not_enough_coin"))
+                                         .first;
     auto [reward, rewardText] = banner("Notice_Receive_Reward", Type_Notice::Receive_Reward, "");
     notice->m_Anim_Receive_Reward = reward;
     notice->m_Value_Receive_Reward = rewardText;

@@ -14,7 +14,7 @@ class UI_Notice;
 namespace ui {
 class Image;
 class Text;
-}
+} // namespace ui
 
 enum class Type_Notice { Not_Enough_Coin = 0, Receive_Reward = 1, Start_Pack = 2 };
 
@@ -37,7 +37,7 @@ public:
     ScreenTween* m_Anim_Receive_Reward = nullptr;
     ui::Image* m_Icon_Receive_Reward = nullptr;
     ui::Text* m_Value_Receive_Reward = nullptr;
-    float holdTime = 1.2f;   // real seconds a notice stays before it fades
+    float holdTime = 1.2f; // real seconds a notice stays before it fades
 
     // [SECTION] Notices
     void Play_Anim_Not_Enough_Coin();

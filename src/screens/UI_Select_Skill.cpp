@@ -23,7 +23,7 @@ namespace horde {
 namespace {
 
 constexpr Vector2 kReference{720, 1280};
-constexpr int kCanvasOrder = 50;   // above the HUD, below the notices
+constexpr int kCanvasOrder = 50; // above the HUD, below the notices
 constexpr float kSlot = 54;
 constexpr float kSlotGap = 8;
 constexpr float kStripWidth = UI_Select_Skill::kStripSlots * kSlot + (UI_Select_Skill::kStripSlots - 1) * kSlotGap;
@@ -38,7 +38,8 @@ void PlaceAbs(ui::RectTransform& r, Vector2 center, Vector2 size) {
 
 nlohmann::json CardsJson(const std::vector<Model_Item_Skill>& cards) {
     nlohmann::json list = nlohmann::json::array();
-    for (const Model_Item_Skill& c : cards) list.push_back({{"skill", Type_SkillName(c.type_Skill)}, {"level", c.level}});
+    for (const Model_Item_Skill& c : cards)
+        list.push_back({{"skill", Type_SkillName(c.type_Skill)}, {"level", c.level}});
     return list;
 }
 
@@ -116,7 +117,8 @@ UI_Select_Skill* UI_Select_Skill::Create() {
     screen->m_stripBuffs = strip("Buffs", screen->m_All_Item_Magic_Buffs);
 
     for (int i = 0; i < kCardSlots; ++i)
-        screen->m_All_Item_Select_Skills[size_t(i)] = Item_Select_Skill::Create(go, "Item_Select_Skill_" + std::to_string(i), i);
+        screen->m_All_Item_Select_Skills[size_t(i)] =
+            Item_Select_Skill::Create(go, "Item_Select_Skill_" + std::to_string(i), i);
 
     screen->m_Anim_Layout = go.AddComponent<Anim_Layout_Select_Skill>();
     screen->m_Anim_Layout->group = group;
@@ -160,7 +162,8 @@ void UI_Select_Skill::Layout(Vector2 size) {
         cardW = std::min(680.f, W - 40);
         float block = 3 * cardH + 2 * gap;
         float y0 = top - std::max(0.f, (top - 40 - block) / 2) - cardH / 2;
-        for (int i = 0; i < kCardSlots; ++i) centers[size_t(i)] = {W / 2, y0 - float(i) * (cardH + gap)};
+        for (int i = 0; i < kCardSlots; ++i)
+            centers[size_t(i)] = {W / 2, y0 - float(i) * (cardH + gap)};
     } else {
         if (m_header) PlaceAbs(*m_header, {W / 2, H - 70}, {W, 110});
         if (m_stripSpells) PlaceAbs(*m_stripSpells, {W / 2 - kStripWidth / 2 - 24, H - 160}, {kStripWidth, kSlot});
@@ -170,7 +173,8 @@ void UI_Select_Skill::Layout(Vector2 size) {
         cardH = std::clamp(top - 40, 200.f, 500.f);
         cardW = std::clamp((W - 80 - 2 * gap) / 3, 200.f, 380.f);
         float y = std::max(30 + cardH / 2, top - cardH / 2 - std::max(0.f, (top - 40 - cardH) / 2));
-        for (int i = 0; i < kCardSlots; ++i) centers[size_t(i)] = {W / 2 + float(i - 1) * (cardW + gap), y};
+        for (int i = 0; i < kCardSlots; ++i)
+            centers[size_t(i)] = {W / 2 + float(i - 1) * (cardW + gap), y};
     }
     for (int i = 0; i < kCardSlots; ++i) {
         Item_Select_Skill* card = m_All_Item_Select_Skills[size_t(i)];
@@ -201,8 +205,10 @@ void UI_Select_Skill::OnReadyOpenUI() {
     Refresh_Strips();
 
     nlohmann::json row = nullptr;
-    if (m_Is_Test_Skill) Init_Data_Item_For_Test();
-    else row = Init_Data_Item_Skill_By_Pool();
+    if (m_Is_Test_Skill)
+        Init_Data_Item_For_Test();
+    else
+        row = Init_Data_Item_Skill_By_Pool();
     ++openingsDealt;
     Trace::Emit("offers", {{"cards", CardsJson(m_All_Item_Skill)}, {"row", row}});
     Show_Cards();
@@ -221,9 +227,11 @@ void UI_Select_Skill::Perpare_Before_Close_UI() {
 void UI_Select_Skill::Refresh_Strips() {
     auto fill = [](std::vector<Model_Item_Spell>& out, const std::vector<Type_Skill>& held, bool spells) {
         out.clear();
-        for (Type_Skill s : held) out.push_back(SkillCardUtils::Clone_Item_Magic(s, 0));
+        for (Type_Skill s : held)
+            out.push_back(SkillCardUtils::Clone_Item_Magic(s, 0));
         while (out.size() < size_t(kStripSlots))
-            out.push_back(spells ? SkillCardUtils::Clone_Item_Hide_Magic_Spell() : SkillCardUtils::Clone_Item_Hide_Magic_Buff());
+            out.push_back(spells ? SkillCardUtils::Clone_Item_Hide_Magic_Spell()
+                                 : SkillCardUtils::Clone_Item_Hide_Magic_Buff());
     };
     fill(m_All_Item_Spells, m_All_Magic_Spell_And_Super_Player, true);
     fill(m_All_Item_Buffs, m_All_Magic_Buff_Player, false);
@@ -243,9 +251,7 @@ void UI_Select_Skill::Show_Cards() {
     }
 }
 
-int UI_Select_Skill::shownCards() const {
-    return std::min(int(m_All_Item_Skill.size()), int(kCardSlots));
-}
+int UI_Select_Skill::shownCards() const { return std::min(int(m_All_Item_Skill.size()), int(kCardSlots)); }
 
 void UI_Select_Skill::On_Item_Selected(int id, const Model_Item_Skill& model) {
     SoundController::Play_Sound_Clicks();

@@ -33,7 +33,7 @@ class Item_Select_Skill;
 // Who answers the screen: nobody (the player), the first card, or a card drawn
 // from the game's random source.
 enum class SkillPickPolicy { None, First, Random };
-std::optional<SkillPickPolicy> ParseSkillPickPolicy(std::string_view name);   // "first", "random"
+std::optional<SkillPickPolicy> ParseSkillPickPolicy(std::string_view name); // "first", "random"
 
 // The screen's "Play" / "Close" layout animation on unscaled time: the opening
 // shows everything at once and pops the heading; the close fades the screen out.
@@ -94,7 +94,7 @@ public:
     void OnDestroy() override;
 
     // [SECTION] Run figures
-    int openingsDealt = 0;   // openings whose offers came from the pools or the test list
+    int openingsDealt = 0; // openings whose offers came from the pools or the test list
     int picksTaken = 0;
 
     // The screen of the current run scene, or null.

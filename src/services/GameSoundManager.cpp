@@ -11,8 +11,10 @@ namespace horde {
 
 const char* GameConstantName(GameConstant param) {
     switch (param) {
-    case GameConstant::MUSIC_PARAM: return "MUSIC_PARAM";
-    case GameConstant::SOUND_PARAM: return "SOUND_PARAM";
+    case GameConstant::MUSIC_PARAM:
+        return "MUSIC_PARAM";
+    case GameConstant::SOUND_PARAM:
+        return "SOUND_PARAM";
     }
     return "";
 }
@@ -23,8 +25,10 @@ void GameSoundManager::Awake() {
     musicClips.clear();
     gameSoundClips.clear();
     if (soundList) {
-        for (const MySound& s : soundList->musicSounds) musicClips.push_back(s.audioClip);
-        for (const MySound& s : soundList->gameSounds) gameSoundClips.push_back(s.audioClip);
+        for (const MySound& s : soundList->musicSounds)
+            musicClips.push_back(s.audioClip);
+        for (const MySound& s : soundList->gameSounds)
+            gameSoundClips.push_back(s.audioClip);
     }
     for (int i = 0; i < numberSoundCanPlayAtTheSameTime; ++i) {
         auto* source = gameObject().AddComponent<AudioSource>();
@@ -58,7 +62,8 @@ void GameSoundManager::OnDestroy() {
 // [SECTION] Playing
 
 void GameSoundManager::StopAllSounds() {
-    for (AudioSource* source : soundAudioSources) source->Stop();
+    for (AudioSource* source : soundAudioSources)
+        source->Stop();
     if (soundAudioSource) soundAudioSource->Stop();
 }
 
@@ -74,7 +79,8 @@ void GameSoundManager::PlayOneShotSound(std::shared_ptr<AudioClip> clip, float v
 
 void GameSoundManager::PlayOneShotSound(int index) {
     if (index < 0 || index >= int(gameSoundClips.size())) return;
-    float volume = soundList && index < int(soundList->gameSounds.size()) ? soundList->gameSounds[index].volumeValue : 1;
+    float volume =
+        soundList && index < int(soundList->gameSounds.size()) ? soundList->gameSounds[index].volumeValue : 1;
     PlayOneShotSound(gameSoundClips[index], volume);
 }
 
@@ -91,7 +97,8 @@ void GameSoundManager::ChangeMusicState(bool on) {
 void GameSoundManager::ChangeSoundState(bool on) {
     isSoundOn = on;
     AudioMixer::SetFloat(GameConstantName(GameConstant::SOUND_PARAM), on ? 0.0f : AudioMixer::kSilentDb);
-    for (AudioSource* source : soundAudioSources) source->SetMute(!on);
+    for (AudioSource* source : soundAudioSources)
+        source->SetMute(!on);
     if (soundAudioSource) soundAudioSource->SetMute(!on);
 }
 

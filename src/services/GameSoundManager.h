@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Event.h"
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/audio/AudioSystem.h"
 #include "services/MakeSound.h"
 
@@ -33,7 +33,7 @@ public:
 
     // [SECTION] Settings
     AudioSource* musicAudioSource = nullptr;
-    AudioSource* soundAudioSource = nullptr;   // takes a sound when every pooled source is busy
+    AudioSource* soundAudioSource = nullptr; // takes a sound when every pooled source is busy
     const SoundListConfig* soundList = nullptr;
     int numberSoundCanPlayAtTheSameTime = 4;
     // The mixer is the engine's one AudioMixer (static); the pool plays in this group.
@@ -56,11 +56,11 @@ public:
     void StopAllSounds();
     // On the first pooled source that is free, else on soundAudioSource.
     void PlayOneShotSound(std::shared_ptr<AudioClip> clip, float volume = 1);
-    void PlayOneShotSound(int index);   // gameSoundClips[index]; out of range plays nothing
+    void PlayOneShotSound(int index); // gameSoundClips[index]; out of range plays nothing
     void ChangeMusicState(bool on);
     void ChangeSoundState(bool on);
-    void PlayMusic();       // a track chosen at random
-    void PlayNextMusic();   // the one after the current, wrapping round
+    void PlayMusic();     // a track chosen at random
+    void PlayNextMusic(); // the one after the current, wrapping round
 
 private:
     void PlayMusicAt(int index);

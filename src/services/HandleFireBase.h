@@ -10,7 +10,7 @@ namespace horde {
 
 class HandleFireBase {
 public:
-    static void SetOutput(const std::filesystem::path& file);   // empty: events are dropped
+    static void SetOutput(const std::filesystem::path& file); // empty: events are dropped
     static void LogEvent(const std::string& name, const nlohmann::json& params = nlohmann::json::object());
 
     static void LogPlayerDie(int mapIndex, int minutes);

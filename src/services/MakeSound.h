@@ -21,7 +21,7 @@ class MakeSound : public Component {
 public:
     static inline Event<MySound*> OnMakeSound;
 
-    MySound sound;   // what Play() with no argument asks for
+    MySound sound; // what Play() with no argument asks for
 
     void Play(MySound* request) { OnMakeSound.Raise(request); }
     void Play() { Play(&sound); }

@@ -13,12 +13,15 @@ namespace horde {
 void Multi_Sound_Controller::Start() {
     m_Is_Timing_Spam = false;
     // A sound asked for before the first frame may have added a voice already.
-    for (AudioSource* voice : m_All_Audio_Waiting) GameObject::Destroy(voice);
-    for (AudioSource* voice : m_All_Audio_Playing) GameObject::Destroy(voice);
+    for (AudioSource* voice : m_All_Audio_Waiting)
+        GameObject::Destroy(voice);
+    for (AudioSource* voice : m_All_Audio_Playing)
+        GameObject::Destroy(voice);
     m_All_Audio_Waiting.clear();
     m_All_Audio_Playing.clear();
     m_Time_Start_Playing.clear();
-    for (int i = 0; i < m_Min_Sound; ++i) m_All_Audio_Waiting.push_back(AddVoice());
+    for (int i = 0; i < m_Min_Sound; ++i)
+        m_All_Audio_Waiting.push_back(AddVoice());
     ScheduleClear();
 }
 

@@ -22,7 +22,7 @@ public:
     static constexpr InvokeName kClear_Temp_Source{"Clear_Temp_Source"};
 
     // [SECTION] Settings
-    std::shared_ptr<AudioClip> m_Clip;   // played when no clip is given; its length times every voice
+    std::shared_ptr<AudioClip> m_Clip; // played when no clip is given; its length times every voice
     int m_Min_Sound = 1;
     int m_Max_Sound = 10;
     float m_Volume = 1;
@@ -31,11 +31,11 @@ public:
     float m_Time_Clear_Data = 5;
 
     // [SECTION] State
-    std::vector<AudioSource*> m_All_Audio_Waiting;   // idle voices; the last one is used first
-    std::deque<AudioSource*> m_All_Audio_Playing;    // busy voices, oldest first
-    std::deque<double> m_Time_Start_Playing;         // game time each busy voice started
-    int count_test = 0;                              // voices created since Start
-    bool m_Is_Timing_Spam = false;                   // the drop window is open
+    std::vector<AudioSource*> m_All_Audio_Waiting; // idle voices; the last one is used first
+    std::deque<AudioSource*> m_All_Audio_Playing;  // busy voices, oldest first
+    std::deque<double> m_Time_Start_Playing;       // game time each busy voice started
+    int count_test = 0;                            // voices created since Start
+    bool m_Is_Timing_Spam = false;                 // the drop window is open
 
     // [SECTION] Life-cycle steps
     void Start() override;

@@ -108,8 +108,10 @@ SoundController* SoundController::Create() {
     auto* music = GameObject::Create("Music", &root->transform())->AddComponent<AudioSource>();
     music->SetGroup(AudioGroup::Music);
     music->SetLoop(true);
-    auto* shared = GameObject::Create("Multi_Sound_Controller", &root->transform())->AddComponent<Multi_Sound_Controller>();
-    auto* skills = GameObject::Create("Multi_Sound_Skill_Player", &root->transform())->AddComponent<Multi_Sound_Controller>();
+    auto* shared =
+        GameObject::Create("Multi_Sound_Controller", &root->transform())->AddComponent<Multi_Sound_Controller>();
+    auto* skills =
+        GameObject::Create("Multi_Sound_Skill_Player", &root->transform())->AddComponent<Multi_Sound_Controller>();
     auto* controller = root->AddComponent<SoundController>();
     controller->m_AudioSource = main;
     controller->m_AudioSource_Music = music;
@@ -131,7 +133,7 @@ bool SoundController::IsSkillCue(Type_Sound cue) {
 
 void SoundController::Awake() {
     Singleton<SoundController>::Awake();
-    if (Instance() != this) return;   // a second copy: its object is on its way out
+    if (Instance() != this) return; // a second copy: its object is on its way out
     LoadClips();
     // The player is made in the first scene and outlives it: each later scene
     // gets its music from here.
@@ -177,7 +179,7 @@ void SoundController::Play_Sound(Type_Sound cue) {
     }
     if (!DataSaved::Get_Status_Sound() || !m_AudioSource) return;
     std::shared_ptr<AudioClip> clip = Get_AudioClip(cue);
-    if (!clip) return;   // its recipe is missing (logged at Awake)
+    if (!clip) return; // its recipe is missing (logged at Awake)
     if (m_Multi_Sound_Controller) {
         if (IsSkillCue(cue) && m_Multi_Sound_Skill_Player) {
             m_Multi_Sound_Skill_Player->Play_Sound(clip);
@@ -208,15 +210,19 @@ void SoundController::Play_Music(Type_Sound cue) {
 }
 
 void SoundController::Play_Music(bool isPlay) {
-    if (isPlay) Play_Music(Type_Sound::Music);
-    else if (DataSaved::Get_Status_Music()) StopMusicSource();
+    if (isPlay)
+        Play_Music(Type_Sound::Music);
+    else if (DataSaved::Get_Status_Music())
+        StopMusicSource();
 }
 
 void SoundController::Toggle_Music_OnClick() {
     bool wasOn = DataSaved::Get_Status_Music();
     DataSaved::Set_Status_Music(!wasOn);
-    if (wasOn) StopMusicSource();
-    else Play_Music(Type_Sound::Music);
+    if (wasOn)
+        StopMusicSource();
+    else
+        Play_Music(Type_Sound::Music);
 }
 
 void SoundController::Toggle_Sound_OnClick() { DataSaved::Set_Status_Sound(!DataSaved::Get_Status_Sound()); }

@@ -21,7 +21,7 @@ class Multi_Sound_Controller;
 
 class SoundController : public Singleton<SoundController> {
 public:
-    static constexpr int kCueCount = 33;   // Music .. Skill_SSA08_Bloodriver
+    static constexpr int kCueCount = 33; // Music .. Skill_SSA08_Bloodriver
 
     // [SECTION] Entry points; each does nothing while no sound player exists
     static void Play_Sounds(Type_Sound cue);
@@ -43,7 +43,7 @@ public:
     static bool IsSkillCue(Type_Sound cue);
 
     // [SECTION] Sources, pools and clips
-    AudioSource* m_AudioSource = nullptr;         // the main source
+    AudioSource* m_AudioSource = nullptr; // the main source
     AudioSource* m_AudioSource_Music = nullptr;
     std::shared_ptr<AudioClip> m_Clip_Music;
     std::shared_ptr<AudioClip> m_Clip_Click;
@@ -62,8 +62,8 @@ public:
     std::shared_ptr<AudioClip> m_Clip_Open_Gold_Chest;
     std::shared_ptr<AudioClip> m_Clip_Boss001_Grao;
     std::shared_ptr<AudioClip> m_Clip_Boss001_Fire;
-    Multi_Sound_Controller* m_Multi_Sound_Controller = nullptr;     // the shared pool
-    Multi_Sound_Controller* m_Multi_Sound_Skill_Player = nullptr;   // the skill pool
+    Multi_Sound_Controller* m_Multi_Sound_Controller = nullptr;   // the shared pool
+    Multi_Sound_Controller* m_Multi_Sound_Skill_Player = nullptr; // the skill pool
     std::shared_ptr<AudioClip> m_Clip_SA001_Lightning;
     std::shared_ptr<AudioClip> m_Clip_SSA01_Lightning_Super;
     std::shared_ptr<AudioClip> m_Clip_SA002_Fireball_Shot;

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "hero/IDamageable.h"
-#include "skills/HitTarget.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Particles.h"
 #include "platform/render/SpriteRenderer.h"
+#include "skills/HitTarget.h"
 
 namespace horde {
 
@@ -93,7 +93,8 @@ void AuraSkillBase::HitEverythingInReach(float radius) {
     Physics2D::SyncTransforms();
     Physics2D::OverlapCircleAll(transform().position(), radius, targetLayer, m_overlaps);
     // Collect first: a kill sends its object back to a pool and changes the world.
-    for (Collider2D* c : m_overlaps) m_targets.emplace_back(c);
+    for (Collider2D* c : m_overlaps)
+        m_targets.emplace_back(c);
     int damageNumber = HitDamageTruncated();
     for (const Handle<Collider2D>& h : m_targets) {
         Collider2D* c = h.Get();

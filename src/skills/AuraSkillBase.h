@@ -25,13 +25,13 @@ class SpriteRenderer;
 // the sparkles where the ring is. Sits on the effect object.
 class AuraRingLook : public Component {
 public:
-    Handle<SpriteRenderer> edge;      // the bright rim at radius S
-    Handle<SpriteRenderer> fill;      // the faint disc inside it
-    Handle<ParticleSystem> sparks;    // world-space sparkles, emitted on every tick
-    float restAlpha = 0.55f;          // rim alpha between ticks
+    Handle<SpriteRenderer> edge;   // the bright rim at radius S
+    Handle<SpriteRenderer> fill;   // the faint disc inside it
+    Handle<ParticleSystem> sparks; // world-space sparkles, emitted on every tick
+    float restAlpha = 0.55f;       // rim alpha between ticks
     float fillRestAlpha = 0.16f;
-    float pulseSeconds = 0.25f;       // how long a tick's flash takes to fade
-    float spinDegreesPerSecond = 0;   // the ring's slow turn
+    float pulseSeconds = 0.25f;     // how long a tick's flash takes to fade
+    float spinDegreesPerSecond = 0; // the ring's slow turn
     int sparksPerTick = 24;
 
     // One damage tick: flash the ring and throw sparkles over a disc of radius `radius`.
@@ -39,7 +39,7 @@ public:
     void Update() override;
 
 private:
-    float m_pulse = 0;   // 1 right after a tick, 0 at rest
+    float m_pulse = 0; // 1 right after a tick, 0 at rest
 };
 
 class AuraSkillBase : public SkillBase {
@@ -53,8 +53,8 @@ public:
     static constexpr float kPhaseEndTolerance = 1e-5f;
 
     // [SECTION] Fields
-    Vector2 defaultScale{1, 1};    // the effect's scale at S = 1
-    float durationTimeLeft = 0;    // seconds of the active phase still to come
+    Vector2 defaultScale{1, 1}; // the effect's scale at S = 1
+    float durationTimeLeft = 0; // seconds of the active phase still to come
 
     // [SECTION] Skill operations
     void DeactiveSkill() override;
@@ -67,8 +67,8 @@ public:
     void DealDamage();
 
     // [SECTION] Counters, for tests and balance runs
-    int ticks = 0;      // DealDamage calls so far
-    int hitCount = 0;   // targets hurt so far
+    int ticks = 0;    // DealDamage calls so far
+    int hitCount = 0; // targets hurt so far
 
 protected:
     // The effect child (the subclass's named field).
@@ -91,7 +91,7 @@ protected:
 private:
     void HitEverythingInReach(float radius);
 
-    std::vector<Collider2D*> m_overlaps;               // reused by every tick
+    std::vector<Collider2D*> m_overlaps; // reused by every tick
     std::vector<Handle<Collider2D>> m_targets;
     std::vector<const GameObject*> m_hitThisTick;
 };

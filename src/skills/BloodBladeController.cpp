@@ -1,13 +1,13 @@
 #include "skills/BloodBladeController.h"
 
 #include "hero/IDamageable.h"
-#include "skills/HitTarget.h"
 #include "hero/LayerUtility.h"
 #include "hero/PlayerBase.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Particles.h"
+#include "skills/HitTarget.h"
 
 namespace horde {
 

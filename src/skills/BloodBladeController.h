@@ -24,7 +24,7 @@ public:
 
     // [SECTION] Fields
     int32_t damage = 0;
-    float moveSpeed = 0;          // world units per second
+    float moveSpeed = 0; // world units per second
     uint32_t targetLayer = 0;
     Handle<PlayerBase> player;
     float knockBackForce = 0;

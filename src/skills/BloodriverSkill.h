@@ -20,16 +20,16 @@ public:
     static constexpr InvokeName kCheckBladeHitEnemyAndHeal{"CheckBladeHitEnemyAndHeal"};
     static constexpr int kBladesPerWave = 5;
     static constexpr float kBladeSpreadDegrees = 72;
-    static constexpr float kBladeLifeTime = 0.4f;    // seconds
-    static constexpr float kHealDelay = 1.0f;        // seconds after the wave
-    static constexpr float kHealFraction = 0.02f;    // of the hero's maximum health
+    static constexpr float kBladeLifeTime = 0.4f; // seconds
+    static constexpr float kHealDelay = 1.0f;     // seconds after the wave
+    static constexpr float kHealFraction = 0.02f; // of the hero's maximum health
     // Waves closer together than this would run several times in one frame.
     static constexpr float kMinPeriod = 1.0f / 30.0f;
 
     // [SECTION] Fields
-    Handle<BloodBladeController> bloodBlade;        // the last blade launched
-    Vector2 defaultMagicBladeScale{2.5f, 2.5f};     // a blade's scale at S = 1
-    int32_t bladeHitEnemyNumber = 0;                // blade hits since the wave began
+    Handle<BloodBladeController> bloodBlade;    // the last blade launched
+    Vector2 defaultMagicBladeScale{2.5f, 2.5f}; // a blade's scale at S = 1
+    int32_t bladeHitEnemyNumber = 0;            // blade hits since the wave began
 
     // [SECTION] Skill operations
     void ActiveSkill() override;

@@ -9,10 +9,10 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Particles.h"
 #include "platform/render/SpriteRenderer.h"
+#include "skills/HitTarget.h"
 #include "skills/StraightMissileController.h"
 #include "spawning/Pool.h"
 #include "spawning/Spawner.h"
-#include "skills/HitTarget.h"
 
 namespace horde {
 

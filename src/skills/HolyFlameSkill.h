@@ -15,7 +15,7 @@ public:
     HolyFlameSkill() { defaultScale = {0.5f, 0.5f}; }
 
     // [SECTION] Fields
-    Handle<ParticleSystem> holyFlameEffect;   // the ring, a child of the skill set in the template
+    Handle<ParticleSystem> holyFlameEffect; // the ring, a child of the skill set in the template
 
     // [SECTION] Skill operations
     void ActiveSkill() override;

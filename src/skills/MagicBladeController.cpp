@@ -6,8 +6,8 @@
 #include "platform/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Particles.h"
-#include "skills/StraightMissileController.h"
 #include "skills/HitTarget.h"
+#include "skills/StraightMissileController.h"
 
 namespace horde {
 

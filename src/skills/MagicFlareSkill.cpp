@@ -29,7 +29,7 @@ void MagicFlareSkill::DeactiveSkill() {
 
 void MagicFlareSkill::UpgradeSkill() {
     if (!RaiseLevel()) return;
-    CancelInvoke();   // also the rest of a running volley; the counter keeps its value
+    CancelInvoke(); // also the rest of a running volley; the counter keeps its value
     StartVolleys(coolDown.Value());
 }
 

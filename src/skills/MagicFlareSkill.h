@@ -17,8 +17,8 @@ public:
     static constexpr float kTargetRange = 10;
 
     // [SECTION] Fields
-    int32_t currentBulletNumber = 0;   // flares already launched in the running volley
-    Handle<ParticleSystem> hitEffect;  // the hit burst, a child of the skill set in the template
+    int32_t currentBulletNumber = 0;  // flares already launched in the running volley
+    Handle<ParticleSystem> hitEffect; // the hit burst, a child of the skill set in the template
 
     // [SECTION] Skill operations
     // The first volley comes one cool-down (without the hero's factor) after activation.

@@ -36,8 +36,7 @@ bool SkillBase::RaiseLevel() {
     if (!isActive || levelNumber >= int(skillData.skillLevelDatas.size()) - 1) return false;
     ++levelNumber;
     LoadDataFromConfig(levelNumber);
-    if (Trace::Enabled())
-        Trace::Emit("skill_upgraded", {{"skill", Type_SkillName(type_Skill)}, {"level", Stars()}});
+    if (Trace::Enabled()) Trace::Emit("skill_upgraded", {{"skill", Type_SkillName(type_Skill)}, {"level", Stars()}});
     return true;
 }
 

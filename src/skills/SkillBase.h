@@ -25,11 +25,11 @@ public:
 
     // [SECTION] Fields
     Handle<PlayerBase> player;
-    int32_t levelNumber = -1;     // 0 is the first level (one star)
+    int32_t levelNumber = -1; // 0 is the first level (one star)
     bool isActive = false;
-    Type_Skill type_Skill = Type_Skill::None;   // set in the template
-    horde::SkillData skillData;                 // set in the template
-    uint32_t targetLayer = 0;                   // layers it hits, set in the template
+    Type_Skill type_Skill = Type_Skill::None; // set in the template
+    horde::SkillData skillData;               // set in the template
+    uint32_t targetLayer = 0;                 // layers it hits, set in the template
     // Base values from the level record; no modifier is ever added to them.
     ModifiableStat sizeA, sizeB, damage, coolDown, bulletRate, bulletSpeed, numberOfBullet, duration, knockBackForce;
 

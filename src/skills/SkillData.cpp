@@ -83,10 +83,12 @@ SkillLevelData ReadLevel(DataReader lv, const RecordReader& rr, Type_Skill type)
     d.sizeB = rr.Number(lv, "sizeB", 0, false);
     d.damagePercent = rr.Number(lv, "damagePercent", 0, false);
     if (DataReader t = lv.Optional("targetType"); t.Exists())
-        d.targetType = t.OneOf<TargetType>(
-            {{"None", TargetType::None}, {"A", TargetType::A}, {"B", TargetType::B}, {"C", TargetType::C},
-             {"D", TargetType::D}},
-            TargetType::None);
+        d.targetType = t.OneOf<TargetType>({{"None", TargetType::None},
+                                            {"A", TargetType::A},
+                                            {"B", TargetType::B},
+                                            {"C", TargetType::C},
+                                            {"D", TargetType::D}},
+                                           TargetType::None);
     // Buffs work by stat bonuses and need no period; spells and super skills
     // act on a repeating call whose period must be above 0.
     d.coolDown = rr.Number(lv, "coolDown", 0, !Utils::Check_Is_Skill_Buffs(type));
@@ -150,8 +152,7 @@ std::vector<DataError> SkillDataTable::Read(const DataFile& file, SkillDataTable
 
         DataReader descriptions = rec.Field("levelDescriptions");
         descriptions.ForEach([&](DataReader d) { data.levelDescriptions.push_back(rr.Term(d, englishTerms)); });
-        if (descriptions.IsArray() && levels.IsArray() &&
-            data.levelDescriptions.size() != data.skillLevelDatas.size())
+        if (descriptions.IsArray() && levels.IsArray() && data.levelDescriptions.size() != data.skillLevelDatas.size())
             descriptions.Error(rr.who + ": one description per level: " + std::to_string(data.skillLevelDatas.size()) +
                                " levels, " + std::to_string(data.levelDescriptions.size()) + " descriptions");
         into.skills.push_back(std::move(data));

@@ -28,11 +28,11 @@ class DataCatalog;
 
 class SkillData {
 public:
-    std::string skillName;                        // localisation term of the name
-    std::string skillID;                          // the Type_Skill member's name: "SA003"
-    std::string skillDescription;                 // localisation term of the summary
-    std::vector<SkillLevelData> skillLevelDatas;  // index = level number
-    std::vector<std::string> levelDescriptions;   // one localisation term per level, for the cards
+    std::string skillName;                       // localisation term of the name
+    std::string skillID;                         // the Type_Skill member's name: "SA003"
+    std::string skillDescription;                // localisation term of the summary
+    std::vector<SkillLevelData> skillLevelDatas; // index = level number
+    std::vector<std::string> levelDescriptions;  // one localisation term per level, for the cards
 
     // [SECTION] Properties
     const std::string& SkillName() const { return skillName; }
@@ -52,9 +52,9 @@ public:
 class SkillDataTable {
 public:
     static constexpr const char* kFile = "skills.json";
-    static constexpr int kLevelledSkillMinLevels = 5;   // one level per star
+    static constexpr int kLevelledSkillMinLevels = 5; // one level per star
 
-    std::vector<SkillData> skills;   // in file order
+    std::vector<SkillData> skills; // in file order
 
     // Loads the shared table; returns the errors (the table keeps what loaded).
     static std::vector<DataError> Load(const std::filesystem::path& dataDir);

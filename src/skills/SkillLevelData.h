@@ -9,15 +9,15 @@
 namespace horde {
 
 struct SkillLevelData {
-    float sizeA = 0;            // main size factor (radius or scale multiplier, per skill)
-    float sizeB = 0;            // second size (explosion or hit radius, per skill)
-    float damagePercent = 0;    // per hit, percent of the hero's damage (100 = the hero's damage)
+    float sizeA = 0;         // main size factor (radius or scale multiplier, per skill)
+    float sizeB = 0;         // second size (explosion or hit radius, per skill)
+    float damagePercent = 0; // per hit, percent of the hero's damage (100 = the hero's damage)
     horde::TargetType targetType = horde::TargetType::None;
-    float coolDown = 0;         // seconds
-    float bulletSpeed = 0;      // world units per second
-    float bulletRate = 0;       // seconds between projectiles of one volley
-    int32_t bulletNumber = 0;   // projectiles per volley
-    float duration = 0;         // seconds
+    float coolDown = 0;       // seconds
+    float bulletSpeed = 0;    // world units per second
+    float bulletRate = 0;     // seconds between projectiles of one volley
+    int32_t bulletNumber = 0; // projectiles per volley
+    float duration = 0;       // seconds
     float knockBackForce = 0;
 
     // [SECTION] Properties

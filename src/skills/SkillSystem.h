@@ -26,7 +26,7 @@ class SkillSystem : public Singleton_One_Scene<SkillSystem> {
 public:
     // [SECTION] Fields, set in the scene
     Handle<PlayerBase> player;
-    std::vector<SkillTemplate> skillTemplates;   // one per skill id; the first of an id wins
+    std::vector<SkillTemplate> skillTemplates; // one per skill id; the first of an id wins
 
     // [SECTION] Skills on the hero
     // Makes the skill on the hero at its first level, registers it and activates
@@ -55,7 +55,7 @@ public:
 
 private:
     PlayerBase* Hero() const;
-    int OwnedLevel(const std::string& skillID) const;   // -1 when not owned
+    int OwnedLevel(const std::string& skillID) const; // -1 when not owned
 };
 
 // The skill templates and their list, in src/app/SkillTemplates.cpp.

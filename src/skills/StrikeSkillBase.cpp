@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "hero/IDamageable.h"
-#include "skills/HitTarget.h"
 #include "hero/PlayerBase.h"
 #include "platform/physics/Physics.h"
 #include "services/SoundController.h"
+#include "skills/HitTarget.h"
 #include "skills/ThunderEffect.h"
 #include "spawning/Pool.h"
 

@@ -13,8 +13,8 @@ public:
     TidalSkill() { defaultScale = {0.13f, 0.13f}; }
 
     // [SECTION] Fields
-    Handle<ParticleSystem> sonicEffect;   // the ring, a child of the skill set in the template
-    bool isFirstTimePlaySound = true;     // the sound plays on the first tick of each phase
+    Handle<ParticleSystem> sonicEffect; // the ring, a child of the skill set in the template
+    bool isFirstTimePlaySound = true;   // the sound plays on the first tick of each phase
 
     // [SECTION] Skill operations
     // Shows the ring and ticks at once.

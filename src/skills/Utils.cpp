@@ -13,14 +13,14 @@ int V(Type_Skill t) { return int(t); }
 
 // The catalogue: the buff of spell SA00(i+1).
 constexpr std::array<Type_Skill, 8> kBuffOfSpell = {
-    Type_Skill::SB007,   // SA001 Thunder
-    Type_Skill::SB008,   // SA002 Fireball
-    Type_Skill::SB002,   // SA003 Magic Flare
-    Type_Skill::SB005,   // SA004 Tidal
-    Type_Skill::SB006,   // SA005 Chaos Orb
-    Type_Skill::SB003,   // SA006 Boomerang
-    Type_Skill::SB004,   // SA007 Spin
-    Type_Skill::SB001,   // SA008 Magic Blade
+    Type_Skill::SB007, // SA001 Thunder
+    Type_Skill::SB008, // SA002 Fireball
+    Type_Skill::SB002, // SA003 Magic Flare
+    Type_Skill::SB005, // SA004 Tidal
+    Type_Skill::SB006, // SA005 Chaos Orb
+    Type_Skill::SB003, // SA006 Boomerang
+    Type_Skill::SB004, // SA007 Spin
+    Type_Skill::SB001, // SA008 Magic Blade
 };
 
 } // namespace
@@ -66,13 +66,15 @@ Type_Skill Utils::Get_Skill_Connect_With_Super(Type_Skill skill_Super) {
 
 std::vector<Type_Skill> Utils::Convert_To_Type_Magic_Spell(const std::vector<Type_Skill>& list) {
     std::vector<Type_Skill> out;
-    std::copy_if(list.begin(), list.end(), std::back_inserter(out), [](Type_Skill t) { return Check_Is_Skill_Spells(t); });
+    std::copy_if(list.begin(), list.end(), std::back_inserter(out),
+                 [](Type_Skill t) { return Check_Is_Skill_Spells(t); });
     return out;
 }
 
 std::vector<Type_Skill> Utils::Convert_To_Type_Magic_Buff(const std::vector<Type_Skill>& list) {
     std::vector<Type_Skill> out;
-    std::copy_if(list.begin(), list.end(), std::back_inserter(out), [](Type_Skill t) { return Check_Is_Skill_Buffs(t); });
+    std::copy_if(list.begin(), list.end(), std::back_inserter(out),
+                 [](Type_Skill t) { return Check_Is_Skill_Buffs(t); });
     return out;
 }
 
@@ -110,8 +112,8 @@ bool Utils::Check_Is_Full_Star_Skill(const std::vector<Type_Skill>& buffs,
                                      const std::function<int(Type_Skill)>& starsOf) {
     for (Type_Skill buff : buffs)
         if (starsOf(buff) < kFullStarBuffStars) return false;
-    int supers = int(std::count_if(spellsAndSupers.begin(), spellsAndSupers.end(),
-                                   [](Type_Skill t) { return Check_Is_Super(t); }));
+    int supers = int(
+        std::count_if(spellsAndSupers.begin(), spellsAndSupers.end(), [](Type_Skill t) { return Check_Is_Super(t); }));
     return supers >= kFullStarSuperCount;
 }
 

@@ -13,9 +13,9 @@ namespace horde {
 class Utils {
 public:
     // [SECTION] Families
-    static bool Check_Is_Skill_Spells(Type_Skill type);   // SA001..SA008
-    static bool Check_Is_Skill_Buffs(Type_Skill type);    // SB001..SB008
-    static bool Check_Is_Super(Type_Skill type);          // SSA01..SSA08
+    static bool Check_Is_Skill_Spells(Type_Skill type); // SA001..SA008
+    static bool Check_Is_Skill_Buffs(Type_Skill type);  // SB001..SB008
+    static bool Check_Is_Super(Type_Skill type);        // SSA01..SSA08
     static bool Check_Is_Super(const std::string& skill_id);
     // The spell, buff or super skill whose name is exactly skill_id (case
     // matters); None for any other text, "Coin", "Restore_HP" and "None" included.

@@ -48,7 +48,7 @@ struct SpawnItemOnMapData {
 struct SpawnItemAroundScreenData {
     float minTime = 60, maxTime = 120;
     ItemType itemType = ItemType::Magnet;
-    int minItemNumber = 1, maxItemNumber = 2;   // upper bound excluded
+    int minItemNumber = 1, maxItemNumber = 2; // upper bound excluded
 };
 
 struct MapPickupData {
@@ -64,14 +64,14 @@ struct MapPickupData {
     SpawnItemOnMapData onMap;
     float spotCheckRadius = 2;
     // SpawnExpOnMap
-    bool expOnTiles = true;   // whether laid tiles ask for droplets
+    bool expOnTiles = true; // whether laid tiles ask for droplets
     int spawnDuration = 180;
     int expNumberOnEachMapMax = 12;
     int minExpOnMap = 3, maxExpOnMap = 8;
 
     static MapPickupData& Global();
     static std::vector<DataError> Read(const DataFile& file, MapPickupData& into);
-    static std::vector<DataError> Load(const std::filesystem::path& dataDir);   // into Global()
+    static std::vector<DataError> Load(const std::filesystem::path& dataDir); // into Global()
     static std::vector<DataError> Check(const std::filesystem::path& dataDir);
     static void RegisterDataCheck(DataCatalog& catalog);
 };
@@ -123,7 +123,7 @@ public:
     static constexpr float kDelay = 0.5f;
 
     SpawnItemOnMapData spawnItemData;
-    std::vector<Transform*> spawnPoints;   // the marked spots; empty: the tile's own
+    std::vector<Transform*> spawnPoints; // the marked spots; empty: the tile's own
     uint32_t itemLayer = 0;
     float checkRadius = 2;
     float randomChance = 0;
@@ -147,7 +147,7 @@ public:
     int randomNumberExp = 0;
     uint32_t expLayer = 0;
     int spawnDuration = 180;
-    int expNumberOnEachMapMax = 12;   // kept with the data; nothing reads it
+    int expNumberOnEachMapMax = 12; // kept with the data; nothing reads it
     int minExpOnMap = 3, maxExpOnMap = 8;
     bool isActive = true;
     std::vector<Collider2D*> expColliders;

@@ -19,6 +19,6 @@ public:
 // registered earlier are left alone. Returns how many placeholders it added.
 // Lives in src/app/PlaceholderTemplates.cpp.
 int RegisterPlaceholderTemplates(const PoolTable& table);
-int RegisterPlaceholderTemplates();   // for PoolTable::Global()
+int RegisterPlaceholderTemplates(); // for PoolTable::Global()
 
 } // namespace horde

@@ -13,10 +13,10 @@ namespace horde {
 class Pool : public PoolerBase<Poolable> {
 public:
     // [SECTION] Settings, filled before the pool's object becomes active
-    std::string templateName;   // a name registered with Templates
-    int defaultCapacity = 10;   // room reserved up front; nothing is made in advance
-    int maxSize = 10000;        // released objects kept; the rest are destroyed
-    std::string templateGuid;   // map tile pools: the tiles' guid, stamped on each made tile
+    std::string templateName; // a name registered with Templates
+    int defaultCapacity = 10; // room reserved up front; nothing is made in advance
+    int maxSize = 10000;      // released objects kept; the rest are destroyed
+    std::string templateGuid; // map tile pools: the tiles' guid, stamped on each made tile
 
     // [SECTION] Life-cycle
     void Awake() override;

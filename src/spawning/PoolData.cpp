@@ -44,13 +44,15 @@ std::vector<DataError> PoolTable::Read(const DataFile& file, PoolTable& into) {
         p.AllowOnly({"template", "kind", "defaultCapacity", "maxSize", "timeForCheckPool"});
         PoolSettings s;
         s.name = std::string(name);
-        s.kind = p.Field("kind").OneOf<PoolKind>({{"pool", PoolKind::Pool}, {"creep", PoolKind::Creep}}, PoolKind::Pool);
+        s.kind =
+            p.Field("kind").OneOf<PoolKind>({{"pool", PoolKind::Pool}, {"creep", PoolKind::Creep}}, PoolKind::Pool);
         ReadSizes(p, s);
         if (p.Has("timeForCheckPool")) {
             if (s.kind == PoolKind::Creep)
                 s.timeForCheckPool = p.Field("timeForCheckPool").FloatAbove(0, 300);
-            else if (p.Field("kind").String() == "pool")   // not also for a kind already reported
-                p.Field("timeForCheckPool").Error("only creep pools are checked for idleness; remove it or use kind \"creep\"");
+            else if (p.Field("kind").String() == "pool") // not also for a kind already reported
+                p.Field("timeForCheckPool")
+                    .Error("only creep pools are checked for idleness; remove it or use kind \"creep\"");
         }
         into.pools.push_back(std::move(s));
     }
@@ -66,7 +68,8 @@ std::vector<DataError> PoolTable::Read(const DataFile& file, PoolTable& into) {
             m.Field("guid").Error("expected a guid, got an empty string");
         } else if (auto [it, fresh] = guidOwner.emplace(s.guid, s.name); !fresh) {
             // GetMapPoolByGUID would never reach this pool.
-            m.Field(m.Has("guid") ? "guid" : "template").Error("guid \"" + s.guid + "\" is already used by " + it->second);
+            m.Field(m.Has("guid") ? "guid" : "template")
+                .Error("guid \"" + s.guid + "\" is already used by " + it->second);
         }
         into.mapPools.push_back(std::move(s));
     });

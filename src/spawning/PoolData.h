@@ -25,18 +25,18 @@ class DataCatalog;
 enum class PoolKind { Pool, Creep };
 
 struct PoolSettings {
-    std::string name;            // the Spawner field: "straightBulletPool", or "mapPools[2]"
+    std::string name; // the Spawner field: "straightBulletPool", or "mapPools[2]"
     std::string templateName;
     PoolKind kind = PoolKind::Pool;
     int defaultCapacity = 10;
     int maxSize = 10000;
-    float timeForCheckPool = 300;   // creep pools only
-    std::string guid;               // map pools only; defaults to the template name
+    float timeForCheckPool = 300; // creep pools only
+    std::string guid;             // map pools only; defaults to the template name
 };
 
 struct PoolTable {
-    std::vector<PoolSettings> pools;      // the single pools, in the Spawner's order
-    std::vector<PoolSettings> mapPools;   // in file order: the first of a guid wins
+    std::vector<PoolSettings> pools;    // the single pools, in the Spawner's order
+    std::vector<PoolSettings> mapPools; // in file order: the first of a guid wins
 
     static constexpr const char* kFile = "pools.json";
 

@@ -63,7 +63,7 @@ void SpawnByScenario::OnTimeChangeBySecondHandle(int time) {
         if (currentSpawnIndex < 0 || size_t(currentSpawnIndex) >= waves.size()) return;
         if (!(waves[size_t(currentSpawnIndex)].timeSpawn < float(time))) return;
     }
-    if (size_t(currentSpawnIndex + 1) >= waves.size()) return;   // the last wave never ends
+    if (size_t(currentSpawnIndex + 1) >= waves.size()) return; // the last wave never ends
     ++currentSpawnIndex;
     isFirstTimeSpawnInWave = true;
     spawnTimeCount = 0;
@@ -81,8 +81,7 @@ void SpawnByScenario::OnTimeChangeBySecondHandle(int time) {
 // [SECTION] Spawn pass
 
 void SpawnByScenario::SpawnEnemy() {
-    if (isPauseSpawn || !spawnData || currentSpawnIndex < 0 ||
-        size_t(currentSpawnIndex) >= spawnData->waveDatas.size())
+    if (isPauseSpawn || !spawnData || currentSpawnIndex < 0 || size_t(currentSpawnIndex) >= spawnData->waveDatas.size())
         return;
     const WaveData& wave = spawnData->waveDatas[size_t(currentSpawnIndex)];
     Spawner* registry = Registry();

@@ -19,14 +19,14 @@ public:
     static constexpr Vector2 kTop{0, 1}, kBottom{0, -1}, kRight{1, 0}, kLeft{-1, 0};
 
     // [SECTION] Scene data
-    std::vector<Vector2> topPoints, bottomPoints, rightPoints, leftPoints;   // viewport points
+    std::vector<Vector2> topPoints, bottomPoints, rightPoints, leftPoints; // viewport points
     bool allowTopPoints = true, allowBottomPoints = true, allowRightPoints = true, allowLeftPoints = true;
-    Camera* mainCamera = nullptr;   // null: the scene's main camera
-    MapData* mapData = nullptr;     // null: the edge flags stay as set
+    Camera* mainCamera = nullptr; // null: the scene's main camera
+    MapData* mapData = nullptr;   // null: the edge flags stay as set
 
     // [SECTION] State
-    std::vector<Vector2> spawnPoints;          // the markers of the allowed edges
-    std::vector<Vector2> moveableDirections;   // one unit direction per allowed edge
+    std::vector<Vector2> spawnPoints;        // the markers of the allowed edges
+    std::vector<Vector2> moveableDirections; // one unit direction per allowed edge
     int randomIndex = 0;
     Vector2 tempPoint;
 

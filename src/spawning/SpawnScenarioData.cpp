@@ -127,7 +127,9 @@ const SpawnScenarioData* SpawnScenarioData::Find(std::string_view relPath) {
     return it == Loaded().end() ? nullptr : &it->second;
 }
 
-void SpawnScenarioData::Put(std::string relPath, SpawnScenarioData data) { Loaded()[std::move(relPath)] = std::move(data); }
+void SpawnScenarioData::Put(std::string relPath, SpawnScenarioData data) {
+    Loaded()[std::move(relPath)] = std::move(data);
+}
 
 void SpawnScenarioData::ClearLoaded() { Loaded().clear(); }
 

@@ -21,48 +21,78 @@ const std::vector<std::string_view>& Spawner::PoolNames() {
 
 Pool* Spawner::GetEnemyPool(EnemyType type) const {
     switch (type) {
-    case EnemyType::SCR001: return enemySCR001Pool;
-    case EnemyType::SCR002: return enemySCR002Pool;
-    case EnemyType::SCR003: return enemySCR003Pool;
-    case EnemyType::SCR004: return enemySCR004Pool;
-    case EnemyType::SCR005: return enemySCR005Pool;
-    case EnemyType::SCR006: return enemySCR006Pool;
-    case EnemyType::SCR007: return enemySCR007Pool;
-    case EnemyType::SCR008: return enemySCR008Pool;
+    case EnemyType::SCR001:
+        return enemySCR001Pool;
+    case EnemyType::SCR002:
+        return enemySCR002Pool;
+    case EnemyType::SCR003:
+        return enemySCR003Pool;
+    case EnemyType::SCR004:
+        return enemySCR004Pool;
+    case EnemyType::SCR005:
+        return enemySCR005Pool;
+    case EnemyType::SCR006:
+        return enemySCR006Pool;
+    case EnemyType::SCR007:
+        return enemySCR007Pool;
+    case EnemyType::SCR008:
+        return enemySCR008Pool;
     }
     return nullptr;
 }
 
 Pool* Spawner::GetMiniBossPool(MiniBossType type) const {
     switch (type) {
-    case MiniBossType::MBS001: return enemyMBS001Pool;
-    case MiniBossType::MBS002: return enemyMBS002Pool;
-    case MiniBossType::MBS003: return enemyMBS003Pool;
-    case MiniBossType::MBS004: return enemyMBS004Pool;
-    case MiniBossType::MBS005: return enemyMBS005Pool;
-    case MiniBossType::MBS006: return enemyMBS006Pool;
-    case MiniBossType::MBS007: return enemyMBS007Pool;
-    case MiniBossType::MBS008: return enemyMBS008Pool;
-    case MiniBossType::MBS009: return enemyMBS009Pool;
-    case MiniBossType::MBS010: return enemyMBS010Pool;
+    case MiniBossType::MBS001:
+        return enemyMBS001Pool;
+    case MiniBossType::MBS002:
+        return enemyMBS002Pool;
+    case MiniBossType::MBS003:
+        return enemyMBS003Pool;
+    case MiniBossType::MBS004:
+        return enemyMBS004Pool;
+    case MiniBossType::MBS005:
+        return enemyMBS005Pool;
+    case MiniBossType::MBS006:
+        return enemyMBS006Pool;
+    case MiniBossType::MBS007:
+        return enemyMBS007Pool;
+    case MiniBossType::MBS008:
+        return enemyMBS008Pool;
+    case MiniBossType::MBS009:
+        return enemyMBS009Pool;
+    case MiniBossType::MBS010:
+        return enemyMBS010Pool;
     }
     return nullptr;
 }
 
 Pool* Spawner::GetItemPool(ItemType type) const {
     switch (type) {
-    case ItemType::EXP_Green_S: return itemGreenExpSPool;
-    case ItemType::EXP_Green_M: return itemGreenExpMPool;
-    case ItemType::EXP_Orange: return itemOrangeExpPool;
-    case ItemType::EXP_Violet: return itemVioletExpPool;
-    case ItemType::Coin: return coinItemPool;
-    case ItemType::CoinThree: return threeCoinItemPool;
-    case ItemType::CoinBag: return goldenBagItemPool;
-    case ItemType::Chest_Wood: return woodChestItemPool;
-    case ItemType::Chest_Gold: return itemGoldChestPool;
-    case ItemType::Bomb: return bombItemPool;
-    case ItemType::Blood: return healItemPool;
-    case ItemType::Magnet: return magnetItemPool;
+    case ItemType::EXP_Green_S:
+        return itemGreenExpSPool;
+    case ItemType::EXP_Green_M:
+        return itemGreenExpMPool;
+    case ItemType::EXP_Orange:
+        return itemOrangeExpPool;
+    case ItemType::EXP_Violet:
+        return itemVioletExpPool;
+    case ItemType::Coin:
+        return coinItemPool;
+    case ItemType::CoinThree:
+        return threeCoinItemPool;
+    case ItemType::CoinBag:
+        return goldenBagItemPool;
+    case ItemType::Chest_Wood:
+        return woodChestItemPool;
+    case ItemType::Chest_Gold:
+        return itemGoldChestPool;
+    case ItemType::Bomb:
+        return bombItemPool;
+    case ItemType::Blood:
+        return healItemPool;
+    case ItemType::Magnet:
+        return magnetItemPool;
     }
     return nullptr;
 }
@@ -74,7 +104,7 @@ Pool* Spawner::GetMapPoolByGUID(std::string_view guid) const {
 }
 
 Pool* Spawner::FindPool(std::string_view name) const {
-#define HORDE_SPAWNER_FIND(field, Accessor) \
+#define HORDE_SPAWNER_FIND(field, Accessor)                                                                            \
     if (name == #field) return field;
     HORDE_SPAWNER_POOLS(HORDE_SPAWNER_FIND)
 #undef HORDE_SPAWNER_FIND
@@ -101,16 +131,20 @@ template <class Figure> nlohmann::json Spawner::EveryPool(Figure figure) {
     return out;
 }
 
-nlohmann::json Spawner::PoolPeaks() { return EveryPool([](const Pool& p) { return p.PeakCount(); }); }
+nlohmann::json Spawner::PoolPeaks() {
+    return EveryPool([](const Pool& p) { return p.PeakCount(); });
+}
 
-nlohmann::json Spawner::PoolGets() { return EveryPool([](const Pool& p) { return p.GetCount(); }); }
+nlohmann::json Spawner::PoolGets() {
+    return EveryPool([](const Pool& p) { return p.GetCount(); });
+}
 
 // [SECTION] Developer overlay
 
 void Spawner::Update() {
     if (!DevOverlay::IsVisible()) {
         if (!m_overlayLines.empty()) ClearOverlay();
-        m_overlayNext = 0;   // the first frame the overlay is up gets fresh numbers
+        m_overlayNext = 0; // the first frame the overlay is up gets fresh numbers
         return;
     }
     double now = Time::unscaledTimeAsDouble();
@@ -128,7 +162,7 @@ void Spawner::RefreshOverlay() {
     std::vector<std::string> shown;
     char text[32];
     for (const auto& [name, pool] : AllPools()) {
-        if (!pool || !pool->IsInitialised()) continue;   // the counters would log
+        if (!pool || !pool->IsInitialised()) continue; // the counters would log
         int all = pool->GetAllCount();
         if (all <= 0) continue;
         std::snprintf(text, sizeof text, "%d/%d", pool->GetActiveCount(), all);
@@ -143,7 +177,8 @@ void Spawner::RefreshOverlay() {
 }
 
 void Spawner::ClearOverlay() {
-    for (const std::string& line : m_overlayLines) DevOverlay::RemoveLine(line);
+    for (const std::string& line : m_overlayLines)
+        DevOverlay::RemoveLine(line);
     m_overlayLines.clear();
 }
 

@@ -22,73 +22,73 @@ struct PoolTable;
 
 // Every single pool of the Spawner: X(field, Accessor). The field name is also
 // the pool's key in data/pools.json, its object's name and its report name.
-#define HORDE_SPAWNER_POOLS(X)                                                   \
-    X(straightBulletPool, StraightBulletPool)                                    \
-    X(thunderEffectPool, ThunderEffectPool)                                      \
-    X(fireBallPool, RocketPool)                                                  \
-    X(fireBallExplosionFXPool, RocketFXPool)                                     \
-    X(chaosOrbPool, ChaosOrbPool)                                                \
-    X(boomerangPool, BoomerangPool)                                              \
-    X(spinnerPool, SpinnerPool)                                                  \
-    X(magicBladePool, MagicBladePool)                                            \
-    X(thorsHandEffectPool, ThorsHandEffectPool)                                  \
-    X(meteorEffectPool, MeteorEffectPool)                                        \
-    X(sageBeamPool, SageBeamPool)                                                \
-    X(orbOfMadnessPool, OrbOfMadnessPool)                                        \
-    X(kinSlayerSpinPool, KinSlayerSpinPool)                                      \
-    X(bloodBladePool, BloodBladePool)                                            \
-    X(deadStarBoomerangPool, DeadStarBoomerangPool)                              \
-    X(enemySCR001Pool, EnemySCR001Pool)                                          \
-    X(enemySCR002Pool, EnemySCR002Pool)                                          \
-    X(enemySCR003Pool, EnemySCR003Pool)                                          \
-    X(enemySCR004Pool, EnemySCR004Pool)                                          \
-    X(enemySCR005Pool, EnemySCR005Pool)                                          \
-    X(enemySCR006Pool, EnemySCR006Pool)                                          \
-    X(enemySCR007Pool, EnemySCR007Pool)                                          \
-    X(enemySCR008Pool, EnemySCR008Pool)                                          \
-    X(enemyMBS001Pool, EnemyMBS001Pool)                                          \
-    X(enemyMBS002Pool, EnemyMBS002Pool)                                          \
-    X(enemyMBS002Skill1BulletPool, EnemyMBS002Skill1BulletPool)                  \
-    X(enemyMBS002Skill1ToxicPuddlePool, EnemyMBS002Skill1ToxicPuddlePool)        \
-    X(enemyMBS003Pool, EnemyMBS003Pool)                                          \
-    X(enemyMBS003SkillEffectPool, EnemyMBS003SkillEffectPool)                    \
-    X(enemyMBS004Pool, EnemyMBS004Pool)                                          \
-    X(enemyMBS005Pool, EnemyMBS005Pool)                                          \
-    X(enemyMBS005FirePool, EnemyMBS005FirePool)                                  \
-    X(enemyMBS006Pool, EnemyMBS006Pool)                                          \
-    X(enemyMBS007Pool, EnemyMBS007Pool)                                          \
-    X(enemyMBS007BulletPool, EnemyMBS007BulletPool)                              \
-    X(enemyMBS008Pool, EnemyMBS008Pool)                                          \
-    X(enemyMBS009Pool, EnemyMBS009Pool)                                          \
-    X(enemyMBS010Pool, EnemyMBS010Pool)                                          \
-    X(GBS001_Skill1_FireBall_Pool, GBS001_Skill1_FireBall_Pool1)                 \
-    X(GBS001_Skill2_Fire_Pool, GBS001_Skill2_Fire_Pool1)                         \
-    X(gb002_Skill2_LightBall_Pool, Gb002_Skill2_LightBall_Pool)                  \
-    X(gb004_Skill1_Bullet_Pool, Gb004_Skill1_Bullet_Pool)                        \
-    X(gb004_Skill2_Bullet_Pool, Gb004_Skill2_Bullet_Pool)                        \
-    X(gb005_Skill1_Bullet_Pool, Gb005_Skill1_Bullet_Pool)                        \
-    X(gb005_Skill3_Effect2_Pool, Gb005_Skill3_Effect2_Pool)                      \
-    X(gb006_Skill3_Effect_Pool, Gb006_Skill3_Effect_Pool)                        \
-    X(itemGreenExpSPool, ItemGreenExpSPool)                                      \
-    X(itemGreenExpMPool, ItemGreenExpMPool)                                      \
-    X(itemOrangeExpPool, ItemOrangeExpPool)                                      \
-    X(itemVioletExpPool, ItemVioletExpPool)                                      \
-    X(itemGoldChestPool, ItemGoldChestPool)                                      \
-    X(magnetItemPool, MagnetItemPool)                                            \
-    X(bombItemPool, BombItemPool)                                                \
-    X(healItemPool, HealItemPool)                                                \
-    X(goldenBagItemPool, GoldenBagItemPool)                                      \
-    X(woodChestItemPool, WoodChestItemPool)                                      \
-    X(coinItemPool, CoinItemPool)                                                \
-    X(threeCoinItemPool, ThreeCoinItemPool)                                      \
-    X(butterFlyBullet, ButterFlyBullet)                                          \
-    X(damagePopupPool, DamagePopupPool)                                          \
-    X(dangerArea, DangerArea)                                                    \
-    X(dangerArea2, DangerArea2)                                                  \
-    X(dangerArea3, DangerArea3)                                                  \
-    X(bossSpawnDanger, BossSpawnDanger)                                          \
-    X(hitBloodEffect, HitBloodEffect)                                            \
-    X(bombExplosionEffect, BombExplosionEffect)                                  \
+#define HORDE_SPAWNER_POOLS(X)                                                                                         \
+    X(straightBulletPool, StraightBulletPool)                                                                          \
+    X(thunderEffectPool, ThunderEffectPool)                                                                            \
+    X(fireBallPool, RocketPool)                                                                                        \
+    X(fireBallExplosionFXPool, RocketFXPool)                                                                           \
+    X(chaosOrbPool, ChaosOrbPool)                                                                                      \
+    X(boomerangPool, BoomerangPool)                                                                                    \
+    X(spinnerPool, SpinnerPool)                                                                                        \
+    X(magicBladePool, MagicBladePool)                                                                                  \
+    X(thorsHandEffectPool, ThorsHandEffectPool)                                                                        \
+    X(meteorEffectPool, MeteorEffectPool)                                                                              \
+    X(sageBeamPool, SageBeamPool)                                                                                      \
+    X(orbOfMadnessPool, OrbOfMadnessPool)                                                                              \
+    X(kinSlayerSpinPool, KinSlayerSpinPool)                                                                            \
+    X(bloodBladePool, BloodBladePool)                                                                                  \
+    X(deadStarBoomerangPool, DeadStarBoomerangPool)                                                                    \
+    X(enemySCR001Pool, EnemySCR001Pool)                                                                                \
+    X(enemySCR002Pool, EnemySCR002Pool)                                                                                \
+    X(enemySCR003Pool, EnemySCR003Pool)                                                                                \
+    X(enemySCR004Pool, EnemySCR004Pool)                                                                                \
+    X(enemySCR005Pool, EnemySCR005Pool)                                                                                \
+    X(enemySCR006Pool, EnemySCR006Pool)                                                                                \
+    X(enemySCR007Pool, EnemySCR007Pool)                                                                                \
+    X(enemySCR008Pool, EnemySCR008Pool)                                                                                \
+    X(enemyMBS001Pool, EnemyMBS001Pool)                                                                                \
+    X(enemyMBS002Pool, EnemyMBS002Pool)                                                                                \
+    X(enemyMBS002Skill1BulletPool, EnemyMBS002Skill1BulletPool)                                                        \
+    X(enemyMBS002Skill1ToxicPuddlePool, EnemyMBS002Skill1ToxicPuddlePool)                                              \
+    X(enemyMBS003Pool, EnemyMBS003Pool)                                                                                \
+    X(enemyMBS003SkillEffectPool, EnemyMBS003SkillEffectPool)                                                          \
+    X(enemyMBS004Pool, EnemyMBS004Pool)                                                                                \
+    X(enemyMBS005Pool, EnemyMBS005Pool)                                                                                \
+    X(enemyMBS005FirePool, EnemyMBS005FirePool)                                                                        \
+    X(enemyMBS006Pool, EnemyMBS006Pool)                                                                                \
+    X(enemyMBS007Pool, EnemyMBS007Pool)                                                                                \
+    X(enemyMBS007BulletPool, EnemyMBS007BulletPool)                                                                    \
+    X(enemyMBS008Pool, EnemyMBS008Pool)                                                                                \
+    X(enemyMBS009Pool, EnemyMBS009Pool)                                                                                \
+    X(enemyMBS010Pool, EnemyMBS010Pool)                                                                                \
+    X(GBS001_Skill1_FireBall_Pool, GBS001_Skill1_FireBall_Pool1)                                                       \
+    X(GBS001_Skill2_Fire_Pool, GBS001_Skill2_Fire_Pool1)                                                               \
+    X(gb002_Skill2_LightBall_Pool, Gb002_Skill2_LightBall_Pool)                                                        \
+    X(gb004_Skill1_Bullet_Pool, Gb004_Skill1_Bullet_Pool)                                                              \
+    X(gb004_Skill2_Bullet_Pool, Gb004_Skill2_Bullet_Pool)                                                              \
+    X(gb005_Skill1_Bullet_Pool, Gb005_Skill1_Bullet_Pool)                                                              \
+    X(gb005_Skill3_Effect2_Pool, Gb005_Skill3_Effect2_Pool)                                                            \
+    X(gb006_Skill3_Effect_Pool, Gb006_Skill3_Effect_Pool)                                                              \
+    X(itemGreenExpSPool, ItemGreenExpSPool)                                                                            \
+    X(itemGreenExpMPool, ItemGreenExpMPool)                                                                            \
+    X(itemOrangeExpPool, ItemOrangeExpPool)                                                                            \
+    X(itemVioletExpPool, ItemVioletExpPool)                                                                            \
+    X(itemGoldChestPool, ItemGoldChestPool)                                                                            \
+    X(magnetItemPool, MagnetItemPool)                                                                                  \
+    X(bombItemPool, BombItemPool)                                                                                      \
+    X(healItemPool, HealItemPool)                                                                                      \
+    X(goldenBagItemPool, GoldenBagItemPool)                                                                            \
+    X(woodChestItemPool, WoodChestItemPool)                                                                            \
+    X(coinItemPool, CoinItemPool)                                                                                      \
+    X(threeCoinItemPool, ThreeCoinItemPool)                                                                            \
+    X(butterFlyBullet, ButterFlyBullet)                                                                                \
+    X(damagePopupPool, DamagePopupPool)                                                                                \
+    X(dangerArea, DangerArea)                                                                                          \
+    X(dangerArea2, DangerArea2)                                                                                        \
+    X(dangerArea3, DangerArea3)                                                                                        \
+    X(bossSpawnDanger, BossSpawnDanger)                                                                                \
+    X(hitBloodEffect, HitBloodEffect)                                                                                  \
+    X(bombExplosionEffect, BombExplosionEffect)                                                                        \
     X(bossDieEffectPool, BossDieEffectPool)
 
 class Spawner : public Singleton_One_Scene<Spawner> {
@@ -106,7 +106,7 @@ public:
     static constexpr std::string_view kMapPoolsKey = "mapPools";
 
     // [SECTION] Pools
-#define HORDE_SPAWNER_ACCESSOR(field, Accessor) \
+#define HORDE_SPAWNER_ACCESSOR(field, Accessor)                                                                        \
     Pool* Accessor() const { return field; }
     HORDE_SPAWNER_POOLS(HORDE_SPAWNER_ACCESSOR)
 #undef HORDE_SPAWNER_ACCESSOR
@@ -148,8 +148,8 @@ private:
     HORDE_SPAWNER_POOLS(HORDE_SPAWNER_FIELD)
 #undef HORDE_SPAWNER_FIELD
     std::vector<Pool*> mapPools;
-    double m_overlayNext = 0;                  // unscaled time of the next refresh
-    std::vector<std::string> m_overlayLines;   // the line names this Spawner set
+    double m_overlayNext = 0;                // unscaled time of the next refresh
+    std::vector<std::string> m_overlayLines; // the line names this Spawner set
 };
 
 } // namespace horde

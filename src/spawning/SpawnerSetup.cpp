@@ -44,12 +44,13 @@ Spawner* Spawner::Build(GameObject* parent, const PoolTable& table) {
     Spawner* spawner = root->AddComponent<Spawner>();
     for (const PoolSettings& s : table.pools) {
         Pool* pool = MakePool(root->transform(), s);
-#define HORDE_SPAWNER_ASSIGN(field, Accessor) \
+#define HORDE_SPAWNER_ASSIGN(field, Accessor)                                                                          \
     if (s.name == #field) spawner->field = pool;
         HORDE_SPAWNER_POOLS(HORDE_SPAWNER_ASSIGN)
 #undef HORDE_SPAWNER_ASSIGN
     }
-    for (const PoolSettings& s : table.mapPools) spawner->mapPools.push_back(MakePool(root->transform(), s));
+    for (const PoolSettings& s : table.mapPools)
+        spawner->mapPools.push_back(MakePool(root->transform(), s));
     engine.EndConstruction();
     return spawner;
 }

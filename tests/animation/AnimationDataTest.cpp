@@ -14,16 +14,17 @@ namespace {
 
 std::vector<std::string> Lines(const std::vector<DataError>& errors) {
     std::vector<std::string> lines;
-    for (const DataError& e : errors) lines.push_back(e.ToString());
+    for (const DataError& e : errors)
+        lines.push_back(e.ToString());
     return lines;
 }
 
 // A small valid controller; each bad case swaps one piece of it.
-std::string Controller(const std::string& states, const std::string& transitions,
-                       const std::string& extra = "") {
+std::string Controller(const std::string& states, const std::string& transitions, const std::string& extra = "") {
     return R"({"parameters": [{"name": "moving", "type": "bool"}, {"name": "attack", "type": "trigger"},
                                {"name": "hp", "type": "int"}, {"name": "pace", "type": "float"}],
-              "states": )" + states + R"(, "transitions": )" + transitions + extra + "}";
+              "states": )" +
+           states + R"(, "transitions": )" + transitions + extra + "}";
 }
 const std::string kStates = R"([{"name": "idle", "length": 1, "loop": true}, {"name": "swing", "length": 0.4}])";
 
@@ -49,43 +50,58 @@ std::string E(const std::string& rest) { return kFile + rest; }
 INSTANTIATE_TEST_SUITE_P(
     Cases, ControllerErrors,
     ::testing::Values(
-        BadController{"UnknownParameter",
-                      Controller(kStates, R"([{"from": "idle", "to": "swing", "conditions": [{"parameter": "atack"}]}])"),
-                      {E(R"(transitions[0].conditions[0].parameter: no parameter named "atack")")}},
-        BadController{"UnknownState",
-                      Controller(kStates, R"([{"from": "idle", "to": "swim", "conditions": [{"parameter": "attack"}]}])"),
-                      {E(R"(transitions[0].to: no state named "swim")")}},
-        BadController{"AnyAsTarget",
-                      Controller(kStates, R"([{"from": "idle", "to": "any", "conditions": [{"parameter": "attack"}]}])"),
-                      {E(R"(transitions[0].to: "any" can only be a transition's "from")")}},
-        BadController{"FiresEveryFrame", Controller(kStates, R"([{"from": "idle", "to": "swing"}])"),
+        BadController{
+            "UnknownParameter",
+            Controller(kStates, R"([{"from": "idle", "to": "swing", "conditions": [{"parameter": "atack"}]}])"),
+            {E(R"(transitions[0].conditions[0].parameter: no parameter named "atack")")}},
+        BadController{
+            "UnknownState",
+            Controller(kStates, R"([{"from": "idle", "to": "swim", "conditions": [{"parameter": "attack"}]}])"),
+            {E(R"(transitions[0].to: no state named "swim")")}},
+        BadController{
+            "AnyAsTarget",
+            Controller(kStates, R"([{"from": "idle", "to": "any", "conditions": [{"parameter": "attack"}]}])"),
+            {E(R"(transitions[0].to: "any" can only be a transition's "from")")}},
+        BadController{"FiresEveryFrame",
+                      Controller(kStates, R"([{"from": "idle", "to": "swing"}])"),
                       {E("transitions[0]: needs conditions or an exit time, or it fires every frame")}},
         BadController{"ExitTimeSwitchedOff",
                       Controller(kStates, R"([{"from": "swing", "to": "idle", "hasExitTime": false, "exitTime": 0.9,
                                                "conditions": [{"parameter": "moving", "equals": false}]}])"),
                       {E(R"(transitions[0].exitTime: has no effect while "hasExitTime" is false)")}},
-        BadController{"BoolCompared",
-                      Controller(kStates, R"([{"from": "idle", "to": "swing", "conditions": [{"parameter": "moving", "greater": 1}]}])"),
-                      {E(R"(transitions[0].conditions[0].greater: "moving" is a bool: compare it with "equals" or "notEquals")")}},
-        BadController{"TriggerCompared",
-                      Controller(kStates, R"([{"from": "idle", "to": "swing", "conditions": [{"parameter": "attack", "equals": true}]}])"),
-                      {E(R"(transitions[0].conditions[0].equals: takes no comparison: "attack" is a trigger)")}},
-        BadController{"NoComparison",
-                      Controller(kStates, R"([{"from": "idle", "to": "swing", "conditions": [{"parameter": "hp"}]}])"),
-                      {E(R"(transitions[0].conditions[0]: needs one of "equals", "notEquals", "greater", "less" for "hp")")}},
-        BadController{"IntComparedWithFraction",
-                      Controller(kStates, R"([{"from": "idle", "to": "swing", "conditions": [{"parameter": "hp", "less": 0.5}]}])"),
-                      {E("transitions[0].conditions[0].less: expected an integer, got 0.5")}},
-        BadController{"TwoComparisons",
-                      Controller(kStates, R"([{"from": "idle", "to": "swing", "conditions": [{"parameter": "pace", "less": 1, "greater": 0}]}])"),
-                      {E("transitions[0].conditions[0].less: only one comparison per condition")}},
+        BadController{
+            "BoolCompared",
+            Controller(kStates,
+                       R"([{"from": "idle", "to": "swing", "conditions": [{"parameter": "moving", "greater": 1}]}])"),
+            {E(R"(transitions[0].conditions[0].greater: "moving" is a bool: compare it with "equals" or "notEquals")")}},
+        BadController{
+            "TriggerCompared",
+            Controller(kStates,
+                       R"([{"from": "idle", "to": "swing", "conditions": [{"parameter": "attack", "equals": true}]}])"),
+            {E(R"(transitions[0].conditions[0].equals: takes no comparison: "attack" is a trigger)")}},
+        BadController{
+            "NoComparison",
+            Controller(kStates, R"([{"from": "idle", "to": "swing", "conditions": [{"parameter": "hp"}]}])"),
+            {E(R"(transitions[0].conditions[0]: needs one of "equals", "notEquals", "greater", "less" for "hp")")}},
+        BadController{
+            "IntComparedWithFraction",
+            Controller(kStates,
+                       R"([{"from": "idle", "to": "swing", "conditions": [{"parameter": "hp", "less": 0.5}]}])"),
+            {E("transitions[0].conditions[0].less: expected an integer, got 0.5")}},
+        BadController{
+            "TwoComparisons",
+            Controller(
+                kStates,
+                R"([{"from": "idle", "to": "swing", "conditions": [{"parameter": "pace", "less": 1, "greater": 0}]}])"),
+            {E("transitions[0].conditions[0].less: only one comparison per condition")}},
         BadController{"ZeroLength",
                       Controller(R"([{"name": "idle", "length": 0}])", "[]"),
                       {E("states[0].length: expected a number > 0, got 0")}},
         BadController{"DuplicateState",
                       Controller(R"([{"name": "idle", "length": 1}, {"name": "idle", "length": 2}])", "[]"),
                       {E(R"(states[1].name: "idle" is already a state)")}},
-        BadController{"StateCalledAny", Controller(R"([{"name": "any", "length": 1}])", "[]"),
+        BadController{"StateCalledAny",
+                      Controller(R"([{"name": "any", "length": 1}])", "[]"),
                       {E(R"(states[0].name: "any" stands for every state in transitions; choose another name)")}},
         BadController{"SpeedParameterNotFloat",
                       Controller(R"([{"name": "idle", "length": 1, "speedParameter": "hp"}])", "[]"),
@@ -94,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Controller(R"([{"name": "idle", "lenght": 1}])", "[]"),
                       {E(R"(states[0].lenght: unknown field)"), E("states[0].length: missing field")}},
         BadController{"NoStates", Controller("[]", "[]"), {E("states: needs at least one state")}},
-        BadController{"BadDefaultState", Controller(kStates, "[]", R"(, "defaultState": "sleep")"),
+        BadController{"BadDefaultState",
+                      Controller(kStates, "[]", R"(, "defaultState": "sleep")"),
                       {E(R"(defaultState: no state named "sleep")")}},
         BadController{"ToSelfOffAnyState",
                       Controller(kStates, R"([{"from": "idle", "to": "swing", "canTransitionToSelf": true,
@@ -110,7 +127,8 @@ TEST(ControllerData, AGoodFileReadsAsWritten) {
         {"from": "any", "to": "swing", "canTransitionToSelf": true, "conditions": [{"parameter": "attack"}]},
         {"from": "swing", "to": "idle", "exitTime": 0.75},
         {"from": "idle", "to": "swing", "conditions": [{"parameter": "hp", "greater": 2}, {"parameter": "pace", "less": 0.5}]}
-    ])", R"(, "defaultState": "swing")"));
+    ])",
+                                                                                   R"(, "defaultState": "swing")"));
     ASSERT_TRUE(loaded.errors.empty()) << Lines(loaded.errors).front();
     const AnimatorController& c = *loaded.controller;
     EXPECT_EQ(c.defaultState(), 1);
@@ -136,28 +154,32 @@ TEST(FigureData, ErrorsNameTheFileAndField) {
         "bat": {"animations": {}}
     }})");
     FigureSet::Read(file.Root());
-    EXPECT_EQ(Lines(file.Errors()),
-              (std::vector<std::string>{
-                  "data/animators/figures.json: figures.bat.animations: needs at least one animation",
-                  R"(data/animators/figures.json: figures.hero.skins[1]: "a" is listed twice)",
-                  R"(data/animators/figures.json: figures.hero.animations.idle.kind: expected one of "still", "idle", "run", "attack", "hurt", "die", got "float")",
-                  "data/animators/figures.json: figures.hero.animations.run.length: expected a number > 0, got -1",
-                  R"(data/animators/figures.json: figures.hero.animations.run.loop: expected true or false, got "yes")",
-              }));
+    EXPECT_EQ(
+        Lines(file.Errors()),
+        (std::vector<std::string>{
+            "data/animators/figures.json: figures.bat.animations: needs at least one animation",
+            R"(data/animators/figures.json: figures.hero.skins[1]: "a" is listed twice)",
+            R"(data/animators/figures.json: figures.hero.animations.idle.kind: expected one of "still", "idle", "run", "attack", "hurt", "die", got "float")",
+            "data/animators/figures.json: figures.hero.animations.run.length: expected a number > 0, got -1",
+            R"(data/animators/figures.json: figures.hero.animations.run.loop: expected true or false, got "yes")",
+        }));
 }
 
 TEST(AnimationLibrary, ChecksEveryFileOfTheFolder) {
     test::ScratchDir dir;
-    dir.Write("animators/figures.json", R"({"figures": {"hero": {"animations": {"idle": {"kind": "idle", "length": 1}}}}})");
-    dir.Write("animators/more_figures.json", R"({"figures": {"hero": {"animations": {"die": {"kind": "die", "length": 1}}}}})");
+    dir.Write("animators/figures.json",
+              R"({"figures": {"hero": {"animations": {"idle": {"kind": "idle", "length": 1}}}}})");
+    dir.Write("animators/more_figures.json",
+              R"({"figures": {"hero": {"animations": {"die": {"kind": "die", "length": 1}}}}})");
     dir.Write("animators/zombie.json", R"({"states": [{"name": "walk", "length": 1}],
         "transitions": [{"from": "walk", "to": "run", "exitTime": 1}]})");
     dir.Write("animators/notes.txt", "not data");
-    EXPECT_EQ(Lines(AnimationLibrary::CheckFiles(dir.Path())),
-              (std::vector<std::string>{
-                  R"(data/animators/more_figures.json: figures.hero: figure "hero" is already in data/animators/figures.json)",
-                  R"(data/animators/zombie.json: transitions[0].to: no state named "run")",
-              }));
+    EXPECT_EQ(
+        Lines(AnimationLibrary::CheckFiles(dir.Path())),
+        (std::vector<std::string>{
+            R"(data/animators/more_figures.json: figures.hero: figure "hero" is already in data/animators/figures.json)",
+            R"(data/animators/zombie.json: transitions[0].to: no state named "run")",
+        }));
     // Nothing is taken while anything is wrong.
     EXPECT_FALSE(AnimationLibrary::Load(dir.Path()).empty());
 }

@@ -84,7 +84,8 @@ protected:
     }
     void TearDown() override { Time::SetTimeScale(1); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(kFrame);
+        for (int i = 0; i < n; ++i)
+            engine.Frame(kFrame);
     }
     // The calls logged by the next frame alone.
     std::vector<std::string> NextFrame() {
@@ -105,22 +106,22 @@ TEST_F(Animating, StartsInTheDefaultStateAndFollowsConditions) {
     Frames(5);
     EXPECT_TRUE(anim->IsInState("idle"));
 
-    anim->SetBool("moving", true);   // bool equals
+    anim->SetBool("moving", true); // bool equals
     Frames(1);
     EXPECT_TRUE(anim->IsInState("run"));
-    anim->SetFloat("pace", 1.5f);    // float greater: 1.5 is not greater than 1.5
+    anim->SetFloat("pace", 1.5f); // float greater: 1.5 is not greater than 1.5
     Frames(3);
     EXPECT_TRUE(anim->IsInState("run"));
     anim->SetFloat("pace", 2.0f);
     Frames(1);
     EXPECT_TRUE(anim->IsInState("sprint"));
-    anim->SetFloat("pace", 1.0f);    // float less
+    anim->SetFloat("pace", 1.0f); // float less
     Frames(1);
     EXPECT_TRUE(anim->IsInState("run"));
-    anim->SetBool("moving", false);  // bool notEquals
+    anim->SetBool("moving", false); // bool notEquals
     Frames(1);
     EXPECT_TRUE(anim->IsInState("idle"));
-    anim->SetInteger("hp", 1);       // int less: 1 is not less than 1
+    anim->SetInteger("hp", 1); // int less: 1 is not less than 1
     Frames(1);
     EXPECT_TRUE(anim->IsInState("idle"));
     anim->SetInteger("hp", 0);
@@ -132,10 +133,10 @@ TEST_F(Animating, EveryConditionOfATransitionMustHold) {
     anim->SetBool("moving", true);
     Frames(1);
     anim->SetInteger("hp", 2);
-    anim->SetTrigger("taunt");       // hp equals 3 does not hold
+    anim->SetTrigger("taunt"); // hp equals 3 does not hold
     Frames(3);
     EXPECT_TRUE(anim->IsInState("run"));
-    EXPECT_TRUE(anim->IsTriggerSet("taunt"));   // unused, so still set
+    EXPECT_TRUE(anim->IsTriggerSet("taunt")); // unused, so still set
     anim->SetInteger("hp", 3);
     Frames(1);
     EXPECT_TRUE(anim->IsInState("cheer"));
@@ -169,7 +170,7 @@ TEST_F(Animating, ExitTimeFiresInTheFrameTheStateEndsAndNotBefore) {
     Frames(1);
     ASSERT_TRUE(anim->IsInState("swing"));
     EXPECT_EQ(anim->normalizedTime(), 0.0f);
-    Frames(29);   // 29 of the 30 frames of a 0.5 s state
+    Frames(29); // 29 of the 30 frames of a 0.5 s state
     EXPECT_TRUE(anim->IsInState("swing"));
     EXPECT_NEAR(anim->normalizedTime(), 29.0f / 30.0f, 1e-4f);
     Frames(1);
@@ -185,7 +186,7 @@ TEST_F(Animating, ExitTimeRunsOnScaledTimeAndTheSpeeds) {
     EXPECT_TRUE(anim->IsInState("swing"));
     EXPECT_NEAR(anim->normalizedTime(), 0.5f, 1e-4f);
     Time::SetTimeScale(1);
-    anim->SetSpeed(0.5f);   // the other half now takes 30 frames
+    anim->SetSpeed(0.5f); // the other half now takes 30 frames
     Frames(29);
     EXPECT_TRUE(anim->IsInState("swing"));
     Frames(1);
@@ -197,17 +198,17 @@ TEST_F(Animating, ExitTimeRunsOnScaledTimeAndTheSpeeds) {
     anim->SetFloat("pace", 1.25f);
     Frames(1);
     ASSERT_TRUE(anim->IsInState("run"));
-    Frames(24);   // 24 frames at 1.25 x 1/30 = one loop
+    Frames(24); // 24 frames at 1.25 x 1/30 = one loop
     EXPECT_NEAR(anim->normalizedTime(), 1.0f, 1e-4f);
 }
 
 TEST_F(Animating, AnExitTimeWithinALoopIsOfferedOncePerLoop) {
-    Frames(42);   // 0.7 of the way through the first loop of idle
+    Frames(42); // 0.7 of the way through the first loop of idle
     anim->SetBool("bored", true);
-    Frames(47);   // 1.48: the 0.5 point of the first loop went by before the bool was set
+    Frames(47); // 1.48: the 0.5 point of the first loop went by before the bool was set
     EXPECT_TRUE(anim->IsInState("idle"));
     Frames(1);
-    EXPECT_TRUE(anim->IsInState("look"));   // 1.5
+    EXPECT_TRUE(anim->IsInState("look")); // 1.5
 }
 
 TEST_F(Animating, AnyStateTransitionsLeaveEveryStateButDoNotReenterTheirOwn) {
@@ -226,7 +227,7 @@ TEST_F(Animating, AnyStateTransitionsLeaveEveryStateButDoNotReenterTheirOwn) {
     Calls().clear();
     Frames(120);
     EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "die.enter"), 0);
-    EXPECT_NEAR(rec->lastTime, 2.0f, 1e-3f);   // carried on past its end instead
+    EXPECT_NEAR(rec->lastTime, 2.0f, 1e-3f); // carried on past its end instead
 }
 
 TEST_F(Animating, BehavioursHearExitThenEnterInTheFrameOfTheTransition) {
@@ -262,7 +263,7 @@ TEST_F(Animating, PlayJumpsAtOnce) {
         if (level == LogLevel::Error) errors.emplace_back(line);
     });
     EXPECT_FALSE(anim->Play("dance"));
-    EXPECT_FALSE(anim->SetBool("hp", true));   // an int, not a bool
+    EXPECT_FALSE(anim->SetBool("hp", true)); // an int, not a bool
     Log::SetSink(std::move(previous));
     EXPECT_TRUE(anim->IsInState("idle"));
     ASSERT_EQ(errors.size(), 2u);

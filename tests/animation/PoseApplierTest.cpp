@@ -22,7 +22,7 @@ std::shared_ptr<const Figure> PoseFigure() {
     auto f = std::make_shared<Figure>();
     f->name = "posed";
     f->animations = {
-        {"idle", FigureMotion::Idle, 1.0f, true, 1},     {"run", FigureMotion::Run, 0.5f, true, 1},
+        {"idle", FigureMotion::Idle, 1.0f, true, 1},      {"run", FigureMotion::Run, 0.5f, true, 1},
         {"attack", FigureMotion::Attack, 0.5f, false, 1}, {"hurt", FigureMotion::Hurt, 0.4f, false, 1},
         {"die", FigureMotion::Die, 0.5f, false, 1},
     };
@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         root = GameObject::Create("figure");
         root->transform().SetPosition({3, 1});
-        root->transform().SetLocalScale({2, 2});   // offsets are world units: the parent's scale must not grow them
+        root->transform().SetLocalScale({2, 2}); // offsets are world units: the parent's scale must not grow them
         skel = root->AddComponent<SkeletonAnimation>(PoseFigure());
         body = GameObject::Create("body", &root->transform());
         body->transform().SetLocalPosition(kRestPosition);
@@ -51,7 +51,8 @@ protected:
         applier = root->AddComponent<PoseApplier>(sprite);
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(kFrame);
+        for (int i = 0; i < n; ++i)
+            engine.Frame(kFrame);
     }
 
     Engine engine;
@@ -79,13 +80,14 @@ Expected For(const FigurePose& p, const Transform& parent) {
 TEST_F(PoseApplierTest, EveryPartOfThePoseReachesTheSpriteInTheSameFrame) {
     struct Step {
         const char* animation;
-        float moveX;   // units per frame the figure moves meanwhile (a run leans)
+        float moveX; // units per frame the figure moves meanwhile (a run leans)
         int frames;
     };
     const Step steps[] = {{"idle", 0, 40}, {"run", 0.08f, 40}, {"attack", 0, 30}, {"hurt", 0, 20}, {"die", 0, 40}};
     bool moved = false, scaled = false, tilted = false, flashed = false, faded = false;
     for (const Step& step : steps) {
-        skel->SetAnimation(0, step.animation, std::string(step.animation) == "idle" || std::string(step.animation) == "run");
+        skel->SetAnimation(0, step.animation,
+                           std::string(step.animation) == "idle" || std::string(step.animation) == "run");
         for (int i = 0; i < step.frames; ++i) {
             root->transform().Translate({step.moveX, 0});
             Frames(1);

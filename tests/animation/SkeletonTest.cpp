@@ -19,9 +19,9 @@ std::shared_ptr<const Figure> TestFigure() {
     f->name = "hero";
     f->skins = {"default", "gold"};
     f->animations = {
-        {"idle", FigureMotion::Idle, 1.0f, true, 1},   {"run", FigureMotion::Run, 0.5f, true, 1},
+        {"idle", FigureMotion::Idle, 1.0f, true, 1},      {"run", FigureMotion::Run, 0.5f, true, 1},
         {"attack", FigureMotion::Attack, 0.5f, false, 1}, {"hurt", FigureMotion::Hurt, 0.25f, false, 1},
-        {"die", FigureMotion::Die, 1.0f, false, 1},    {"flicker", FigureMotion::Hurt, 0.1f, true, 1},
+        {"die", FigureMotion::Die, 1.0f, false, 1},       {"flicker", FigureMotion::Hurt, 0.1f, true, 1},
     };
     return f;
 }
@@ -31,12 +31,12 @@ protected:
     void SetUp() override {
         object = GameObject::Create("hero");
         skel = object->AddComponent<SkeletonAnimation>(TestFigure());
-        subscription = skel->Completed.Subscribe([this](const TrackEntry& e) {
-            events.push_back(std::to_string(e.track()) + ":" + e.name());
-        });
+        subscription = skel->Completed.Subscribe(
+            [this](const TrackEntry& e) { events.push_back(std::to_string(e.track()) + ":" + e.name()); });
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(kFrame);
+        for (int i = 0; i < n; ++i)
+            engine.Frame(kFrame);
     }
     Engine engine;
     GameObject* object = nullptr;
@@ -67,7 +67,7 @@ TEST_F(Skeleton, LoopedEntriesCompleteEveryLoopAndOnceEntriesOnceThenHold) {
     Frames(60);
     EXPECT_EQ(attackCompletes, 1);
     EXPECT_TRUE(attack->IsComplete());
-    EXPECT_EQ(skel->GetCurrent(0), attack);   // holds its last pose
+    EXPECT_EQ(skel->GetCurrent(0), attack); // holds its last pose
     EXPECT_EQ(events, (std::vector<std::string>{"0:idle", "0:idle", "0:idle", "0:attack"}));
 }
 
@@ -95,14 +95,14 @@ TEST_F(Skeleton, QueuedAnimationsFollowInTurn) {
 
 TEST_F(Skeleton, AQueuedAnimationWaitsForTheLoopUnderWayOrTheDelayAfterAHeldEnd) {
     skel->SetAnimation(0, "idle", true);
-    Frames(90);   // half way through the second loop
+    Frames(90); // half way through the second loop
     TrackEntryPtr hurt = skel->AddAnimation(0, "hurt", false);
     Frames(29);
     EXPECT_NE(skel->GetCurrent(0), hurt);
     Frames(1);
     EXPECT_EQ(skel->GetCurrent(0), hurt);
 
-    Frames(60);   // hurt ended long ago, holding
+    Frames(60); // hurt ended long ago, holding
     TrackEntryPtr idle = skel->AddAnimation(0, "idle", true, 0.5f);
     Frames(29);
     EXPECT_EQ(skel->GetCurrent(0), hurt);
@@ -206,7 +206,7 @@ TEST_F(Skeleton, EachKindOfAnimationMovesTheSpriteItsOwnWay) {
 TEST_F(Skeleton, TheRunLeanFollowsHowTheObjectMoves) {
     skel->SetAnimation(0, "run", true);
     for (int i = 0; i < 30; ++i) {
-        object->transform().Translate({4.0f / 60.0f, 0});   // the lean speed: full lean
+        object->transform().Translate({4.0f / 60.0f, 0}); // the lean speed: full lean
         engine.Frame(kFrame);
     }
     EXPECT_LT(skel->pose().tilt, -10.0f);

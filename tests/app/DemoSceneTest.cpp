@@ -64,7 +64,8 @@ public:
         Platform::Shutdown();
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(kFrame);
+        for (int i = 0; i < n; ++i)
+            engine.Frame(kFrame);
     }
     static GameObject& Find(const char* name) {
         GameObject* o = GameObject::Find(name);
@@ -181,7 +182,7 @@ TEST_F(DemoScene, FiguresChangeStatesAndTheStickMovesTheHero) {
 TEST_F(DemoScene, TheShowHideButtonTogglesItsPanelAndShowsItsPressedLook) {
     DemoRun demo(1280, 720);
     auto* toggle = DemoRun::Find("Show Hide").GetComponent<ui::Button>();
-    Transform* toggled = DemoRun::Find("Widgets").transform().Find("Toggled");   // found while hidden too
+    Transform* toggled = DemoRun::Find("Widgets").transform().Find("Toggled"); // found while hidden too
     ASSERT_NE(toggle, nullptr);
     ASSERT_NE(toggled, nullptr);
     GameObject* panel = &toggled->gameObject();
@@ -192,8 +193,10 @@ TEST_F(DemoScene, TheShowHideButtonTogglesItsPanelAndShowsItsPressedLook) {
             sawPressed = true;
             EXPECT_EQ(toggle->StateSprite(), Renderer::Current()->FindSprite("ui_button_pressed"));
         }
-        if (panel->activeSelf()) sawShown = true;
-        else if (sawShown) sawHiddenAfter = true;
+        if (panel->activeSelf())
+            sawShown = true;
+        else if (sawShown)
+            sawHiddenAfter = true;
     }
     EXPECT_TRUE(sawPressed);
     EXPECT_TRUE(sawShown);

@@ -47,9 +47,7 @@ TEST(HeroBotProgram, KiteMovesTheHeroAndIdleLeavesItStanding) {
     ASSERT_TRUE(idle.contains("hero_position")) << idle.dump();
 
     // The hero is placed at the origin.
-    auto distance = [](const nlohmann::json& p) {
-        return std::hypot(p[0].get<double>(), p[1].get<double>());
-    };
+    auto distance = [](const nlohmann::json& p) { return std::hypot(p[0].get<double>(), p[1].get<double>()); };
     EXPECT_GT(distance(kite["hero_position"]), 2.0) << kite["hero_position"].dump();
     EXPECT_LT(distance(idle["hero_position"]), 1e-3) << idle["hero_position"].dump();
     for (auto* r : {&kite, &idle}) {

@@ -41,13 +41,14 @@ TEST(Program, HeadlessRunWritesReportAndTrace) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     auto r = nlohmann::json::parse(ReadFile(report));
-    for (const char* key : {"result", "clock_seconds", "frames", "game_seconds", "wall_seconds", "frame_ms",
-                            "peak_rss_mb", "seed"})
+    for (const char* key :
+         {"result", "clock_seconds", "frames", "game_seconds", "wall_seconds", "frame_ms", "peak_rss_mb", "seed"})
         EXPECT_TRUE(r.contains(key)) << key;
     EXPECT_EQ(r["seed"], 42);
-    EXPECT_EQ(r["frames"], 120);   // fixed 1/60 s frames
+    EXPECT_EQ(r["frames"], 120); // fixed 1/60 s frames
     EXPECT_NEAR(r["game_seconds"].get<double>(), 2.0, 1e-6);
-    for (const char* key : {"mean", "p50", "p99", "max"}) EXPECT_TRUE(r["frame_ms"].contains(key)) << key;
+    for (const char* key : {"mean", "p50", "p99", "max"})
+        EXPECT_TRUE(r["frame_ms"].contains(key)) << key;
     EXPECT_LE(r["frame_ms"]["p50"].get<double>(), r["frame_ms"]["max"].get<double>());
 
     // The first event is the run scene being loaded, straight from the command line.
@@ -64,8 +65,8 @@ TEST(Program, WindowStartsAtTheLoadingSceneAndGoesHome) {
     test::ScratchDir dir;
     auto trace = dir.Path() / "window.jsonl";
     // Under the dummy video driver of the test environment; X leaks are not ours.
-    Outcome run = RunHorde("--seconds 1 --profile-dir " + (dir.Path() / "profile").string() + " --trace " +
-                           trace.string());
+    Outcome run =
+        RunHorde("--seconds 1 --profile-dir " + (dir.Path() / "profile").string() + " --trace " + trace.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<int> scenes;
     std::istringstream lines(ReadFile(trace));
@@ -101,7 +102,6 @@ TEST(Program, BadDataIsRefusedNamingFileAndField) {
     EXPECT_EQ(RunHorde("--check-data").exitCode, 0) << "the shipped data must pass its own check";
 }
 
-
 TEST(Program, HeadlessRunWinsAtTheMapsTimeLimit) {
     test::ScratchDir dir;
     auto report = dir.Path() / "run.json";
@@ -119,16 +119,17 @@ TEST(Program, HeadlessRunWinsAtTheMapsTimeLimit) {
         maps["maps"][0]["winTime"] = 60;
         std::ofstream(data / "maps.json") << maps.dump(2);
     }
-    Outcome run = RunHorde("--headless --map 0 --seed 1 --seconds 80 --data-dir " + data.string() +
-                           " --profile-dir " + (dir.Path() / "profile").string() + " --report " +
-                           report.string() + " --trace " + trace.string());
+    Outcome run =
+        RunHorde("--headless --map 0 --seed 1 --seconds 80 --data-dir " + data.string() + " --profile-dir " +
+                 (dir.Path() / "profile").string() + " --report " + report.string() + " --trace " + trace.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     auto r = nlohmann::json::parse(ReadFile(report));
     EXPECT_EQ(r["result"], "win");
     int clock = r["clock_seconds"];
     EXPECT_TRUE(clock == 60 || clock == 61) << clock;
     EXPECT_LT(r["wall_seconds"].get<double>(), r["game_seconds"].get<double>());
-    for (const char* key : {"kills", "run_coins", "bank_coins", "best_time"}) EXPECT_TRUE(r.contains(key)) << key;
+    for (const char* key : {"kills", "run_coins", "bank_coins", "best_time"})
+        EXPECT_TRUE(r.contains(key)) << key;
 
     // The bomb drops at the limit and the result comes 3 s later.
     double bombAt = -1, winAt = -1;

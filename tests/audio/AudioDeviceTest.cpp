@@ -16,7 +16,7 @@ struct InitCase {
     AudioConfig config;
     bool deviceOpen;
     const char* driver;
-    int errorLines;   // a failure is told in exactly one line; a planned silent run in none
+    int errorLines; // a failure is told in exactly one line; a planned silent run in none
 };
 
 class AudioInit : public ::testing::TestWithParam<InitCase> {
@@ -60,7 +60,7 @@ TEST_P(AudioInit, OpensWhatItCanAndSaysSoOnce) {
     EXPECT_EQ(AudioSystem::IsDeviceOpen(), c.deviceOpen);
     AudioSystem::Shutdown();
     EXPECT_FALSE(AudioSystem::IsDeviceOpen());
-    AudioSystem::Shutdown();   // twice is fine
+    AudioSystem::Shutdown(); // twice is fine
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, AudioInit, ::testing::ValuesIn(kInitCases),
@@ -82,7 +82,7 @@ TEST_P(EveryCall, WorksInEveryMode) {
     src->Play();
     EXPECT_TRUE(src->isPlaying());
     src->PlayOneShot(clip, 0.5f);
-    src->PlayOneShot(empty);        // nothing to play
+    src->PlayOneShot(empty); // nothing to play
     src->PlayOneShot(nullptr);
     src->SetMute(true);
     src->SetMute(false);

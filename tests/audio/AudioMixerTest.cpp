@@ -20,9 +20,9 @@ TEST(MixerMaths, DecibelsToGain) {
         float tolerance;
     };
     const Case cases[] = {
-        {0, 1, 0},            {-6, 0.5012f, 1e-3f}, {-20, 0.1f, 1e-5f}, {-40, 0.01f, 1e-6f},
-        {6, 1.9953f, 1e-3f},  {-80, 0, 0},          {-200, 0, 0},       {-79.9f, 1.0116e-4f, 1e-6f},
-        {std::numeric_limits<float>::quiet_NaN(), 0, 0},
+        {0, 1, 0},           {-6, 0.5012f, 1e-3f},        {-20, 0.1f, 1e-5f},
+        {-40, 0.01f, 1e-6f}, {6, 1.9953f, 1e-3f},         {-80, 0, 0},
+        {-200, 0, 0},        {-79.9f, 1.0116e-4f, 1e-6f}, {std::numeric_limits<float>::quiet_NaN(), 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.db);
@@ -42,7 +42,7 @@ TEST(MixerParameters, StoreClampAndRefuse) {
         EXPECT_EQ(v, 0);
     }
     EXPECT_FALSE(AudioMixer::GetFloat("DuckVolume", v));
-    EXPECT_TRUE(AudioMixer::SetFloat("DuckVolume", -12));   // the game's own parameter
+    EXPECT_TRUE(AudioMixer::SetFloat("DuckVolume", -12)); // the game's own parameter
     EXPECT_EQ(AudioMixer::GetFloatOr("DuckVolume", 0), -12);
     EXPECT_TRUE(AudioMixer::SetFloat("MusicVolume", -500));
     EXPECT_EQ(AudioMixer::GetFloatOr("MusicVolume", 0), -80);
@@ -88,7 +88,7 @@ TEST(MixerOnDevice, ParametersReachPlayingChannels) {
         {"MasterVolume", -6, 0.8f * 0.2512f, 0.1f * 0.5012f, 0.5f * 0.2512f},
         {"MasterVolume", -80, 0, 0, 0},
         {"MasterVolume", 0, 0.8f * 0.5012f, 0.1f, 0.5f * 0.5012f},
-        {"SfxVolume", 20, 1.0f, 0.1f, 1.0f},   // boosted past full: held at full
+        {"SfxVolume", 20, 1.0f, 0.1f, 1.0f}, // boosted past full: held at full
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string(s.param) + " " + std::to_string(s.db));
@@ -118,19 +118,19 @@ TEST(MusicFades, FollowTheUnscaledClockAndTheMusicGroup) {
     EXPECT_EQ(Mix_Volume(AudioSystem::kMusicChannel, -1), int(std::lround(Music::Fade() * MIX_MAX_VOLUME)));
     f.Run(0.6);
     EXPECT_FLOAT_EQ(Music::Fade(), 1);
-    EXPECT_TRUE(Music::IsPlaying());   // looping past its 0.5 s length
+    EXPECT_TRUE(Music::IsPlaying()); // looping past its 0.5 s length
 
     AudioMixer::SetFloat("MusicVolume", -6);
     EXPECT_EQ(Mix_Volume(AudioSystem::kMusicChannel, -1), int(std::lround(0.5012f * MIX_MAX_VOLUME)));
-    AudioMixer::SetFloat("SfxVolume", -80);   // another group: music unaffected
+    AudioMixer::SetFloat("SfxVolume", -80); // another group: music unaffected
     EXPECT_EQ(Mix_Volume(AudioSystem::kMusicChannel, -1), int(std::lround(0.5012f * MIX_MAX_VOLUME)));
 
-    Time::SetTimeScale(0);   // paused game: the fade still runs
+    Time::SetTimeScale(0); // paused game: the fade still runs
     Music::Stop(0.4f);
     f.Run(0.2);
     EXPECT_TRUE(Music::IsPlaying());
     EXPECT_NEAR(Music::Fade(), 0.5, 0.05);
-    Music::Play(track, 0.2f);   // the same track again: back up, not restarted
+    Music::Play(track, 0.2f); // the same track again: back up, not restarted
     EXPECT_FALSE(Music::IsFadingOut());
     f.Run(0.25);
     EXPECT_FLOAT_EQ(Music::Fade(), 1);

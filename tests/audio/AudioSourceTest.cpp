@@ -97,7 +97,7 @@ TEST_P(Source, DeactivatingOrDestroyingStopsItsChannels) {
         VoiceRef detached = AudioSource::PlayDetached(clip);
         ASSERT_EQ(AudioSystem::BusyChannelCount(), 3);
         c.act(src);
-        f.Run(kFrame);   // destroys happen at the end of the frame
+        f.Run(kFrame); // destroys happen at the end of the frame
         EXPECT_EQ(AudioSystem::BusyChannelCount(), 1);
         EXPECT_TRUE(AudioSystem::IsPlaying(detached));
         AudioSystem::Stop(detached);
@@ -111,13 +111,13 @@ TEST_P(Source, PlayOnAwakeSoundsOnEveryActivationAndInactiveSourcesStaySilent) {
     obj->SetActive(false);
     auto* src = obj->AddComponent<AudioSource>(Tone(0.5));
     src->SetPlayOnAwake(true);
-    src->Play();   // inactive: refused
+    src->Play(); // inactive: refused
     EXPECT_FALSE(src->isPlaying());
     obj->SetActive(true);
     EXPECT_TRUE(src->isPlaying());
     obj->SetActive(false);
     EXPECT_FALSE(src->isPlaying());
-    obj->SetActive(true);   // a pooled object handed out again
+    obj->SetActive(true); // a pooled object handed out again
     EXPECT_TRUE(src->isPlaying());
 }
 
@@ -138,8 +138,9 @@ TEST_P(Source, FullMixerStealsTheOldestOneShot) {
     ASSERT_EQ(AudioSystem::BusyChannelCount(), AudioSystem::kChannels);
     src->PlayOneShot(longClip);
     EXPECT_TRUE(src->isPlaying());
-    EXPECT_FALSE(AudioSystem::IsPlaying(shots[0]));   // the oldest went
-    for (std::size_t i = 1; i < shots.size(); ++i) EXPECT_TRUE(AudioSystem::IsPlaying(shots[i])) << i;
+    EXPECT_FALSE(AudioSystem::IsPlaying(shots[0])); // the oldest went
+    for (std::size_t i = 1; i < shots.size(); ++i)
+        EXPECT_TRUE(AudioSystem::IsPlaying(shots[i])) << i;
     EXPECT_TRUE(looper->isPlaying());
     EXPECT_TRUE(Music::IsPlaying());
 
@@ -153,14 +154,15 @@ TEST_P(Source, FullMixerStealsTheOldestOneShot) {
         loops.back()->Play();
     }
     EXPECT_FALSE(AudioSource::PlayDetached(Tone(1.0)));
-    for (auto* l : loops) EXPECT_TRUE(l->isPlaying());
+    for (auto* l : loops)
+        EXPECT_TRUE(l->isPlaying());
 }
 
 TEST_P(Source, NewEngineForgetsTheOldEnginesSounds) {
     f.Run(1.0);
     VoiceRef v = AudioSource::PlayDetached(Tone(30));
     {
-        Engine next;   // resets the clocks, as a fresh start does
+        Engine next; // resets the clocks, as a fresh start does
         EXPECT_FALSE(AudioSystem::IsPlaying(v));
     }
 }

@@ -24,9 +24,12 @@ enum class AudioMode { NoDevice, Dummy, Uninitialised };
 
 inline const char* ModeName(AudioMode m) {
     switch (m) {
-    case AudioMode::NoDevice: return "NoDevice";
-    case AudioMode::Dummy: return "Dummy";
-    case AudioMode::Uninitialised: return "Uninitialised";
+    case AudioMode::NoDevice:
+        return "NoDevice";
+    case AudioMode::Dummy:
+        return "Dummy";
+    case AudioMode::Uninitialised:
+        return "Uninitialised";
     }
     return "?";
 }
@@ -48,7 +51,7 @@ public:
     explicit AudioFixture(AudioMode mode = AudioMode::NoDevice) {
         Platform::Init({true});
         {
-            LogCatcher quiet;   // the "no device" line is expected here
+            LogCatcher quiet; // the "no device" line is expected here
             StartAudio(mode);
         }
         AudioMixer::Reset();
@@ -73,7 +76,8 @@ public:
 // A clip of constant level lasting `seconds`.
 inline std::shared_ptr<AudioClip> Tone(double seconds, const char* name = "tone") {
     std::vector<float> s(std::size_t(std::lround(seconds * AudioClip::kSampleRate)));
-    for (std::size_t i = 0; i < s.size(); ++i) s[i] = float(0.5 * std::sin(i * 0.05));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = float(0.5 * std::sin(i * 0.05));
     return AudioClip::FromFloat(name, std::move(s));
 }
 
@@ -91,13 +95,15 @@ inline double Rms(const std::vector<float>& s, std::size_t from = 0, std::size_t
     if (to == 0 || to > s.size()) to = s.size();
     if (to <= from) return 0;
     double sum = 0;
-    for (std::size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
+    for (std::size_t i = from; i < to; ++i)
+        sum += double(s[i]) * s[i];
     return std::sqrt(sum / double(to - from));
 }
 
 inline double LargestStep(const std::vector<float>& s) {
     double m = 0;
-    for (std::size_t i = 1; i < s.size(); ++i) m = std::max(m, double(std::abs(s[i] - s[i - 1])));
+    for (std::size_t i = 1; i < s.size(); ++i)
+        m = std::max(m, double(std::abs(s[i] - s[i - 1])));
     return m;
 }
 

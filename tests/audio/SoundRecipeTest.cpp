@@ -17,13 +17,14 @@ constexpr const char* kGoodMusic = R"({"tracks": {"t": {"tempo": 120, "bars": 1,
 
 std::vector<std::string> Strings(const std::vector<DataError>& errors) {
     std::vector<std::string> out;
-    for (auto& e : errors) out.push_back(e.ToString());
+    for (auto& e : errors)
+        out.push_back(e.ToString());
     return out;
 }
 
 struct BadCase {
     const char* what;
-    const char* sounds;   // null: the good file
+    const char* sounds; // null: the good file
     const char* music;
     std::vector<std::string> errors;
 };
@@ -31,29 +32,48 @@ struct BadCase {
 
 TEST(SoundRecipes, EveryMistakeNamesFileAndField) {
     const BadCase cases[] = {
-        {"misspelt wave", R"({"cues": {"coin": {"wave": "squre"}}})", nullptr,
+        {"misspelt wave",
+         R"({"cues": {"coin": {"wave": "squre"}}})",
+         nullptr,
          {R"(data/sounds/sounds.json: cues.coin.wave: expected one of "square", "saw", "sine", "triangle", "noise", got "squre")"}},
-        {"misspelt field", R"({"cues": {"coin": {"wave": "saw", "frequncy": 300}}})", nullptr,
+        {"misspelt field",
+         R"({"cues": {"coin": {"wave": "saw", "frequncy": 300}}})",
+         nullptr,
          {"data/sounds/sounds.json: cues.coin.frequncy: unknown field"}},
-        {"missing wave", R"({"cues": {"hit": {"decay": 0.1}}})", nullptr,
+        {"missing wave",
+         R"({"cues": {"hit": {"decay": 0.1}}})",
+         nullptr,
          {"data/sounds/sounds.json: cues.hit.wave: missing field"}},
-        {"out of range, nested", R"({"cues": {"zap": {"wave": "sine", "volume": 2, "vibrato": {"depth": 0.1}}}})", nullptr,
+        {"out of range, nested",
+         R"({"cues": {"zap": {"wave": "sine", "volume": 2, "vibrato": {"depth": 0.1}}}})",
+         nullptr,
          {"data/sounds/sounds.json: cues.zap.vibrato.speed: missing field",
           "data/sounds/sounds.json: cues.zap.volume: expected a number from 0 to 1, got 2"}},
-        {"no length", R"({"cues": {"pop": {"wave": "sine", "sustain": 0, "decay": 0}}})", nullptr,
+        {"no length",
+         R"({"cues": {"pop": {"wave": "sine", "sustain": 0, "decay": 0}}})",
+         nullptr,
          {"data/sounds/sounds.json: cues.pop: the sound has no length: attack + sustain + decay must be more than 0"}},
-        {"not json", "{\"cues\": {", nullptr, {}},   // parse error: checked for file name only below
-        {"bad note", nullptr, R"({"tracks": {"t": {"tempo": 120, "bars": 1, "stepsPerBeat": 1,
+        {"not json", "{\"cues\": {", nullptr, {}}, // parse error: checked for file name only below
+        {"bad note",
+         nullptr,
+         R"({"tracks": {"t": {"tempo": 120, "bars": 1, "stepsPerBeat": 1,
             "voices": {"bass": {"wave": "sine", "notes": ["A2 H2 . E2"]}}}}})",
          {R"(data/sounds/music.json: tracks.t.voices.bass.notes[0]: step 2: "H2" is not a note; write a note such as A3 or C#4, "-" to hold or "." to rest)"}},
-        {"ragged part", nullptr, R"({"tracks": {"t": {"tempo": 120, "bars": 2, "stepsPerBeat": 1,
+        {"ragged part",
+         nullptr,
+         R"({"tracks": {"t": {"tempo": 120, "bars": 2, "stepsPerBeat": 1,
             "voices": {"bass": {"wave": "sine", "notes": ["A2 - . E2", "A2 -"]}}}}})",
-         {"data/sounds/music.json: tracks.t.voices.bass.notes: expected 8 steps (2 bars of 4 beats, 1 steps a beat), got 6"}},
-        {"clicking envelope and no tempo", nullptr, R"({"tracks": {"t": {"bars": 1, "stepsPerBeat": 1,
+         {"data/sounds/music.json: tracks.t.voices.bass.notes: expected 8 steps (2 bars of 4 beats, 1 steps a beat), "
+          "got 6"}},
+        {"clicking envelope and no tempo",
+         nullptr,
+         R"({"tracks": {"t": {"bars": 1, "stepsPerBeat": 1,
             "voices": {"kick": {"wave": "noise", "attack": 0, "notes": ["C2 . . ."]}}}}})",
          {"data/sounds/music.json: tracks.t.tempo: missing field",
           "data/sounds/music.json: tracks.t.voices.kick.attack: expected a number from 0.001 to 4, got 0"}},
-        {"no voices", nullptr, R"({"tracks": {"t": {"tempo": 90, "bars": 1, "voices": {}}}})",
+        {"no voices",
+         nullptr,
+         R"({"tracks": {"t": {"tempo": 90, "bars": 1, "voices": {}}}})",
          {"data/sounds/music.json: tracks.t.voices: a track needs at least one voice"}},
     };
     for (const BadCase& c : cases) {
@@ -105,7 +125,7 @@ TEST(SoundRecipes, DataCheckCoversTheShippedFiles) {
     ScratchDir dir;
     dir.Write("sounds/sounds.json", R"({"cues": {"coin": {"wave": "squre"}}})");
     auto errors = Strings(catalog.CheckAll(dir.Path()));
-    ASSERT_EQ(errors.size(), 2u);   // the bad wave, and music.json missing
+    ASSERT_EQ(errors.size(), 2u); // the bad wave, and music.json missing
     EXPECT_NE(errors[0].find("cues.coin.wave"), std::string::npos);
     EXPECT_EQ(errors[1], "data/sounds/music.json: file not found");
 }
@@ -126,7 +146,7 @@ TEST(SoundBankTest, RendersEveryShippedSoundAndNamesTheMissingOnce) {
     EXPECT_EQ(SoundBank::Cue("nope"), nullptr);
     EXPECT_EQ(SoundBank::Cue("nope"), nullptr);
     EXPECT_EQ(SoundBank::Music("nope"), nullptr);
-    EXPECT_EQ(log.errors.size(), 2u);   // once for the cue, once for the track
+    EXPECT_EQ(log.errors.size(), 2u); // once for the cue, once for the track
     SoundBank::Clear();
     EXPECT_TRUE(SoundBank::CueNames().empty());
 }

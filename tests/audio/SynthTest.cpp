@@ -117,7 +117,7 @@ TEST(Synth, SlidesArpeggioAndFiltersMoveThePitchAndTone) {
     };
     {
         SfxRecipe r = Plain(Wave::Sine, 400, 1.0f);
-        r.slide = 1;   // an octave a second: ends at 800 Hz
+        r.slide = 1; // an octave a second: ends at 800 Hz
         auto [first, last] = firstAndLast(RenderSfx(r));
         EXPECT_NEAR(first, 2 * 400 * std::exp2(0.05), 30);
         EXPECT_NEAR(last, 2 * 800 * std::exp2(-0.05), 40);
@@ -125,7 +125,7 @@ TEST(Synth, SlidesArpeggioAndFiltersMoveThePitchAndTone) {
     {
         SfxRecipe r = Plain(Wave::Sine, 800, 1.0f);
         r.slide = 0;
-        r.deltaSlide = -2;   // slide picks up speed downwards: -1 octave after 1 s
+        r.deltaSlide = -2; // slide picks up speed downwards: -1 octave after 1 s
         auto [first, last] = firstAndLast(RenderSfx(r));
         EXPECT_NEAR(first, 1600, 40);
         // Over the last tenth the exponent -t*t averages -0.903.
@@ -187,14 +187,15 @@ TEST(Synth, NoteNames) {
         const char* name;
         float hz;
     };
-    const Case good[] = {{"A4", 440}, {"a4", 440}, {"A3", 220}, {"C4", 261.626f}, {"C#4", 277.183f},
+    const Case good[] = {{"A4", 440},       {"a4", 440},     {"A3", 220},      {"C4", 261.626f}, {"C#4", 277.183f},
                          {"Db4", 277.183f}, {"B0", 30.868f}, {"C8", 4186.01f}, {"Cb4", 246.942f}};
     for (const Case& c : good) {
         auto f = NoteFrequency(c.name);
         ASSERT_TRUE(f) << c.name;
         EXPECT_NEAR(*f, c.hz, 0.01f) << c.name;
     }
-    for (const char* bad : {"", "A", "H2", "A9", "A#", "A##4", "4A", "A-1", "Ax4"}) EXPECT_FALSE(NoteFrequency(bad)) << bad;
+    for (const char* bad : {"", "A", "H2", "A9", "A#", "A##4", "4A", "A-1", "Ax4"})
+        EXPECT_FALSE(NoteFrequency(bad)) << bad;
 }
 
 // [SECTION] Music
@@ -210,8 +211,10 @@ MusicVoice Voice(Wave wave, std::vector<const char*> steps, float release = 0.05
     v.release = release;
     for (const char* s : steps) {
         NoteStep n;
-        if (std::string(s) == "-") n.kind = NoteStep::Kind::Hold;
-        else if (std::string(s) != ".") n = {NoteStep::Kind::Note, *NoteFrequency(s)};
+        if (std::string(s) == "-")
+            n.kind = NoteStep::Kind::Hold;
+        else if (std::string(s) != ".")
+            n = {NoteStep::Kind::Note, *NoteFrequency(s)};
         v.steps.push_back(n);
     }
     return v;
@@ -231,7 +234,7 @@ MusicRecipe Track(std::vector<MusicVoice> voices) {
 
 TEST(Music, LoopIsExactlyTheBarsAtTheTempo) {
     MusicRecipe r = Track({Voice(Wave::Sine, {"A3", ".", ".", ".", ".", ".", ".", "."})});
-    EXPECT_EQ(MusicStepSamples(r), 11025u);   // 120 bpm, eighths: a quarter second
+    EXPECT_EQ(MusicStepSamples(r), 11025u); // 120 bpm, eighths: a quarter second
     EXPECT_EQ(RenderMusic(r).size(), 8u * 11025u);
     r.bars = 3;
     r.tempo = 100;
@@ -250,10 +253,14 @@ TEST(Music, LoopJoinsWithoutAClick) {
     };
     const Case cases[] = {
         {"note held across the end", Track({Voice(Wave::Sine, {"-", ".", "C4", ".", ".", ".", "E3", "-"})}), 262},
-        {"release rings past the end", Track({Voice(Wave::Sine, {".", ".", ".", ".", ".", ".", ".", "C4"}, 0.4f)}), 262},
-        {"drone through the whole loop", Track({Voice(Wave::Triangle, {"A2", "-", "-", "-", "-", "-", "-", "-"})}), 220},
-        {"several voices", Track({Voice(Wave::Sine, {"A2", "-", "-", "C3", "-", ".", "E2", "-"}),
-                                  Voice(Wave::Triangle, {"E4", ".", "G4", ".", "A4", ".", "B4", "-"}, 0.3f)}), 494},
+        {"release rings past the end", Track({Voice(Wave::Sine, {".", ".", ".", ".", ".", ".", ".", "C4"}, 0.4f)}),
+         262},
+        {"drone through the whole loop", Track({Voice(Wave::Triangle, {"A2", "-", "-", "-", "-", "-", "-", "-"})}),
+         220},
+        {"several voices",
+         Track({Voice(Wave::Sine, {"A2", "-", "-", "C3", "-", ".", "E2", "-"}),
+                Voice(Wave::Triangle, {"E4", ".", "G4", ".", "A4", ".", "B4", "-"}, 0.3f)}),
+         494},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

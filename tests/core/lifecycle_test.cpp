@@ -25,7 +25,10 @@ public:
     void Awake() override { Calls().push_back(m_tag + ".Awake"); }
     void OnEnable() override { Calls().push_back(m_tag + ".OnEnable"); }
     void Start() override { Calls().push_back(m_tag + ".Start"); }
-    void Update() override { ++updates; Calls().push_back(m_tag + ".Update"); }
+    void Update() override {
+        ++updates;
+        Calls().push_back(m_tag + ".Update");
+    }
     void FixedUpdate() override { ++fixedUpdates; }
     void LateUpdate() override { Calls().push_back(m_tag + ".LateUpdate"); }
     void OnDisable() override { Calls().push_back(m_tag + ".OnDisable"); }
@@ -89,11 +92,13 @@ TEST_F(LifeCycle, NoFrameCallsOnADisabledObjectOrComponent) {
     engine.Frame(kFrame);
     int fixedBefore = r->fixedUpdates;
     o->SetActive(false);
-    for (int i = 0; i < 10; ++i) engine.Frame(kFrame);
+    for (int i = 0; i < 10; ++i)
+        engine.Frame(kFrame);
     EXPECT_EQ(r->updates, 1);
     o->SetActive(true);
     r->SetEnabled(false);
-    for (int i = 0; i < 10; ++i) engine.Frame(kFrame);
+    for (int i = 0; i < 10; ++i)
+        engine.Frame(kFrame);
     EXPECT_EQ(r->updates, 1);
     EXPECT_EQ(r->fixedUpdates, fixedBefore);
     r->SetEnabled(true);
@@ -129,7 +134,7 @@ TEST_F(LifeCycle, DeactivatingAParentDisablesItsChildrenAndActivatingEnablesThem
     EXPECT_EQ(Calls(), (std::vector<std::string>{"c.OnDisable", "g.OnDisable"}));
 
     Calls().clear();
-    child->SetActive(false);   // already inactive in the hierarchy: nothing runs
+    child->SetActive(false); // already inactive in the hierarchy: nothing runs
     parent->SetActive(true);
     EXPECT_TRUE(Calls().empty());
     child->SetActive(true);
@@ -153,7 +158,7 @@ TEST_F(LifeCycle, DestroyIsDeferredToTheEndOfTheFrame) {
         void Update() override {
             if (GameObject* v = victim.Get()) {
                 GameObject::Destroy(v);
-                GameObject::Destroy(v);   // a second request is harmless
+                GameObject::Destroy(v); // a second request is harmless
                 sawVictimAfterDestroy = victim.Get() != nullptr;
             }
         }
@@ -167,8 +172,8 @@ TEST_F(LifeCycle, DestroyIsDeferredToTheEndOfTheFrame) {
     size_t before = engine.ObjectCount();
 
     engine.Frame(kFrame);
-    EXPECT_TRUE(killer->sawVictimAfterDestroy);   // still there inside the frame
-    EXPECT_EQ(handle.Get(), nullptr);             // gone once the frame ended
+    EXPECT_TRUE(killer->sawVictimAfterDestroy); // still there inside the frame
+    EXPECT_EQ(handle.Get(), nullptr);           // gone once the frame ended
     EXPECT_EQ(engine.ObjectCount(), before - 2);
     auto v = Only("v");
     EXPECT_EQ(v.back(), "v.OnDestroy");
@@ -180,7 +185,8 @@ TEST_F(LifeCycle, DelayedDestroyWaitsScaledSeconds) {
     auto* o = GameObject::Create("o");
     Handle<GameObject> h = o;
     GameObject::Destroy(o, 1.0f);
-    for (int i = 0; i < 59; ++i) engine.Frame(kFrame);
+    for (int i = 0; i < 59; ++i)
+        engine.Frame(kFrame);
     EXPECT_NE(h.Get(), nullptr);
     engine.Frame(kFrame);
     engine.Frame(kFrame);
@@ -252,7 +258,8 @@ TEST_F(LifeCycle, InheritedStepsRunAndStepFreeComponentsAreSkipped) {
     o->AddComponent<Quiet>();
     static_assert(Component::PhasesOf<Quiet>() == 0);
     static_assert(Component::PhasesOf<RecorderOfKind>() == Component::kAllPhases);
-    for (int i = 0; i < 6; ++i) engine.Frame(kFrame);
+    for (int i = 0; i < 6; ++i)
+        engine.Frame(kFrame);
     EXPECT_EQ(kind->updates, 6);
     EXPECT_EQ(kind->fixedUpdates, 5) << "0.1 s of 0.02 s steps";
     EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "kind.LateUpdate"), 6);

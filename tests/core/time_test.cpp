@@ -19,7 +19,8 @@ class Clock : public ::testing::Test {
 protected:
     void Run(double seconds) {
         long frames = std::lround(seconds / kFrame);
-        for (long i = 0; i < frames; ++i) engine.Frame(kFrame);
+        for (long i = 0; i < frames; ++i)
+            engine.Frame(kFrame);
     }
     Engine engine;
     Host* host = GameObject::Create("host")->AddComponent<Host>();
@@ -133,7 +134,7 @@ struct Waiter : Component {
     Routine StopsItsOwner() {
         co_await NextFrame();
         gameObject().SetActive(false);
-        log.push_back("same step");   // a routine runs on to its next wait, as any function would
+        log.push_back("same step"); // a routine runs on to its next wait, as any function would
         co_await NextFrame();
         log.push_back("never");
     }
@@ -190,8 +191,8 @@ TEST(Events, DroppingASubscriptionInsideTheEventIsSafe) {
     Subscription first, second, third;
     first = ev.Subscribe([&](int v) {
         calls.push_back("first " + std::to_string(v));
-        first.Reset();    // drops itself
-        second.Reset();   // and a listener not yet called in this raise
+        first.Reset();  // drops itself
+        second.Reset(); // and a listener not yet called in this raise
     });
     second = ev.Subscribe([&](int) { calls.push_back("second"); });
     third = ev.Subscribe([&](int v) {

@@ -18,7 +18,8 @@ const std::string kDongY = "\xC4\x90\xE1\xBB\x93ng \xC3\xBD";
 
 std::vector<std::string> Lines(const std::vector<DataError>& errors) {
     std::vector<std::string> lines;
-    for (const DataError& e : errors) lines.push_back(e.ToString());
+    for (const DataError& e : errors)
+        lines.push_back(e.ToString());
     return lines;
 }
 
@@ -26,7 +27,8 @@ class LocalizationTest : public testing::Test {
 protected:
     void SetUp() override { Localization::Clear(); }
     void TearDown() override {
-        for (int id : m_subscriptions) Localization::OnLocalizeEvent.Unsubscribe(id);
+        for (int id : m_subscriptions)
+            Localization::OnLocalizeEvent.Unsubscribe(id);
         Localization::Clear();
     }
 
@@ -85,7 +87,7 @@ TEST_F(LocalizationTest, EventIsRaisedOnlyWhenTheLanguageChanges) {
     std::vector<std::string> seen;
     Subscribe([&] { seen.push_back(Localization::CurrentLanguage()); });
     Localization::SetLanguage("Vietnamese");
-    Localization::SetLanguage("VIETNAMESE");  // same language: nothing to redraw
+    Localization::SetLanguage("VIETNAMESE"); // same language: nothing to redraw
     Localization::SetLanguage("English");
     EXPECT_EQ(seen, (std::vector<std::string>{"Vietnamese", "English"}));
 }
@@ -134,12 +136,13 @@ TEST_F(LocalizationTest, UnknownTermReturnsItselfAndIsLoggedOnce) {
     Localization::Load(m_dir.Path());
     Localization::SetLanguage("Vietnamese");
     test::LogCatcher log;
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Localization::Translate("ui/nothing"), "ui/nothing");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Localization::Translate("ui/nothing"), "ui/nothing");
     Localization::SetLanguage("English");
     EXPECT_EQ(Localization::Translate("ui/nothing"), "ui/nothing");
     EXPECT_EQ(Localization::Translate("ui/other"), "ui/other");
-    EXPECT_EQ(log.errors, (std::vector<std::string>{"Missing term: ui/nothing (Vietnamese)",
-                                                    "Missing term: ui/other (English)"}));
+    EXPECT_EQ(log.errors,
+              (std::vector<std::string>{"Missing term: ui/nothing (Vietnamese)", "Missing term: ui/other (English)"}));
 }
 
 TEST_F(LocalizationTest, ReloadKeepsTheChosenLanguage) {
@@ -181,7 +184,8 @@ protected:
 // Load reports what is wrong and still serves whatever could be read.
 TEST_P(LocalizationBrokenFiles, LoadReportsEachProblem) {
     test::ScratchDir dir;
-    for (const auto& [path, text] : GetParam().files) dir.Write(path, text);
+    for (const auto& [path, text] : GetParam().files)
+        dir.Write(path, text);
     EXPECT_EQ(Lines(Localization::Load(dir.Path())), GetParam().expected);
 }
 
@@ -199,9 +203,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenSet{"ListedTwice",
                   {{"lang/languages.json", R"({"enabled": ["English", "english"]})"}, {"lang/English.json", "{}"}},
                   {R"(data/lang/languages.json: enabled[1]: "english" is listed twice)"}},
-        BrokenSet{"NameThatIsAPath",
-                  {{"lang/languages.json", R"({"enabled": ["English", "../secret"]})"}, {"lang/English.json", "{}"}},
-                  {R"(data/lang/languages.json: enabled[1]: expected a language name (letters, digits, '_' or '-'), got "../secret")"}},
+        BrokenSet{
+            "NameThatIsAPath",
+            {{"lang/languages.json", R"({"enabled": ["English", "../secret"]})"}, {"lang/English.json", "{}"}},
+            {R"(data/lang/languages.json: enabled[1]: expected a language name (letters, digits, '_' or '-'), got "../secret")"}},
         BrokenSet{"TextNotAString",
                   {{"lang/languages.json", R"({"enabled": ["English"]})"},
                    {"lang/English.json", R"({"ui/ok": 3, "ui/cancel": "Cancel"})"}},
@@ -257,14 +262,14 @@ TEST_F(ShippedLanguages, VietnameseTextIsPreservedByteForByte) {
     ASSERT_TRUE(Localization::Load(m_data).empty());
     ASSERT_TRUE(Localization::SetLanguage("Vietnamese"));
     EXPECT_EQ(Localization::Translate("ui/ok"), kDongY);
-    EXPECT_EQ(Localization::Translate("language/name"), "Ti\xE1\xBA\xBFng Vi\xE1\xBB\x87t");  // Tiếng Việt
+    EXPECT_EQ(Localization::Translate("language/name"), "Ti\xE1\xBA\xBFng Vi\xE1\xBB\x87t"); // Tiếng Việt
     EXPECT_EQ(Localization::Translate("ui/settings"), "C\xC3\xA0i \xC4\x91\xE1\xBA\xB7t");   // Cài đặt
 }
 
 TEST_F(ShippedLanguages, EngineTermsExistInEnglish) {
     ASSERT_TRUE(Localization::Load(m_data).empty());
-    for (const char* term : {"ui/ok", "ui/cancel", "ui/settings", "ui/language", "ui/sound", "ui/music",
-                             "ui/loading", "ui/paused", "language/name"})
+    for (const char* term : {"ui/ok", "ui/cancel", "ui/settings", "ui/language", "ui/sound", "ui/music", "ui/loading",
+                             "ui/paused", "language/name"})
         EXPECT_TRUE(Localization::Has(term)) << term;
 }
 

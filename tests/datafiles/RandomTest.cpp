@@ -25,7 +25,8 @@ TEST(Random, MatchesThePcg32ReferenceOutput) {
     Random rng(42, 54);
     const std::array<uint32_t, 6> expected = {0xa15c02b7u, 0x7b47f409u, 0xba1d3330u,
                                               0x83d2f293u, 0xbfa4784bu, 0xcbed606eu};
-    for (uint32_t e : expected) EXPECT_EQ(rng.NextU32(), e);
+    for (uint32_t e : expected)
+        EXPECT_EQ(rng.NextU32(), e);
 }
 
 std::vector<double> MixedDraws(Random& rng) {
@@ -117,9 +118,8 @@ TEST_P(RandomFromSteps, EveryStepStaysInsideAndIsOrdered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spans, RandomFromSteps,
-                         testing::Values(Span{0, 1}, Span{0.1f, 0.3f}, Span{-5, 5}, Span{1e-7f, 2e-7f},
-                                         Span{3, -2}, Span{-FLT_MAX, FLT_MAX}, Span{1000.25f, 1000.5f},
-                                         Span{-0.3f, -0.1f}));
+                         testing::Values(Span{0, 1}, Span{0.1f, 0.3f}, Span{-5, 5}, Span{1e-7f, 2e-7f}, Span{3, -2},
+                                         Span{-FLT_MAX, FLT_MAX}, Span{1000.25f, 1000.5f}, Span{-0.3f, -0.1f}));
 
 TEST(Random, TinyFloatSpanHitsBothEnds) {
     // With no float strictly between a and b, every draw is one of the ends;
@@ -127,7 +127,8 @@ TEST(Random, TinyFloatSpanHitsBothEnds) {
     float a = 1.0f, b = std::nextafter(1.0f, 2.0f);
     Random rng(5);
     std::set<float> seen;
-    for (int i = 0; i < 1000; ++i) seen.insert(rng.Range(a, b));
+    for (int i = 0; i < 1000; ++i)
+        seen.insert(rng.Range(a, b));
     EXPECT_EQ(seen, (std::set<float>{a, b}));
 }
 
@@ -145,12 +146,14 @@ TEST(Random, FloatDrawsStayInRangeAndFillIt) {
     }
     EXPECT_LT(lo, 1e-4f);
     EXPECT_GT(hi, 1 - 1e-4f);
-    for (int count : buckets) EXPECT_NEAR(count, 10000, 500);
+    for (int count : buckets)
+        EXPECT_NEAR(count, 10000, 500);
 }
 
 TEST(Random, EqualFloatEndsReturnThatValue) {
     Random rng(3);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(rng.Range(2.5f, 2.5f), 2.5f);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(rng.Range(2.5f, 2.5f), 2.5f);
 }
 
 // ---------------------------------------------------------------------------
@@ -195,12 +198,15 @@ TEST(Random, IntDrawsAreUnbiased) {
     // twice as often as the upper one.
     Random rng(8);
     std::array<int, 3> counts{};
-    for (int i = 0; i < 90000; ++i) counts[rng.Range(0, 3)]++;
-    for (int c : counts) EXPECT_NEAR(c, 30000, 600);
+    for (int i = 0; i < 90000; ++i)
+        counts[rng.Range(0, 3)]++;
+    for (int c : counts)
+        EXPECT_NEAR(c, 30000, 600);
 
     uint32_t n = (1u << 31) + 1;
     int low = 0;
-    for (int i = 0; i < 40000; ++i) low += rng.Below(n) < n / 2;
+    for (int i = 0; i < 40000; ++i)
+        low += rng.Below(n) < n / 2;
     EXPECT_NEAR(low, 20000, 600);
 }
 
@@ -227,11 +233,12 @@ TEST(Random, InsideUnitCircleStaysInsideAndIsUniform) {
         Vector2 p = rng.InsideUnitCircle();
         ASSERT_LE(p.SqrMagnitude(), 1.0f);
         ASSERT_LE(p.Magnitude(), 1.0f);
-        inner += p.SqrMagnitude() <= 0.25f;  // radius 1/2 holds a quarter of the area
+        inner += p.SqrMagnitude() <= 0.25f; // radius 1/2 holds a quarter of the area
         quadrants[(p.x >= 0) + 2 * (p.y >= 0)]++;
     }
     EXPECT_NEAR(inner, n / 4, 400) << "points bunch up at the centre (sqrt missing from the radius?)";
-    for (int q : quadrants) EXPECT_NEAR(q, n / 4, 400);
+    for (int q : quadrants)
+        EXPECT_NEAR(q, n / 4, 400);
 }
 
 TEST(Random, OnUnitCircleHasLengthOneInEveryDirection) {
@@ -241,10 +248,11 @@ TEST(Random, OnUnitCircleHasLengthOneInEveryDirection) {
     for (int i = 0; i < n; ++i) {
         Vector2 p = rng.OnUnitCircle();
         ASSERT_NEAR(p.Magnitude(), 1.0f, 1e-6f);
-        float angle = std::atan2(p.y, p.x) + kPi;  // [0, 2pi]
+        float angle = std::atan2(p.y, p.x) + kPi; // [0, 2pi]
         sectors[std::min(7, static_cast<int>(angle / (2 * kPi) * 8))]++;
     }
-    for (int s : sectors) EXPECT_NEAR(s, n / 8, 300);
+    for (int s : sectors)
+        EXPECT_NEAR(s, n / 8, 300);
 }
 
 // ---------------------------------------------------------------------------
@@ -267,18 +275,21 @@ TEST(Random, ShuffleReachesEveryOrderEvenly) {
     // every i favours some orders.
     Random rng(32);
     std::map<std::vector<int>, int> orders;
-    std::array<std::array<int, 5>, 5> at{};  // at[value][position]
+    std::array<std::array<int, 5>, 5> at{}; // at[value][position]
     const int n = 60000;
     for (int t = 0; t < n; ++t) {
         std::vector<int> v = {0, 1, 2, 3, 4};
         rng.Shuffle(v);
         orders[v]++;
-        for (int pos = 0; pos < 5; ++pos) at[v[pos]][pos]++;
+        for (int pos = 0; pos < 5; ++pos)
+            at[v[pos]][pos]++;
     }
     EXPECT_EQ(orders.size(), 120u);
-    for (const auto& [order, count] : orders) EXPECT_NEAR(count, n / 120, 100);
+    for (const auto& [order, count] : orders)
+        EXPECT_NEAR(count, n / 120, 100);
     for (const auto& row : at)
-        for (int count : row) EXPECT_NEAR(count, n / 5, 400);
+        for (int count : row)
+            EXPECT_NEAR(count, n / 5, 400);
 }
 
 TEST(Random, ShuffleOfTinyVectorsIsSafe) {

@@ -11,10 +11,10 @@
 
 #include "app/ProgramSupport.h"
 #include "datafiles/TestFiles.h"
+#include "foes/Enemies.h"
 #include "foes/EnemyBase.h"
 #include "foes/EnemyFigureRenderer.h"
 #include "foes/EnemyKinds.h"
-#include "foes/Enemies.h"
 #include "foes/IDropItem.h"
 #include "home/DataSaved.h"
 #include "platform/Engine.h"
@@ -28,7 +28,7 @@
 namespace horde {
 namespace {
 
-constexpr double kStep = 0.02;   // one physics step per frame
+constexpr double kStep = 0.02; // one physics step per frame
 
 // The hero as the foes see it: its hits are written down instead of hurting.
 class TestHero : public PlayerBase {
@@ -51,8 +51,8 @@ class EnemyFixture : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Physics2D::LoadSettings(HORDE_SOURCE_DATA_DIR).empty());
-        ASSERT_TRUE(DropTables::Load(HORDE_SOURCE_DATA_DIR).empty());   // the templates carry their drop tables
-        ASSERT_TRUE(EnemyKindTable::Load(HORDE_SOURCE_DATA_DIR).empty());   // and their kinds' numbers
+        ASSERT_TRUE(DropTables::Load(HORDE_SOURCE_DATA_DIR).empty());     // the templates carry their drop tables
+        ASSERT_TRUE(EnemyKindTable::Load(HORDE_SOURCE_DATA_DIR).empty()); // and their kinds' numbers
         ASSERT_TRUE(Profile::Open(dir.Path()).Ok());
         RegisterEnemyTemplates();
         engine.BeginConstruction();
@@ -88,7 +88,8 @@ protected:
     }
     void Run(double seconds) {
         long frames = std::lround(seconds / kStep);
-        for (long i = 0; i < frames; ++i) engine.Frame(kStep);
+        for (long i = 0; i < frames; ++i)
+            engine.Frame(kStep);
     }
 
     test::ScratchDir dir;
@@ -110,7 +111,7 @@ TEST_F(EnemyFixture, EveryKindWalksStraightAtTheHeroAtItsOwnSpeed) {
         Vector2 start = e->transform().position();
         Run(0.5);
         Vector2 moved = e->transform().position() - start;
-        float expected = k.speed * float(kStep) * 0.5f;   // speed is a distance per step
+        float expected = k.speed * float(kStep) * 0.5f; // speed is a distance per step
         EXPECT_LT(moved.x, -0.8f * expected);
         EXPECT_GT(moved.x, -1.05f * expected);
         EXPECT_NEAR(moved.y, 0, 0.01f);
@@ -121,7 +122,7 @@ TEST_F(EnemyFixture, EveryKindWalksStraightAtTheHeroAtItsOwnSpeed) {
 }
 
 TEST_F(EnemyFixture, StandsStillWithinStopDistanceUntilTheHeroMovesAway) {
-    heroCollider->SetEnabled(false);   // let it stand right by the hero
+    heroCollider->SetEnabled(false); // let it stand right by the hero
     EnemyBase* e = Spawn(EnemyType::SCR001, {0.15f, 0});
     Run(0.1);
     Rigidbody2D* rb = e->GetComponent<Rigidbody2D>();
@@ -181,11 +182,12 @@ TEST_F(EnemyFixture, ContactDamageIsRoundedUpAndPacedByAttackSpeed) {
         e->damage.SetBaseValue(c.damage);
         e->attackSpeed.SetBaseValue(c.attackSpeed);
         double begin = Time::timeAsDouble();
-        Run(3.0);   // it keeps pushing into the hero the whole time
+        Run(3.0); // it keeps pushing into the hero the whole time
         ASSERT_GE(hero->hits.size(), 2u);
         for (size_t i = 1; i < hero->hits.size(); ++i)
             EXPECT_GE(hero->hits[i].at - hero->hits[i - 1].at, 1.0 / c.attackSpeed - 1e-6);
-        for (const auto& h : hero->hits) EXPECT_EQ(h.damage, c.expectedDamage);
+        for (const auto& h : hero->hits)
+            EXPECT_EQ(h.damage, c.expectedDamage);
         double span = begin + 3.0 - hero->hits.front().at;
         EXPECT_LE(double(hero->hits.size()), span * c.attackSpeed + 1.01);
         EXPECT_GE(double(hero->hits.size()), span * c.attackSpeed - 1.01);
@@ -205,7 +207,7 @@ TEST_F(EnemyFixture, KnockBackPushesAwayAndASecondOneWaitsForTheFirstToEnd) {
     Run(0.2);
     EXPECT_GT(e->transform().position().x, after.x) << "slides away from the hero";
     float vx = e->GetComponent<Rigidbody2D>()->velocity().x;
-    e->KnockBack(80, 0.5f);   // ignored: the first is still running
+    e->KnockBack(80, 0.5f); // ignored: the first is still running
     Run(0.02);
     EXPECT_LE(e->GetComponent<Rigidbody2D>()->velocity().x, vx + 1e-3f);
     Run(0.35);
@@ -239,7 +241,7 @@ TEST_F(EnemyFixture, AHitOfExactlyTheRemainingHealthKillsOnceAndReleasesOnceInAS
     EXPECT_FALSE(e->isDied);
     e->DealDamage(1);
     EXPECT_TRUE(e->isDied);
-    e->DealDamage(10);   // a hit while dying: a number, no second death
+    e->DealDamage(10); // a hit while dying: a number, no second death
     EXPECT_EQ(numbers, (std::vector<int>{hp - 1, 1, 10}));
     EXPECT_EQ(died, (std::vector<EnemyType>{EnemyType::SCR003}));
     EXPECT_EQ(DataSaved::Get_Sum_Enemy_Die(), 1);
@@ -258,9 +260,9 @@ TEST_F(EnemyFixture, KilledAndReleasedAgainInTheSameFrameGoesBackOnce) {
     EnemyBase* e = Spawn(EnemyType::SCR001, {5, 0});
     Pool* pool = PoolFor(EnemyType::SCR001);
     e->DealDamage(1000);
-    SpawnBossByScenario::OnPrepareSpawnBoss.Raise();   // the boss clean-up in the same frame
+    SpawnBossByScenario::OnPrepareSpawnBoss.Raise(); // the boss clean-up in the same frame
     e->DestroyByPool();
-    Run(1.5);   // the release after death comes due and finds it gone
+    Run(1.5); // the release after death comes due and finds it gone
     EXPECT_EQ(pool->GetActiveCount(), 0);
     EXPECT_EQ(pool->GetInactiveCount(), 1);
     EXPECT_EQ(pool->GetAllCount(), 1);
@@ -285,7 +287,7 @@ TEST_F(EnemyFixture, LeavingPlayWithoutDyingCountsNoKill) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         EnemyBase* e = Spawn(EnemyType::SCR005, c.at);
-        Run(0.04);   // its first frames: it has found the hero
+        Run(0.04); // its first frames: it has found the hero
         c.leave(*e);
         Run(0.04);
         EXPECT_EQ(e->gameObject().activeSelf(), !c.leaves);

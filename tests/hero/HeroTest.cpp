@@ -345,7 +345,7 @@ TEST_F(HeroTest, AHurtBlushesTheFigureRedAndTellsTheHudThenFades) {
     Subscription sub = PlayerBase::OnPlayerHurt.Subscribe([&](int d) { told.push_back(d); });
     fill->SetColor(Color::White());
 
-    hero->DealDamage(0);   // a hit that does not hurt shows nothing
+    hero->DealDamage(0); // a hit that does not hurt shows nothing
     Steps(1);
     EXPECT_EQ(fill->color(), Color::White());
     hero->DealDamage(7);
@@ -357,8 +357,8 @@ TEST_F(HeroTest, AHurtBlushesTheFigureRedAndTellsTheHudThenFades) {
     Steps(int(PlayerBase::kHurtFlashSeconds / Time::fixedDeltaTime()) + 2);
     EXPECT_EQ(fill->color(), Color::White()) << "back to its own colour";
 
-    hero->DealDamage(1000);   // the killing blow still shows
-    hero->DealDamage(5);      // dead: neither shown nor told
+    hero->DealDamage(1000); // the killing blow still shows
+    hero->DealDamage(5);    // dead: neither shown nor told
     EXPECT_EQ(told, (std::vector<int>{7, 1000}));
 }
 

@@ -22,7 +22,8 @@ class StatValue : public testing::TestWithParam<StatCase> {};
 
 TEST_P(StatValue, Reads) {
     ModifiableStat stat(GetParam().base);
-    for (const StatBonus& b : GetParam().bonuses) stat.AddModifier(std::make_shared<StatBonus>(b));
+    for (const StatBonus& b : GetParam().bonuses)
+        stat.AddModifier(std::make_shared<StatBonus>(b));
     EXPECT_FLOAT_EQ(stat.Value(), GetParam().expected);
 }
 
@@ -30,20 +31,28 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StatValue,
     testing::Values(
         // Percent-sum bonuses add up before they multiply: 10 x 1.25, not 10 x 1.1 x 1.2 x 0.95.
-        StatCase{"PercentSumsAddUp", 10,
-                 {{0.1f, StatBonusKind::PercentSum}, {0.2f, StatBonusKind::PercentSum}, {-0.05f, StatBonusKind::PercentSum}},
-                 12.5f},
+        StatCase{
+            "PercentSumsAddUp",
+            10,
+            {{0.1f, StatBonusKind::PercentSum}, {0.2f, StatBonusKind::PercentSum}, {-0.05f, StatBonusKind::PercentSum}},
+            12.5f},
         // Order by kind whatever the order of adding: (10 + 2) x 1.5 x 2.
-        StatCase{"SortedByOrder", 10,
-                 {{1.0f, StatBonusKind::PercentProduct}, {0.5f, StatBonusKind::PercentSum}, {2, StatBonusKind::FlatAdd}},
-                 36},
+        StatCase{
+            "SortedByOrder",
+            10,
+            {{1.0f, StatBonusKind::PercentProduct}, {0.5f, StatBonusKind::PercentSum}, {2, StatBonusKind::FlatAdd}},
+            36},
         // Percent products multiply one by one: 10 x 1.1 x 1.2.
-        StatCase{"ProductsMultiply", 10,
+        StatCase{"ProductsMultiply",
+                 10,
                  {{0.1f, StatBonusKind::PercentProduct}, {0.2f, StatBonusKind::PercentProduct}},
                  13.2f},
         // A custom order puts a flat bonus between two percent sums: (10 x 1.1 + 5) x 1.2.
-        StatCase{"GroupsSplitByOrder", 10,
-                 {{0.1f, StatBonusKind::PercentSum, 150}, {5, StatBonusKind::FlatAdd, 160}, {0.2f, StatBonusKind::PercentSum}},
+        StatCase{"GroupsSplitByOrder",
+                 10,
+                 {{0.1f, StatBonusKind::PercentSum, 150},
+                  {5, StatBonusKind::FlatAdd, 160},
+                  {0.2f, StatBonusKind::PercentSum}},
                  19.2f},
         StatCase{"NoModifiers", 7.25f, {}, 7.25f}),
     [](const testing::TestParamInfo<StatCase>& info) { return info.param.name; });
@@ -51,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Stat, RemovesTheVeryObjectThatWasAdded) {
     ModifiableStat stat(10);
     auto a = std::make_shared<StatBonus>(0.5f, StatBonusKind::PercentSum);
-    auto twin = std::make_shared<StatBonus>(0.5f, StatBonusKind::PercentSum);   // equal values, another object
+    auto twin = std::make_shared<StatBonus>(0.5f, StatBonusKind::PercentSum); // equal values, another object
     stat.AddModifier(a);
     EXPECT_FLOAT_EQ(stat.Value(), 15);
     EXPECT_FALSE(stat.RemoveModifier(twin));
@@ -85,7 +94,7 @@ TEST(LayerUtility, MaskMembershipAndTheSignBit) {
     EXPECT_TRUE(LayerUtility::CheckIsInLayer(2, 0b100));
     EXPECT_FALSE(LayerUtility::CheckIsInLayer(1, 0b100));
     EXPECT_TRUE(LayerUtility::CheckIsInLayer(30, 0xFFFFFFFFu));
-    EXPECT_FALSE(LayerUtility::CheckIsInLayer(31, 0xFFFFFFFFu));   // negative as a signed value
+    EXPECT_FALSE(LayerUtility::CheckIsInLayer(31, 0xFFFFFFFFu)); // negative as a signed value
     EXPECT_FALSE(LayerUtility::CheckIsInLayer(-1, 0xFFFFFFFFu));
 }
 

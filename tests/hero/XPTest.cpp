@@ -25,7 +25,7 @@ namespace {
 struct FormulaCase {
     const char* name;
     std::shared_ptr<DataXPFormula> formula;
-    std::vector<std::pair<int, int>> levels;   // level, Formula(level)
+    std::vector<std::pair<int, int>> levels; // level, Formula(level)
 };
 
 std::shared_ptr<DataXPFormula> Flat(int perLevel) {
@@ -57,18 +57,19 @@ std::shared_ptr<DataXPFormula> DnD(std::vector<int32_t> table) {
 class Formula : public testing::TestWithParam<FormulaCase> {};
 
 TEST_P(Formula, GivesPerLevel) {
-    for (auto [level, xp] : GetParam().levels) EXPECT_EQ(GetParam().formula->Formula(level), xp) << "level " << level;
+    for (auto [level, xp] : GetParam().levels)
+        EXPECT_EQ(GetParam().formula->Formula(level), xp) << "level " << level;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, Formula,
-    testing::Values(FormulaCase{"Flat", Flat(100), {{0, 0}, {1, 100}, {9, 900}}},
-                    FormulaCase{"Exponential", Exponential(100), {{1, 100}, {3, 900}, {10, 10000}}},
-                    FormulaCase{"Growth", Growth(1.5f), {{1, 75}, {2, 300}, {3, 675}}},
-                    // Not a square: level / 0.05 xor 2.
-                    FormulaCase{"Square", Square(0.05f), {{1, 22}, {2, 42}, {3, 62}}},
-                    FormulaCase{"DnD", DnD({0, 10, 30, 60}), {{1, 10}, {3, 60}, {4, 0}, {-1, 0}}}),
-    [](const testing::TestParamInfo<FormulaCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Kinds, Formula,
+                         testing::Values(FormulaCase{"Flat", Flat(100), {{0, 0}, {1, 100}, {9, 900}}},
+                                         FormulaCase{
+                                             "Exponential", Exponential(100), {{1, 100}, {3, 900}, {10, 10000}}},
+                                         FormulaCase{"Growth", Growth(1.5f), {{1, 75}, {2, 300}, {3, 675}}},
+                                         // Not a square: level / 0.05 xor 2.
+                                         FormulaCase{"Square", Square(0.05f), {{1, 22}, {2, 42}, {3, 62}}},
+                                         FormulaCase{"DnD", DnD({0, 10, 30, 60}), {{1, 10}, {3, 60}, {4, 0}, {-1, 0}}}),
+                         [](const testing::TestParamInfo<FormulaCase>& info) { return info.param.name; });
 
 TEST(FormulaValues, NormalAndAlternativeReadTheFormulaDifferently) {
     auto f = Flat(100);
@@ -82,10 +83,10 @@ TEST(FormulaValues, NormalAndAlternativeReadTheFormulaDifferently) {
     EXPECT_EQ(f->DifferenceXP(3, &alternative), 300);
     EXPECT_EQ(f->MaxLevelAcquiredXP(10, &normal), 900);
     EXPECT_EQ(f->MaxLevelAcquiredXP(10, &alternative), 4500);
-    EXPECT_EQ(f->MaxLevelAcquiredXP(10, nullptr), 900);   // no receiver: the normal rule
+    EXPECT_EQ(f->MaxLevelAcquiredXP(10, nullptr), 900); // no receiver: the normal rule
     EXPECT_EQ(f->Level(99, &normal), 1);
     EXPECT_EQ(f->Level(250, &normal), 3);
-    EXPECT_EQ(f->Level(250, &alternative), 2);   // 100 for level 1, then 150 of 200
+    EXPECT_EQ(f->Level(250, &alternative), 2); // 100 for level 1, then 150 of 200
     EXPECT_EQ(f->Level(300, &alternative), 3);
     // A table that stops growing stops the climb at the receiver's maximum.
     EXPECT_EQ(DnD({0, 10})->Level(50, &normal), normal.maxLevel);
@@ -112,7 +113,8 @@ protected:
         receiver->xpCalculationMethod = record;
         receiver->canReceiveXPSet = set;
         engine.EndConstruction();
-        subs.push_back(receiver->OnLevelUp().Subscribe([this] { events.push_back("up " + std::to_string(receiver->Level())); }));
+        subs.push_back(
+            receiver->OnLevelUp().Subscribe([this] { events.push_back("up " + std::to_string(receiver->Level())); }));
         subs.push_back(receiver->OnLevelMaxReached().Subscribe([this] { events.push_back("max"); }));
         subs.push_back(receiver->OnXPChanged().Subscribe(
             [this] { events.push_back("changed " + std::to_string(receiver->Progress())); }));
@@ -184,7 +186,8 @@ TEST_F(Receiving, RefusalsChangeNothingAndRaiseNothing) {
     EXPECT_EQ(receiver->AcquiredXP(), 0);
     EXPECT_TRUE(events.empty());
     ASSERT_EQ(lines.size(), 4u);
-    for (auto& l : lines) EXPECT_EQ(l, "Granted XP cannot be zero or a negative number.");
+    for (auto& l : lines)
+        EXPECT_EQ(l, "Granted XP cannot be zero or a negative number.");
 }
 
 TEST_F(Receiving, LogLinesNameReceiverAmountAndGranter) {
@@ -199,7 +202,7 @@ TEST_F(Receiving, LogLinesNameReceiverAmountAndGranter) {
 }
 
 TEST_F(Receiving, TheMaximumLevelStopsReceiving) {
-    Make<DataXPReceiveNormal>(Flat(100), 3);   // MaxXP = Formula(2) = 200
+    Make<DataXPReceiveNormal>(Flat(100), 3); // MaxXP = Formula(2) = 200
     receiver->ReceiveXP(1000);
     EXPECT_EQ(receiver->Level(), 3);
     EXPECT_EQ(receiver->AcquiredXP(), 200);
@@ -258,9 +261,11 @@ TEST_F(Receiving, GranterGivesToEverySetMemberOneIntervalAfterEnabling) {
     g->interval = 0.5f;
     g->experience = 7;
     engine.EndConstruction();
-    for (int i = 0; i < 20; ++i) engine.Frame(1.0 / 60);   // a third of a second
+    for (int i = 0; i < 20; ++i)
+        engine.Frame(1.0 / 60); // a third of a second
     EXPECT_EQ(receiver->CurrentXP(), 0);
-    for (int i = 0; i < 50; ++i) engine.Frame(1.0 / 60);   // 70 frames = 1.17 s: two grants
+    for (int i = 0; i < 50; ++i)
+        engine.Frame(1.0 / 60); // 70 frames = 1.17 s: two grants
     EXPECT_EQ(receiver->CurrentXP(), 14);
 }
 
@@ -270,7 +275,8 @@ std::vector<std::string> CheckXP(const std::string& text) {
     DataFile file = DataFile::Parse("data/xp.json", text);
     XPData::Read(file);
     std::vector<std::string> out;
-    for (auto& e : file.Errors()) out.push_back(e.ToString());
+    for (auto& e : file.Errors())
+        out.push_back(e.ToString());
     return out;
 }
 
@@ -323,7 +329,7 @@ TEST(XPRecords, TheShippedHeroStartsEveryRunAtLevelOne) {
     engine.EndConstruction();
     EXPECT_EQ(r->Level(), 1);
     EXPECT_GT(r->RequiredXP(), 0);
-    EXPECT_GE(r->MaxLevel(), 30);   // room to level through a 20-minute run
+    EXPECT_GE(r->MaxLevel(), 30); // room to level through a 20-minute run
 }
 
 } // namespace

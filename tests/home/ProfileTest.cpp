@@ -6,8 +6,8 @@
 
 #include "datafiles/TestFiles.h"
 #include "home/DataSaved.h"
-#include "home/MyExtensions.h"
 #include "home/Data_Color.h"
+#include "home/MyExtensions.h"
 #include "home/UtilGame.h"
 #include "platform/Engine.h"
 #include "platform/storage/Profile.h"
@@ -79,7 +79,7 @@ TEST_F(ProfileFixture, CountersClampAndIgnoreNonPositiveIncreases) {
     auto c = saved->m_Live_Data_Coin_In_Game->OnValueChanged.Subscribe([&] { ++runCoinSignals; });
 
     DataSaved::Set_Coin(300, false);
-    DataSaved::Decrease_Coin(500, false);   // notifies in every case
+    DataSaved::Decrease_Coin(500, false); // notifies in every case
     EXPECT_EQ(DataSaved::Get_Sum_Coin(), 0);
     EXPECT_EQ(coinSignals, 1);
 
@@ -96,7 +96,7 @@ TEST_F(ProfileFixture, CountersClampAndIgnoreNonPositiveIncreases) {
     DataSaved::Increase_Sum_Enemy_Die(1, true);
     DataSaved::Increase_Sum_Enemy_Die(1, true);
     EXPECT_EQ(DataSaved::Get_Sum_Enemy_Die(), 2);
-    EXPECT_EQ(killSignals, 2);   // set to true twice fires twice
+    EXPECT_EQ(killSignals, 2); // set to true twice fires twice
     DataSaved::Increase_Coin_In_Game(4, false);
     EXPECT_EQ(runCoinSignals, 0);
     EXPECT_EQ(DataSaved::Get_Coin_In_Game(), 4);
@@ -113,7 +113,7 @@ TEST_F(ProfileFixture, CountersClampAndIgnoreNonPositiveIncreases) {
 TEST_F(ProfileFixture, SignalsNeedTheInstanceButValuesAreStoredWithout) {
     int fired = 0;
     auto s = DataSaved::CoinChangeSignal().OnValueChanged.Subscribe([&] { ++fired; });
-    DataSaved::Set_Coin(10, true);   // no instance yet
+    DataSaved::Set_Coin(10, true); // no instance yet
     EXPECT_EQ(fired, 0);
     EXPECT_EQ(DataSaved::Get_Sum_Coin(), 10);
     MakeInstance();
@@ -122,8 +122,11 @@ TEST_F(ProfileFixture, SignalsNeedTheInstanceButValuesAreStoredWithout) {
 }
 
 TEST_F(ProfileFixture, AllSoundFollowsMusicThenSound) {
-    struct Case { bool music, sound, expected; };
-    for (Case c : {Case{true, true, true}, Case{true, false, true}, Case{false, true, true}, Case{false, false, false}}) {
+    struct Case {
+        bool music, sound, expected;
+    };
+    for (Case c :
+         {Case{true, true, true}, Case{true, false, true}, Case{false, true, true}, Case{false, false, false}}) {
         DataSaved::Set_Status_Music(c.music);
         DataSaved::Set_Status_Sound(c.sound);
         EXPECT_EQ(DataSaved::Get_Status_All_Sound(), c.expected) << c.music << c.sound;
@@ -140,7 +143,10 @@ TEST_F(ProfileFixture, ValuesSurviveAReopen) {
 }
 
 TEST(MyExtensions, TimeText) {
-    struct Case { int seconds; const char* text; };
+    struct Case {
+        int seconds;
+        const char* text;
+    };
     for (Case c : {Case{0, "00:00"}, Case{65, "01:05"}, Case{3599, "59:59"}, Case{3600, "00:00"}, Case{3661, "01:01"}})
         EXPECT_EQ(MyExtensions::TimeText(c.seconds), c.text) << c.seconds;
 }
@@ -154,7 +160,8 @@ TEST(MyExtensions, ShuffleReachesEveryOrderOfThreeEvenly) {
         ++seen[v];
     }
     EXPECT_EQ(seen.size(), 6u);
-    for (auto& [order, n] : seen) EXPECT_NEAR(n, 1000, 120);
+    for (auto& [order, n] : seen)
+        EXPECT_NEAR(n, 1000, 120);
     std::vector<int> one{9}, none;
     MyExtensions::Shuffle(one);
     MyExtensions::Shuffle(none);
@@ -163,10 +170,12 @@ TEST(MyExtensions, ShuffleReachesEveryOrderOfThreeEvenly) {
 
 TEST(Data_Color, HighlightWrapsByTableLength) {
     Data_Color nine;
-    for (int i = 0; i < 9; ++i) nine.m_All_Color_Status_Highlighs.push_back(Color{float(i) / 10, 0, 0, 1});
+    for (int i = 0; i < 9; ++i)
+        nine.m_All_Color_Status_Highlighs.push_back(Color{float(i) / 10, 0, 0, 1});
     EXPECT_EQ(nine.Get_Color_Highlight(8), nine.m_All_Color_Status_Highlighs[8]);
     Data_Color four;
-    for (int i = 0; i < 4; ++i) four.m_All_Color_Status_Highlighs.push_back(Color{float(i) / 10, 0, 0, 1});
+    for (int i = 0; i < 4; ++i)
+        four.m_All_Color_Status_Highlighs.push_back(Color{float(i) / 10, 0, 0, 1});
     EXPECT_EQ(four.Get_Color_Highlight(8), four.m_All_Color_Status_Highlighs[0]);
     Data_Color empty;
     EXPECT_EQ(empty.Get_Color_Highlight(3), Color::White());

@@ -20,7 +20,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 std::string Fmt(Vector2 v) {
     char b[48];
-    std::snprintf(b, sizeof b, "(%.2f,%.2f)", v.x + 0.0f, v.y + 0.0f);   // no "-0.00"
+    std::snprintf(b, sizeof b, "(%.2f,%.2f)", v.x + 0.0f, v.y + 0.0f); // no "-0.00"
     return b;
 }
 
@@ -83,7 +83,7 @@ TEST_F(InputFixture, SdlEventsTakeTheSamePathAsInjectedOnes) {
     e.type = SDL_KEYDOWN;
     e.key.keysym.scancode = SDL_SCANCODE_D;
     EXPECT_TRUE(Input::HandleSdlEvent(e));
-    e.key.repeat = 1;   // auto-repeat is not a new press
+    e.key.repeat = 1; // auto-repeat is not a new press
     Input::HandleSdlEvent(e);
     Frame();
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::D));
@@ -95,7 +95,7 @@ TEST_F(InputFixture, SdlEventsTakeTheSamePathAsInjectedOnes) {
     m.button.x = 100;
     m.button.y = 200;
     Input::HandleSdlEvent(m);
-    SDL_Event synthetic = m;   // the mouse event SDL makes from a touch
+    SDL_Event synthetic = m; // the mouse event SDL makes from a touch
     synthetic.button.which = SDL_TOUCH_MOUSEID;
     synthetic.button.x = 700;
     Input::HandleSdlEvent(synthetic);
@@ -127,7 +127,7 @@ TEST_F(InputFixture, PointerPhasesRunBeganMovedStationaryEnded) {
 
 struct AxisCase {
     const char* name;
-    Vector2 pointer;   // origin (500, 500), radius 100, dead zone 0.2
+    Vector2 pointer; // origin (500, 500), radius 100, dead zone 0.2
     Vector2 axis;
 };
 
@@ -143,8 +143,7 @@ TEST_P(JoystickAxis, FromThePointerOffset) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JoystickAxis,
-    testing::Values(AxisCase{"at the origin", {500, 500}, {0, 0}},
-                    AxisCase{"inside the dead zone", {515, 490}, {0, 0}},
+    testing::Values(AxisCase{"at the origin", {500, 500}, {0, 0}}, AxisCase{"inside the dead zone", {515, 490}, {0, 0}},
                     AxisCase{"just past the dead zone", {521, 500}, {0.21f, 0}},
                     AxisCase{"half right", {550, 500}, {0.5f, 0}},
                     AxisCase{"up on screen is +y", {500, 430}, {0, 0.7f}},
@@ -165,11 +164,11 @@ TEST_F(InputFixture, PointerStickRaisesStartMovesAndEndInOrder) {
     EXPECT_TRUE(Joystick::IsActive());
     EXPECT_TRUE(Joystick::Visible());
     Send(InputEvent::PointerMove(1, {550, 500}));
-    Send(InputEvent::PointerMove(1, {550, 500}));   // no change: no event
+    Send(InputEvent::PointerMove(1, {550, 500})); // no change: no event
     Send(InputEvent::PointerMove(1, {500, 300}));
-    EXPECT_EQ(Joystick::KnobPosition(), (Vector2{500, 400}));   // held at the rim
+    EXPECT_EQ(Joystick::KnobPosition(), (Vector2{500, 400})); // held at the rim
     EXPECT_EQ(Joystick::BasePosition(), (Vector2{500, 500}));
-    Send(InputEvent::PointerMove(1, {505, 505}));   // back inside the dead zone
+    Send(InputEvent::PointerMove(1, {505, 505})); // back inside the dead zone
     EXPECT_EQ(Joystick::KnobPosition(), (Vector2{505, 505}));
     Send(InputEvent::PointerUp(1, {505, 505}));
     EXPECT_EQ(log, (Log{"start", "move(0.50,0.00)", "move(0.00,1.00)", "move(0.00,0.00)", "end"}));
@@ -192,14 +191,15 @@ TEST_F(InputFixture, ASecondFingerDoesNotMoveTheStick) {
 struct KeyCase {
     const char* name;
     std::vector<KeyCode> keys;
-    Vector2 axis;   // zero: the stick must not start
+    Vector2 axis; // zero: the stick must not start
 };
 
 class JoystickKeys : public InputFixture, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(JoystickKeys, HeldKeysGiveThisAxis) {
     const KeyCase& c = GetParam();
-    for (KeyCode k : c.keys) Input::Inject(InputEvent::KeyDown(k));
+    for (KeyCode k : c.keys)
+        Input::Inject(InputEvent::KeyDown(k));
     Frame();
     if (c.axis == Vector2{}) {
         EXPECT_TRUE(log.empty()) << c.name;
@@ -208,20 +208,20 @@ TEST_P(JoystickKeys, HeldKeysGiveThisAxis) {
     EXPECT_EQ(log, (Log{"start", "move" + Fmt(c.axis)})) << c.name;
     EXPECT_EQ(Joystick::Source(), JoystickSource::Keyboard);
     EXPECT_NEAR(Joystick::Axis().Magnitude(), 1.0f, 1e-5f) << "diagonals are normalised";
-    for (KeyCode k : c.keys) Input::Inject(InputEvent::KeyUp(k));
+    for (KeyCode k : c.keys)
+        Input::Inject(InputEvent::KeyUp(k));
     Frame();
     EXPECT_EQ(log.back(), "end");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, JoystickKeys,
-    testing::Values(KeyCase{"W", {KeyCode::W}, {0, 1}}, KeyCase{"S", {KeyCode::S}, {0, -1}},
-                    KeyCase{"Left", {KeyCode::Left}, {-1, 0}}, KeyCase{"D", {KeyCode::D}, {1, 0}},
-                    KeyCase{"WD", {KeyCode::W, KeyCode::D}, {0.70711f, 0.70711f}},
-                    KeyCase{"UpLeft", {KeyCode::Up, KeyCode::Left}, {-0.70711f, 0.70711f}},
-                    KeyCase{"SandDown", {KeyCode::S, KeyCode::Down}, {0, -1}},
-                    KeyCase{"AandD", {KeyCode::A, KeyCode::D}, {0, 0}}),
-    [](const testing::TestParamInfo<KeyCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, JoystickKeys,
+                         testing::Values(KeyCase{"W", {KeyCode::W}, {0, 1}}, KeyCase{"S", {KeyCode::S}, {0, -1}},
+                                         KeyCase{"Left", {KeyCode::Left}, {-1, 0}}, KeyCase{"D", {KeyCode::D}, {1, 0}},
+                                         KeyCase{"WD", {KeyCode::W, KeyCode::D}, {0.70711f, 0.70711f}},
+                                         KeyCase{"UpLeft", {KeyCode::Up, KeyCode::Left}, {-0.70711f, 0.70711f}},
+                                         KeyCase{"SandDown", {KeyCode::S, KeyCode::Down}, {0, -1}},
+                                         KeyCase{"AandD", {KeyCode::A, KeyCode::D}, {0, 0}}),
+                         [](const testing::TestParamInfo<KeyCase>& i) { return std::string(i.param.name); });
 
 TEST_F(InputFixture, KeysChangingDirectionMoveWithoutRestarting) {
     Send(InputEvent::KeyDown(KeyCode::W));
@@ -234,10 +234,10 @@ TEST_F(InputFixture, KeysChangingDirectionMoveWithoutRestarting) {
 TEST_F(InputFixture, GamepadStickFeedsTheSameEvents) {
     Send(InputEvent::PadAdded(7));
     EXPECT_EQ(Input::GamepadCount(), 1);
-    Send(InputEvent::PadAxis(7, GamepadAxis::LeftX, 0.1f));   // inside the stick's dead zone
+    Send(InputEvent::PadAxis(7, GamepadAxis::LeftX, 0.1f)); // inside the stick's dead zone
     EXPECT_TRUE(log.empty());
     Input::Inject(InputEvent::PadAxis(7, GamepadAxis::LeftX, 0.6f));
-    Input::Inject(InputEvent::PadAxis(7, GamepadAxis::LeftY, -0.8f));   // pushed up: SDL's y is down
+    Input::Inject(InputEvent::PadAxis(7, GamepadAxis::LeftY, -0.8f)); // pushed up: SDL's y is down
     Frame();
     EXPECT_EQ(Joystick::Source(), JoystickSource::Gamepad);
     Send(InputEvent::PadAxis(7, GamepadAxis::LeftY, 0.8f));
@@ -252,7 +252,7 @@ TEST_F(InputFixture, AFingerTakesOverFromTheKeysWithoutASecondStart) {
     Send(InputEvent::KeyDown(KeyCode::W));
     Send(InputEvent::PointerDown(1, {500, 500}));
     Send(InputEvent::PointerMove(1, {600, 500}));
-    Send(InputEvent::PointerUp(1, {600, 500}));   // the key is still held: back to it
+    Send(InputEvent::PointerUp(1, {600, 500})); // the key is still held: back to it
     Send(InputEvent::KeyUp(KeyCode::W));
     EXPECT_EQ(log, (Log{"start", "move(0.00,1.00)", "move(0.00,0.00)", "move(1.00,0.00)", "move(0.00,1.00)", "end"}));
 }
@@ -281,7 +281,7 @@ TEST_F(InputFixture, DisabledStickEndsAndIgnoresPointersAndKeys) {
     EXPECT_EQ(log, (Log{"start", "end"}));
     EXPECT_EQ(Input::PointerOwner(2), 0);
     Joystick::SetEnabled(true);
-    Frame();   // the key still held now steers
+    Frame(); // the key still held now steers
     EXPECT_EQ(log, (Log{"start", "end", "start", "move(0.00,1.00)"}));
 }
 
@@ -295,23 +295,24 @@ class JoystickActions : public InputFixture, public ::testing::WithParamInterfac
 
 TEST_P(JoystickActions, KeyOrButtonRaisesTheAction) {
     Send(GetParam().press);
-    Frame();   // held, not pressed again
+    Frame(); // held, not pressed again
     EXPECT_EQ(log, (Log{GetParam().action}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JoystickActions,
-                         testing::Values(ActionCase{"Space", InputEvent::KeyDown(KeyCode::Space), "space"},
-                                         ActionCase{"Escape", InputEvent::KeyDown(KeyCode::Escape), "pause"},
-                                         ActionCase{"PadStart", InputEvent::PadButton(0, GamepadButton::Start, true), "pause"},
-                                         ActionCase{"Enter", InputEvent::KeyDown(KeyCode::Enter), "submit"},
-                                         ActionCase{"PadA", InputEvent::PadButton(0, GamepadButton::A, true), "submit"}),
-                         [](const testing::TestParamInfo<ActionCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JoystickActions,
+    testing::Values(ActionCase{"Space", InputEvent::KeyDown(KeyCode::Space), "space"},
+                    ActionCase{"Escape", InputEvent::KeyDown(KeyCode::Escape), "pause"},
+                    ActionCase{"PadStart", InputEvent::PadButton(0, GamepadButton::Start, true), "pause"},
+                    ActionCase{"Enter", InputEvent::KeyDown(KeyCode::Enter), "submit"},
+                    ActionCase{"PadA", InputEvent::PadButton(0, GamepadButton::A, true), "submit"}),
+    [](const testing::TestParamInfo<ActionCase>& i) { return std::string(i.param.name); });
 
 TEST(KeyNames, RoundTripAndRefuseUnknown) {
     for (int k = int(KeyCode::A); k < int(KeyCode::Count); ++k)
         EXPECT_EQ(KeyFromName(KeyName(KeyCode(k))), KeyCode(k)) << KeyName(KeyCode(k));
     EXPECT_EQ(KeyFromName("tab"), KeyCode::None);
-    EXPECT_EQ(KeyFromName("W"), KeyCode::None);   // names are lower case
+    EXPECT_EQ(KeyFromName("W"), KeyCode::None); // names are lower case
 }
 
 } // namespace

@@ -21,14 +21,16 @@ using Cell = std::pair<int, int>;
 
 std::set<Cell> Cells(const std::map<Cell, int>& counted) {
     std::set<Cell> out;
-    for (auto& [cell, n] : counted) out.insert(cell);
+    for (auto& [cell, n] : counted)
+        out.insert(cell);
     return out;
 }
 
 std::set<Cell> Block(int cx, int cy) {
     std::set<Cell> out;
     for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy) out.insert({cx + dx, cy + dy});
+        for (int dy = -1; dy <= 1; ++dy)
+            out.insert({cx + dx, cy + dy});
     return out;
 }
 
@@ -36,7 +38,8 @@ class EndlessMap : public MapFixture {
 protected:
     // Counts OnPlayerEnterMap and remembers which tile raised it.
     std::vector<MapController2*> raisedBy;
-    Subscription listen = MapController2::OnPlayerEnterMap.Subscribe([this](MapController2* t) { raisedBy.push_back(t); });
+    Subscription listen =
+        MapController2::OnPlayerEnterMap.Subscribe([this](MapController2* t) { raisedBy.push_back(t); });
 };
 
 // [SECTION] Laying neighbours
@@ -50,21 +53,24 @@ TEST_F(EndlessMap, TheHeroInTheFirstTileLaysItsEightNeighboursOneTileAway) {
 
     auto cells = TilesByCell();
     EXPECT_EQ(Cells(cells), Block(0, 0));
-    for (auto& [cell, n] : cells) EXPECT_EQ(n, 1) << "cell " << cell.first << "," << cell.second;
+    for (auto& [cell, n] : cells)
+        EXPECT_EQ(n, 1) << "cell " << cell.first << "," << cell.second;
     ASSERT_EQ(raisedBy.size(), 8u) << "one raise per tile laid";
-    for (MapController2* t : raisedBy) EXPECT_EQ(t, first) << "the payload is the entered tile";
+    for (MapController2* t : raisedBy)
+        EXPECT_EQ(t, first) << "the payload is the entered tile";
     // The sensors are walked in order: the last one laid is the bottom-right neighbour.
     ASSERT_NE(first->tmpMap.Get(), nullptr);
     EXPECT_EQ(first->tmpMap->transform().position(), (Vector2{20, -20}));
-    for (MapController2* t : MapController2::ActiveTiles()) EXPECT_EQ(t->Guid(), "Ground_Map_1");
+    for (MapController2* t : MapController2::ActiveTiles())
+        EXPECT_EQ(t->Guid(), "Ground_Map_1");
 }
 
 TEST_F(EndlessMap, WalkingIntoANeighbourLaysOnlyTheMissingColumnAndComingBackLaysNothing) {
     struct Case {
         const char* name;
         Vector2 walk;
-        std::vector<Cell> entered;   // the tiles walked into, in cells
-        size_t expectRaised;         // tiles laid by entering them
+        std::vector<Cell> entered; // the tiles walked into, in cells
+        size_t expectRaised;       // tiles laid by entering them
     };
     const Case cases[] = {
         {"right", {12, 0}, {{1, 0}}, 3},
@@ -73,7 +79,7 @@ TEST_F(EndlessMap, WalkingIntoANeighbourLaysOnlyTheMissingColumnAndComingBackLay
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine local;   // a fresh scene per case
+        Engine local; // a fresh scene per case
         BuildSpawner();
         WalkingHero* hero = MakeHero();
         LayTile(1);
@@ -84,9 +90,11 @@ TEST_F(EndlessMap, WalkingIntoANeighbourLaysOnlyTheMissingColumnAndComingBackLay
         auto cells = TilesByCell();
         std::set<Cell> expected = Block(0, 0);
         for (Cell e : c.entered)
-            for (Cell cell : Block(e.first, e.second)) expected.insert(cell);
+            for (Cell cell : Block(e.first, e.second))
+                expected.insert(cell);
         EXPECT_EQ(Cells(cells), expected);
-        for (auto& [cell, n] : cells) EXPECT_EQ(n, 1) << "no second tile in cell " << cell.first << "," << cell.second;
+        for (auto& [cell, n] : cells)
+            EXPECT_EQ(n, 1) << "no second tile in cell " << cell.first << "," << cell.second;
         EXPECT_EQ(raisedBy.size(), c.expectRaised);
 
         raisedBy.clear();
@@ -148,7 +156,7 @@ TEST_F(EndlessMap, ATileGoesBackToItsPoolOnlyBeyondOneAndAHalfDiagonals) {
         SCOPED_TRACE(c.name);
         Engine local;
         BuildSpawner();
-        WalkingHero* hero = MakeHero({200, 200});   // away from the tile: no trigger
+        WalkingHero* hero = MakeHero({200, 200}); // away from the tile: no trigger
         MapController2* tile = LayTile(1);
         ASSERT_NE(tile, nullptr);
         EXPECT_NEAR(tile->mapDiagonalLineLength, kReleaseDistance, 1e-4f);
@@ -169,8 +177,8 @@ TEST_F(EndlessMap, TheEnteredTilesOwnNeighboursStayWhenTheHeroComesInOverACorner
     BuildSpawner();
     WalkingHero* hero = MakeHero({500, 500});
     MapController2* entered = LayTile(1);
-    MapController2* opposite = LayTile(1, {-20, -20});   // the diagonal neighbour across from the corner
-    MapController2* beyond = LayTile(1, {-40, 0});       // two tiles away
+    MapController2* opposite = LayTile(1, {-20, -20}); // the diagonal neighbour across from the corner
+    MapController2* beyond = LayTile(1, {-40, 0});     // two tiles away
     // Just outside the entered tile's top-right corner, still touching it: 42.85 from the opposite neighbour.
     hero->transform().SetPosition({10.3f, 10.3f});
     MapController2::OnPlayerEnterMap.Raise(entered);
@@ -191,11 +199,13 @@ TEST_F(EndlessMap, TilesLeftBehindAreReleasedWhenANewTileIsLaidAndReusedAhead) {
     Steps(2);
     Pool* pool = Spawner::Instance()->GetMapPoolByGUID("Ground_Map_1");
     ASSERT_EQ(pool->GetAllCount(), 9);
-    Walk(hero, {52, 0});   // into the second tile to the right
+    Walk(hero, {52, 0}); // into the second tile to the right
     Steps(2);
     auto cells = TilesByCell();
-    for (int y = -1; y <= 1; ++y) EXPECT_EQ(cells.count({-1, y}), 0u) << "the left column is more than 42.43 behind";
-    for (int y = -1; y <= 1; ++y) EXPECT_EQ(cells.count({3, y}), 1u) << "the column ahead is laid";
+    for (int y = -1; y <= 1; ++y)
+        EXPECT_EQ(cells.count({-1, y}), 0u) << "the left column is more than 42.43 behind";
+    for (int y = -1; y <= 1; ++y)
+        EXPECT_EQ(cells.count({3, y}), 1u) << "the column ahead is laid";
     for (MapController2* t : MapController2::ActiveTiles())
         EXPECT_LE(Vector2::Distance(t->transform().position(), hero->transform().position()), kReleaseDistance + 0.5f);
     EXPECT_LT(pool->GetAllCount(), 9 + 6) << "released tiles were handed out again instead of new ones";
@@ -238,8 +248,8 @@ TEST_F(EndlessMap, AnAttachedObjectThatWasReusedElsewhereIsNotTakenAway) {
     Pool* coins = spawner->CoinItemPool();
     auto* coin = static_cast<TestPickup*>(coins->Get());
     tile->AttachToMap(coin);
-    coins->Release(coin);                       // picked up...
-    auto* again = static_cast<TestPickup*>(coins->Get());   // ...and handed out again somewhere else
+    coins->Release(coin);                                 // picked up...
+    auto* again = static_cast<TestPickup*>(coins->Get()); // ...and handed out again somewhere else
     ASSERT_EQ(again, coin);
     tile->DestroyByPool();
     EXPECT_TRUE(coin->gameObject().activeSelf());
@@ -249,14 +259,15 @@ TEST_F(EndlessMap, AnAttachedObjectThatWasReusedElsewhereIsNotTakenAway) {
 
 TEST_F(EndlessMap, NeighboursComeFromThePoolOfTheTilesOwnKey) {
     PoolTable table = MapPoolTable();
-    table.mapPools[1] = MapPool("Ground_Map_2", "desert-guid");   // a key that is not the template name
+    table.mapPools[1] = MapPool("Ground_Map_2", "desert-guid"); // a key that is not the template name
     BuildSpawner(table);
     ScratchDir dir;
     ASSERT_TRUE(Profile::Open(dir.Path()).Ok());
     DataSaved::Set_Loading_Map_Index(1);
     MapData maps;
     maps.maps.assign(10, Map{});
-    for (int i = 0; i < 10; ++i) maps.maps[size_t(i)].mapTemplate = "Ground_Map_" + std::to_string(i + 1);
+    for (int i = 0; i < 10; ++i)
+        maps.maps[size_t(i)].mapTemplate = "Ground_Map_" + std::to_string(i + 1);
     MakeHero();
     Engine::Current().BeginConstruction();
     auto* cam = GameObject::Create("Camera");
@@ -289,7 +300,7 @@ TEST_F(EndlessMap, TheStarterLaysTheProfilesMapAtTheOriginAndSetsTheDeadZone) {
         int profileIndex;
         size_t tableSize;
         bool camera;
-        const char* expectTemplate;   // nullptr: no tile
+        const char* expectTemplate; // nullptr: no tile
         int expectIndex;
     };
     const Case cases[] = {
@@ -424,7 +435,8 @@ TEST_F(EndlessMap, AStraightWalkOfTwoHundredUnitsKeepsTheTilesAndPoolsBounded) {
         Walk(hero, c.direction * 200.0f, [&] {
             auto cells = TilesByCell();
             peakAlive = std::max(peakAlive, MapController2::ActiveTiles().size());
-            for (auto& [cell, n] : cells) duplicate |= n > 1;
+            for (auto& [cell, n] : cells)
+                duplicate |= n > 1;
             // The ground under the hero always exists.
             Vector2 p = hero->transform().position();
             uncovered |= cells.count({int(std::lround(p.x / kTile)), int(std::lround(p.y / kTile))}) == 0;
@@ -441,7 +453,8 @@ TEST_F(EndlessMap, AStraightWalkOfTwoHundredUnitsKeepsTheTilesAndPoolsBounded) {
         Vector2 end = hero->transform().position();
         auto cells = TilesByCell();
         Cell here{int(std::lround(end.x / kTile)), int(std::lround(end.y / kTile))};
-        for (Cell cell : Block(here.first, here.second)) EXPECT_EQ(cells.count(cell), 1u);
+        for (Cell cell : Block(here.first, here.second))
+            EXPECT_EQ(cells.count(cell), 1u);
         std::cout << "[ walk " << c.name << " ] tiles alive peak " << peakAlive << ", pool made peak "
                   << pool->PeakCount() << ", alive at the end " << MapController2::ActiveTiles().size() << "\n";
     }

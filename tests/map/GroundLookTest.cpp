@@ -39,14 +39,14 @@ class GroundLook : public MapFixture {};
 // [SECTION] How a tile is put together
 
 TEST_F(GroundLook, EveryGroundTileHasItsTriggerSensorsSpotsAndAFewGroundSprites) {
-    Renderer renderer{nullptr, ShippedSprites()};   // sprite sizes without a screen
+    Renderer renderer{nullptr, ShippedSprites()}; // sprite sizes without a screen
     const int mapLayer = LayerMask::NameToLayer("MapSensor");
     ASSERT_GE(mapLayer, 0);
     EXPECT_TRUE(Physics2D::GetLayerCollision(mapLayer, LayerMask::NameToLayer("Hero")));
     const std::pair<SensorPointType, Vector2> sensors[8] = {
-        {SensorPointType::Top, {0, 20}},         {SensorPointType::Left, {-20, 0}},
-        {SensorPointType::Right, {20, 0}},       {SensorPointType::Bottom, {0, -20}},
-        {SensorPointType::TopLeft, {-20, 20}},   {SensorPointType::TopRight, {20, 20}},
+        {SensorPointType::Top, {0, 20}},           {SensorPointType::Left, {-20, 0}},
+        {SensorPointType::Right, {20, 0}},         {SensorPointType::Bottom, {0, -20}},
+        {SensorPointType::TopLeft, {-20, 20}},     {SensorPointType::TopRight, {20, 20}},
         {SensorPointType::BottomLeft, {-20, -20}}, {SensorPointType::BottomRight, {20, -20}},
     };
     for (int n = 1; n <= 10; ++n) {
@@ -124,8 +124,8 @@ struct Drawn {
 };
 
 struct Stats {
-    double r = 0, g = 0, b = 0;   // mean, 0..255
-    double lumaSpread = 0;        // standard deviation of luminance
+    double r = 0, g = 0, b = 0; // mean, 0..255
+    double lumaSpread = 0;      // standard deviation of luminance
 };
 
 Stats Measure(const Drawn& d, int x0, int x1) {
@@ -155,7 +155,7 @@ double ColumnLuma(const Drawn& d, int x) {
 class GroundScene {
 public:
     static constexpr int kW = 640, kH = 360;
-    static constexpr float kOrtho = 10;   // 20 units tall, as a phone in landscape sees about
+    static constexpr float kOrtho = 10; // 20 units tall, as a phone in landscape sees about
 
     explicit GroundScene(bool withFoes) : m_withFoes(withFoes) {}
 
@@ -169,8 +169,8 @@ public:
         auto* camera = cam->AddComponent<Camera>();
         camera->SetOrthographicSize(kOrtho);
         camera->SetBackgroundColor(Color{1, 0, 1, 1});
-        for (Vector2 at : {Vector2{0, 0}, Vector2{20, 0}, Vector2{0, 20}, Vector2{20, 20}, Vector2{0, -20},
-                           Vector2{20, -20}})
+        for (Vector2 at :
+             {Vector2{0, 0}, Vector2{20, 0}, Vector2{0, 20}, Vector2{20, 20}, Vector2{0, -20}, Vector2{20, -20}})
             Templates::Instantiate(TemplateName(n), at);
         if (m_withFoes) {
             auto put = [](const char* sprite, const char* layer, Vector2 at) {
@@ -184,7 +184,8 @@ public:
             put("enemy_brute", "Enemies", {24, 3});
             put("enemy_runner", "Enemies", {-2, -2});
             put("enemy_runner", "Enemies", {18, -7});
-            for (Vector2 at : {Vector2{7, 2}, Vector2{13, 1}, Vector2{12, -4}}) put("gem_xp", "Pickups", at);
+            for (Vector2 at : {Vector2{7, 2}, Vector2{13, 1}, Vector2{12, -4}})
+                put("gem_xp", "Pickups", at);
             put("coin", "Pickups", {8, -5});
         }
         engine.Frame(0.02);

@@ -36,7 +36,7 @@ protected:
         Engine::Current().BeginConstruction();
         loop = GameObject::Create("MapLoop")->AddComponent<MapLoop>();
         loop->mapTemplate = kBlockTile;
-        loop->configVector = {20, 10};   // not square, so x and y cannot be mixed up
+        loop->configVector = {20, 10}; // not square, so x and y cannot be mixed up
         loop->updateRate = 0.5f;
         Engine::Current().EndConstruction();
         Engine::Current().Frame(0.02);
@@ -45,13 +45,15 @@ protected:
 
     std::set<std::pair<float, float>> Positions() const {
         std::set<std::pair<float, float>> out;
-        for (MapController* m : loop->maps) out.insert({m->transform().position().x, m->transform().position().y});
+        for (MapController* m : loop->maps)
+            out.insert({m->transform().position().x, m->transform().position().y});
         return out;
     }
     static std::set<std::pair<float, float>> BlockAround(float cx, float cy) {
         std::set<std::pair<float, float>> out;
         for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy) out.insert({cx + float(dx) * 20, cy + float(dy) * 10});
+            for (int dy = -1; dy <= 1; ++dy)
+                out.insert({cx + float(dx) * 20, cy + float(dy) * 10});
         return out;
     }
 
@@ -87,7 +89,7 @@ TEST_F(MapLoopTest, TheBlockMovesOnlyOnceTheHeroIsPastTheBorderAndOnlyOnTheCheck
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine local;
-        Build();   // checks fall due at 0.52 s, 1.02 s, ...
+        Build(); // checks fall due at 0.52 s, 1.02 s, ...
         hero->transform().SetPosition(c.hero);
         local.Frame(0.2);
         local.Frame(0.2);
@@ -105,7 +107,7 @@ TEST_F(MapLoopTest, TheBlockMovesOnlyOnceTheHeroIsPastTheBorderAndOnlyOnTheCheck
 }
 
 TEST_F(MapLoopTest, TheOtherTilesTakeTheOffsetsInIndexOrderAndTiesGoToTheLowestIndex) {
-    loop->MoveMapAround(4);   // tile 4 stays at (-20, 0); 0..3, 5..8 take offsets 1..8
+    loop->MoveMapAround(4); // tile 4 stays at (-20, 0); 0..3, 5..8 take offsets 1..8
     const Vector2 offsets[8] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
     const int others[8] = {0, 1, 2, 3, 5, 6, 7, 8};
     for (int k = 0; k < 8; ++k)

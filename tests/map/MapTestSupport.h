@@ -66,11 +66,12 @@ inline PoolTable MapPoolTable() {
 class MapFixture : public ::testing::Test {
 protected:
     static constexpr float kTile = 20;
-    static constexpr float kReleaseDistance = 42.4264069f;   // 1.5 x the diagonal of a 20 x 20 tile
+    static constexpr float kReleaseDistance = 42.4264069f; // 1.5 x the diagonal of a 20 x 20 tile
 
     MapFixture() {
         std::vector<DataError> errors = Physics2D::LoadSettings(HORDE_SOURCE_DATA_DIR);
-        for (const DataError& e : errors) ADD_FAILURE() << e.ToString();
+        for (const DataError& e : errors)
+            ADD_FAILURE() << e.ToString();
         RegisterGroundTemplates();
         auto pickup = [](const char* name) {
             return [name] {
@@ -126,7 +127,8 @@ protected:
 
     // Frames of one fixed step each.
     void Steps(int n) {
-        for (int i = 0; i < n; ++i) Engine::Current().Frame(Time::fixedDeltaTime());
+        for (int i = 0; i < n; ++i)
+            Engine::Current().Frame(Time::fixedDeltaTime());
     }
 
     // Moves the hero by `delta` in steps no longer than `stride`, one fixed step each.

@@ -16,13 +16,14 @@ TEST(OfferData, ShippedFilesPassTheirChecks) {
     DataCatalog catalog;
     RegisterOfferPoolDataCheck(catalog);
     RegisterSkillCardDataCheck(catalog);
-    for (const DataError& e : catalog.CheckAll(HORDE_SOURCE_DATA_DIR)) ADD_FAILURE() << e.ToString();
+    for (const DataError& e : catalog.CheckAll(HORDE_SOURCE_DATA_DIR))
+        ADD_FAILURE() << e.ToString();
 
     OfferPoolData data;
     ASSERT_TRUE(OfferPoolData::Load(HORDE_SOURCE_DATA_DIR, data).empty());
     SkillOfferPools pools;
     data.ApplyTo(pools);
-    EXPECT_EQ(pools.m_Skill_A_Pool.size(), 40u);   // eight spells, five picks each
+    EXPECT_EQ(pools.m_Skill_A_Pool.size(), 40u); // eight spells, five picks each
     EXPECT_EQ(pools.m_Skill_B_Pool.size(), 40u);
     EXPECT_EQ(pools.m_Skill_SA_Pool.size(), 8u);
     EXPECT_FALSE(pools.m_Is_Test_Skill);
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "data/offers.json: spellPool[0].skill: expected a spell id, got \"SB001\""},
         BadPools{std::string(R"({"spellPool": [{"skill": "SA001", "picks": 0}])") + kTail + "}",
                  "data/offers.json: spellPool[0].picks: expected an integer from 1 to 99, got 0"},
-        BadPools{std::string(R"({"spellPool": [{"skill": "SA001", "picks": 2}, {"skill": "SA001", "picks": 1}])") + kTail + "}",
+        BadPools{std::string(R"({"spellPool": [{"skill": "SA001", "picks": 2}, {"skill": "SA001", "picks": 1}])") +
+                     kTail + "}",
                  "data/offers.json: spellPool[1].skill: \"SA001\" is listed twice"},
         BadPools{std::string(R"({"spellPool": [{"skill": "SA001", "pick": 2}])") + kTail + "}",
                  "data/offers.json: spellPool[0].pick: unknown field"},
@@ -71,13 +73,15 @@ TEST(OfferData, CardFileNamesUnknownSpritesAndTerms) {
     SkillCardData data;
     auto errors = SkillCardData::Read(DataFile::Parse("data/offers_cards.json", json), data, &sprites, &terms);
     std::vector<std::string> text;
-    for (auto& e : errors) text.push_back(e.ToString());
-    EXPECT_EQ(text, (std::vector<std::string>{
-                        "data/offers_cards.json: coin.descriptions[0]: \"nope\" is not a term of data/lang/English.json",
-                        "data/offers_cards.json: restoreHP.icon: no sprite is called \"missing\" (data/sprites/*.json)",
-                        "data/offers_cards.json: spells: expected 8 entries, one per skill, got 0",
-                        "data/offers_cards.json: buffs: expected 8 entries, one per skill, got 0",
-                        "data/offers_cards.json: supers: expected 8 entries, one per skill, got 0"}));
+    for (auto& e : errors)
+        text.push_back(e.ToString());
+    EXPECT_EQ(text,
+              (std::vector<std::string>{
+                  "data/offers_cards.json: coin.descriptions[0]: \"nope\" is not a term of data/lang/English.json",
+                  "data/offers_cards.json: restoreHP.icon: no sprite is called \"missing\" (data/sprites/*.json)",
+                  "data/offers_cards.json: spells: expected 8 entries, one per skill, got 0",
+                  "data/offers_cards.json: buffs: expected 8 entries, one per skill, got 0",
+                  "data/offers_cards.json: supers: expected 8 entries, one per skill, got 0"}));
 }
 
 } // namespace

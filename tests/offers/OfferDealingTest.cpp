@@ -25,7 +25,8 @@ const std::vector<T> kAllBuffs{T::SB001, T::SB002, T::SB003, T::SB004, T::SB005,
 std::vector<T> Copies(const std::vector<T>& skills, int times) {
     std::vector<T> out;
     for (T s : skills)
-        for (int i = 0; i < times; ++i) out.push_back(s);
+        for (int i = 0; i < times; ++i)
+            out.push_back(s);
     return out;
 }
 
@@ -42,7 +43,8 @@ protected:
     }
     std::vector<Kind> Kinds() const {
         std::vector<Kind> out;
-        for (auto& c : pools.m_All_Item_Skill) out.push_back(KindOf(c.type_Skill));
+        for (auto& c : pools.m_All_Item_Skill)
+            out.push_back(KindOf(c.type_Skill));
         return out;
     }
     SkillOfferPools pools;
@@ -92,15 +94,31 @@ TEST_P(DealingByRow, DealsTheseKindsInSlotOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, DealingByRow,
     ::testing::Values(
-        DealCase{"FirstOpeningThreeSpells", 0, Copies(kAllSpells, 5), Copies(kAllBuffs, 5), {{T::SA003, 1}},
+        DealCase{"FirstOpeningThreeSpells",
+                 0,
+                 Copies(kAllSpells, 5),
+                 Copies(kAllBuffs, 5),
+                 {{T::SA003, 1}},
                  {Kind::Spell, Kind::Spell, Kind::Spell}},
-        DealCase{"Row4OneSpellThreeBuffs", 4, Repeat({T::SA002}, 4), Repeat({T::SB001, T::SB004, T::SB006}, 2), {{T::SA003, 2}},
+        DealCase{"Row4OneSpellThreeBuffs",
+                 4,
+                 Repeat({T::SA002}, 4),
+                 Repeat({T::SB001, T::SB004, T::SB006}, 2),
+                 {{T::SA003, 2}},
                  {Kind::Spell, Kind::Buff, Kind::Buff}},
-        DealCase{"Row7NoBuffsThreeSpells", 7, Repeat({T::SA001, T::SA005, T::SA007}, 3), {}, {},
+        DealCase{"Row7NoBuffsThreeSpells",
+                 7,
+                 Repeat({T::SA001, T::SA005, T::SA007}, 3),
+                 {},
+                 {},
                  {Kind::Spell, Kind::Spell, Kind::Spell}},
         DealCase{"Row1OnlyBuffsLeft", 1, {}, Copies(kAllBuffs, 1), {}, {Kind::Buff, Kind::Buff, Kind::Buff}},
         DealCase{"Row3OneSpellNoBuffsLeavesTwoSlotsEmpty", 3, Repeat({T::SA004}, 5), {}, {}, {Kind::Spell}},
-        DealCase{"Row6TwoCandidatesTwoCards", 6, Repeat({T::SA004}, 2), Repeat({T::SB003}, 2), {},
+        DealCase{"Row6TwoCandidatesTwoCards",
+                 6,
+                 Repeat({T::SA004}, 2),
+                 Repeat({T::SB003}, 2),
+                 {},
                  {Kind::Spell, Kind::Buff}},
         DealCase{"AllPoolsEmptyGiveTheFallBacks", 2, {}, {}, {{T::SA003, 5}}, {Kind::Coin, Kind::Restore}}),
     [](const auto& info) { return info.param.name; });
@@ -111,7 +129,7 @@ TEST_F(Dealing, FallBackOffersAreCoinThenRestoreAtLevelZeroAndTheRowStillAdvance
     ASSERT_EQ(pools.m_All_Item_Skill.size(), 2u);
     EXPECT_EQ(pools.m_All_Item_Skill[0], Model_Item_Skill(T::Coin, 0));
     EXPECT_EQ(pools.m_All_Item_Skill[1], Model_Item_Skill(T::Restore_HP, 0));
-    EXPECT_EQ(pools.skillLearnTreeIndex, 0);   // after row 7 back to 0
+    EXPECT_EQ(pools.skillLearnTreeIndex, 0); // after row 7 back to 0
     EXPECT_EQ(Open(), 0);
     EXPECT_EQ(pools.skillLearnTreeIndex, 1);
 }
@@ -119,7 +137,8 @@ TEST_F(Dealing, FallBackOffersAreCoinThenRestoreAtLevelZeroAndTheRowStillAdvance
 TEST_F(Dealing, RowIndexCyclesThroughTheEightRows) {
     pools.m_Skill_A_Pool = Copies(kAllSpells, 5);
     std::vector<int> rows;
-    for (int i = 0; i < 10; ++i) rows.push_back(Open());
+    for (int i = 0; i < 10; ++i)
+        rows.push_back(Open());
     EXPECT_EQ(rows, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 0, 1}));
 }
 
@@ -129,8 +148,10 @@ TEST_F(Dealing, CardLevelIsTheLevelTheSkillWillHave) {
     Open();
     ASSERT_EQ(pools.m_All_Item_Skill.size(), 2u);
     for (auto& card : pools.m_All_Item_Skill) {
-        if (card.type_Skill == T::SA001) EXPECT_EQ(card.level, 4);
-        else EXPECT_EQ(card, Model_Item_Skill(T::SA002, 1));
+        if (card.type_Skill == T::SA001)
+            EXPECT_EQ(card.level, 4);
+        else
+            EXPECT_EQ(card, Model_Item_Skill(T::SA002, 1));
     }
 }
 
@@ -141,8 +162,8 @@ TEST_F(Dealing, SuperSkillNeedsFiveStarsAndTheConnectedBuff) {
     hero.skills = {{T::SA001, 5}, {T::SB007, 1}, {T::SA002, 5}, {T::SA004, 4}, {T::SB005, 3}};
     EXPECT_EQ(pools.Get_All_SA_Can_Upgrade(), std::vector<T>{T::SSA01});
     hero.skills = {{T::SA004, 6}, {T::SB005, 1}, {T::SA001, 5}, {T::SB007, 2}};
-    EXPECT_EQ(pools.Get_All_SA_Can_Upgrade(), (std::vector<T>{T::SSA04, T::SSA01}));   // the hero's order
-    hero.skills = {{T::SSA01, 1}, {T::SB007, 5}};   // a super skill yields nothing more
+    EXPECT_EQ(pools.Get_All_SA_Can_Upgrade(), (std::vector<T>{T::SSA04, T::SSA01})); // the hero's order
+    hero.skills = {{T::SSA01, 1}, {T::SB007, 5}}; // a super skill yields nothing more
     EXPECT_TRUE(pools.Get_All_SA_Can_Upgrade().empty());
 }
 
@@ -168,7 +189,8 @@ TEST_F(Dealing, FourSuperSkillsDealThreeAndCarryTheFourthIntoTheNextOpening) {
     ASSERT_EQ(pools.tmpSkillSAList.size(), 1u);
     T left = pools.tmpSkillSAList[0];
     std::set<T> dealt;
-    for (auto& c : pools.m_All_Item_Skill) dealt.insert(c.type_Skill);
+    for (auto& c : pools.m_All_Item_Skill)
+        dealt.insert(c.type_Skill);
     EXPECT_EQ(dealt.size(), 3u);
     EXPECT_EQ(dealt.count(left), 0u);
 
@@ -184,7 +206,7 @@ TEST_F(Dealing, FourSuperSkillsDealThreeAndCarryTheFourthIntoTheNextOpening) {
 
 TEST_F(Dealing, ACarriedSuperSkillTheHeroHasTakenSinceIsNotOfferedAgain) {
     pools.tmpSkillSAList = {T::SSA05};
-    hero.skills = {{T::SSA05, 1}, {T::SB006, 5}};   // taken through another opening or the wheel
+    hero.skills = {{T::SSA05, 1}, {T::SB006, 5}}; // taken through another opening or the wheel
     pools.m_Skill_A_Pool = Copies(kAllSpells, 1);
     Open();
     EXPECT_EQ(Kinds(), (std::vector<Kind>{Kind::Spell, Kind::Spell, Kind::Spell}));
@@ -202,7 +224,7 @@ TEST_F(Dealing, FiveSpellsAndOneSuperCloseTheSpellPoolToThoseFive) {
     EXPECT_FALSE(pools.isCleanedDontUseBuff);
     std::set<T> left(pools.m_Skill_A_Pool.begin(), pools.m_Skill_A_Pool.end());
     EXPECT_EQ(left, (std::set<T>{T::SA001, T::SA002, T::SA004, T::SA005, T::SA006}));
-    EXPECT_EQ(pools.m_Skill_A_Pool.size(), 15u);   // every pick of the five kept
+    EXPECT_EQ(pools.m_Skill_A_Pool.size(), 15u); // every pick of the five kept
     EXPECT_EQ(pools.m_Skill_B_Pool.size(), 16u);
 
     // A sixth spell can never come back, whatever is offered later.
@@ -263,9 +285,16 @@ TEST_P(Removing, TakesOnePickFromTheFirstPoolThatHasIt) {
 INSTANTIATE_TEST_SUITE_P(
     Pools, Removing,
     ::testing::Values(
-        RemoveCase{"SpellFirstEntryOnly", {T::SA002, T::SA001, T::SA001}, {T::SB001}, {T::SSA01}, T::SA001,
-                   {T::SA002, T::SA001}, {T::SB001}, {T::SSA01}},
-        RemoveCase{"Buff", {T::SA001}, {T::SB003, T::SB001, T::SB003}, {}, T::SB003, {T::SA001}, {T::SB001, T::SB003}, {}},
+        RemoveCase{"SpellFirstEntryOnly",
+                   {T::SA002, T::SA001, T::SA001},
+                   {T::SB001},
+                   {T::SSA01},
+                   T::SA001,
+                   {T::SA002, T::SA001},
+                   {T::SB001},
+                   {T::SSA01}},
+        RemoveCase{
+            "Buff", {T::SA001}, {T::SB003, T::SB001, T::SB003}, {}, T::SB003, {T::SA001}, {T::SB001, T::SB003}, {}},
         RemoveCase{"Super", {T::SA001}, {T::SB001}, {T::SSA02, T::SSA01}, T::SSA01, {T::SA001}, {T::SB001}, {T::SSA02}},
         // The search stops at the first pool holding the skill.
         RemoveCase{"SpellPoolBeforeBuffPool", {T::SB002}, {T::SB002}, {T::SB002}, T::SB002, {}, {T::SB002}, {T::SB002}},

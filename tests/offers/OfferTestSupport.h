@@ -9,12 +9,13 @@
 namespace horde::test {
 
 struct FakeHero {
-    std::vector<std::pair<Type_Skill, int>> skills;   // skill, stars (level from 1)
+    std::vector<std::pair<Type_Skill, int>> skills; // skill, stars (level from 1)
 
     void Attach(SkillOfferPools& pools) {
         pools.heroSkills = [this] {
             std::vector<Type_Skill> out;
-            for (auto& [s, stars] : skills) out.push_back(s);
+            for (auto& [s, stars] : skills)
+                out.push_back(s);
             return out;
         };
         pools.heroStars = [this](Type_Skill s) {
@@ -28,7 +29,8 @@ struct FakeHero {
 inline std::vector<Type_Skill> Repeat(std::initializer_list<Type_Skill> skills, int times) {
     std::vector<Type_Skill> out;
     for (Type_Skill s : skills)
-        for (int i = 0; i < times; ++i) out.push_back(s);
+        for (int i = 0; i < times; ++i)
+            out.push_back(s);
     return out;
 }
 

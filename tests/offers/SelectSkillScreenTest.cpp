@@ -12,9 +12,9 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
+#include "platform/ui/Ui.h"
 #include "run/GameplayTime.h"
 #include "run/OfferPoolData.h"
-#include "platform/ui/Ui.h"
 #include "screens/Item_Magic.h"
 #include "screens/Item_Select_Skill.h"
 #include "screens/UI_Select_Skill.h"
@@ -31,10 +31,14 @@ protected:
 
     SelectSkillScreen() {
         Random::Seed(42);
-        for (auto& e : Localization::Load(HORDE_SOURCE_DATA_DIR)) ADD_FAILURE() << e.ToString();
-        for (auto& e : SkillDataTable::Load(HORDE_SOURCE_DATA_DIR)) ADD_FAILURE() << e.ToString();
-        for (auto& e : SkillCardData::Load(HORDE_SOURCE_DATA_DIR, SkillCardData::Global())) ADD_FAILURE() << e.ToString();
-        for (auto& e : OfferPoolData::Load(HORDE_SOURCE_DATA_DIR, OfferPoolData::Global())) ADD_FAILURE() << e.ToString();
+        for (auto& e : Localization::Load(HORDE_SOURCE_DATA_DIR))
+            ADD_FAILURE() << e.ToString();
+        for (auto& e : SkillDataTable::Load(HORDE_SOURCE_DATA_DIR))
+            ADD_FAILURE() << e.ToString();
+        for (auto& e : SkillCardData::Load(HORDE_SOURCE_DATA_DIR, SkillCardData::Global()))
+            ADD_FAILURE() << e.ToString();
+        for (auto& e : OfferPoolData::Load(HORDE_SOURCE_DATA_DIR, OfferPoolData::Global()))
+            ADD_FAILURE() << e.ToString();
         Trace::KeepInMemory(true);
         Trace::ClearKept();
         screen = UI_Select_Skill::Create();
@@ -51,7 +55,8 @@ protected:
     }
 
     void RunReal(double seconds) {
-        for (double t = 0; t < seconds; t += kFrame) engine.Frame(kFrame);
+        for (double t = 0; t < seconds; t += kFrame)
+            engine.Frame(kFrame);
     }
     std::vector<nlohmann::json> Events(const std::string& ev) const {
         std::vector<nlohmann::json> out;
@@ -84,7 +89,8 @@ TEST_F(SelectSkillScreen, OneLevelUpPausesUntilTheChoiceAndTakesOnePick) {
     size_t before = std::count(screen->m_Skill_A_Pool.begin(), screen->m_Skill_A_Pool.end(), chosen.type_Skill);
     Card(1)->_Btn_Item_OnClick();
     EXPECT_TRUE(screen->m_Is_Selected_Item);
-    EXPECT_EQ(std::count(screen->m_Skill_A_Pool.begin(), screen->m_Skill_A_Pool.end(), chosen.type_Skill), long(before) - 1);
+    EXPECT_EQ(std::count(screen->m_Skill_A_Pool.begin(), screen->m_Skill_A_Pool.end(), chosen.type_Skill),
+              long(before) - 1);
     // The other cards are dimmed, the chosen one is not.
     EXPECT_TRUE(Card(0)->m_Obj_Lock->activeSelf());
     EXPECT_FALSE(Card(1)->m_Obj_Lock->activeSelf());
@@ -95,7 +101,7 @@ TEST_F(SelectSkillScreen, OneLevelUpPausesUntilTheChoiceAndTakesOnePick) {
     EXPECT_EQ(Events("pick")[0]["skill"], Type_SkillName(chosen.type_Skill));
 
     RunReal(0.3);
-    EXPECT_TRUE(screen->gameObject().activeSelf());   // the close takes 0.455 s of real time
+    EXPECT_TRUE(screen->gameObject().activeSelf()); // the close takes 0.455 s of real time
     EXPECT_EQ(Time::timeScale(), 0);
     RunReal(0.3);
     EXPECT_FALSE(screen->gameObject().activeSelf());
@@ -113,7 +119,7 @@ TEST_F(SelectSkillScreen, ABurstOfThreeLevelUpsIsThreeChoicesBeforePlayResumes) 
     }
     EXPECT_TRUE(std::all_of(pausedEachFrame.begin(), pausedEachFrame.end(), [](bool p) { return p; }));
     auto offers = Events("offers");
-    ASSERT_EQ(offers.size(), 3u);   // one deal per level-up
+    ASSERT_EQ(offers.size(), 3u); // one deal per level-up
     EXPECT_EQ(offers[0]["row"], 0);
     EXPECT_EQ(offers[1]["row"], 1);
     EXPECT_EQ(offers[2]["row"], 2);
@@ -138,7 +144,8 @@ TEST_F(SelectSkillScreen, TwoOffersHideTheThirdCardAndFallBacksShowWithoutStars)
     EXPECT_FALSE(Card(2)->gameObject().activeSelf());
     EXPECT_EQ(Card(0)->m_Model_Item_Skill, Model_Item_Skill(T::Coin, 0));
     EXPECT_EQ(Card(0)->m_Txt_Title->text(), "Bag of Coins");
-    for (auto* star : Card(0)->m_Icon_Stars) EXPECT_FALSE(star->gameObject().activeSelf());
+    for (auto* star : Card(0)->m_Icon_Stars)
+        EXPECT_FALSE(star->gameObject().activeSelf());
     EXPECT_EQ(Card(1)->m_Model_Item_Skill, Model_Item_Skill(T::Restore_HP, 0));
 }
 
@@ -147,8 +154,10 @@ TEST_F(SelectSkillScreen, StripsShowTheHeroSkillsPaddedToSix) {
     screen->Open_UI(1);
     engine.Frame(kFrame);
     std::vector<T> spells, buffs;
-    for (auto& m : screen->m_All_Item_Spells) spells.push_back(m.type_Skill);
-    for (auto& m : screen->m_All_Item_Buffs) buffs.push_back(m.type_Skill);
+    for (auto& m : screen->m_All_Item_Spells)
+        spells.push_back(m.type_Skill);
+    for (auto& m : screen->m_All_Item_Buffs)
+        buffs.push_back(m.type_Skill);
     EXPECT_EQ(spells, (std::vector<T>{T::SA003, T::SSA01, T::SA002, T::SA005, T::None, T::None}));
     EXPECT_EQ(buffs, (std::vector<T>{T::SB002, T::None, T::None, T::None, T::None, T::None}));
     EXPECT_TRUE(screen->m_All_Item_Magic_Spells[3]->m_Icon->gameObject().activeSelf());
@@ -162,8 +171,10 @@ TEST_F(SelectSkillScreen, LaysOutForTallAndWideScreens) {
         Rect b = Card(1)->GetComponent<ui::RectTransform>()->CanvasRect();
         bool wide = size.x > size.y;
         // Cards side by side on a wide screen, one above the other on a tall one, never overlapping.
-        if (wide) EXPECT_LE(a.x + a.width, b.x);
-        else EXPECT_LE(b.y + b.height, a.y);
+        if (wide)
+            EXPECT_LE(a.x + a.width, b.x);
+        else
+            EXPECT_LE(b.y + b.height, a.y);
         for (int i = 0; i < 3; ++i) {
             Rect r = Card(i)->GetComponent<ui::RectTransform>()->CanvasRect();
             EXPECT_GE(r.x, 0);

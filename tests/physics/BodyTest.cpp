@@ -10,7 +10,7 @@ namespace {
 struct MotionCase {
     const char* name;
     RigidbodyType2D type;
-    Vector2 expected;   // after 1 s at velocity (2, -1)
+    Vector2 expected; // after 1 s at velocity (2, -1)
 };
 class BodyMotion : public PhysicsTest, public ::testing::WithParamInterface<MotionCase> {};
 } // namespace
@@ -72,7 +72,7 @@ TEST_F(PhysicsTest, ScaleAndParentsShapeTheColliders) {
     box->transform().SetLocalScale({2, 3});
     box->AddComponent<BoxCollider2D>(Vector2{1, 1});
     Rect b = box->GetComponent<Collider2D>()->bounds();
-    EXPECT_NEAR(b.width, 2.0f, 0.03f);   // Box2D pads polygons by a skin of 0.01
+    EXPECT_NEAR(b.width, 2.0f, 0.03f); // Box2D pads polygons by a skin of 0.01
     EXPECT_NEAR(b.height, 3.0f, 0.03f);
 
     GameObject* ball = GameObject::Create("ball");
@@ -132,7 +132,7 @@ namespace {
 struct BadShapeCase {
     const char* name;
     std::function<Collider2D*(GameObject*)> make;
-    const char* logged;   // part of the error line
+    const char* logged; // part of the error line
 };
 class BadShapes : public PhysicsTest, public ::testing::WithParamInterface<BadShapeCase> {};
 } // namespace
@@ -157,36 +157,40 @@ TEST_P(BadShapes, AreLoggedAndLeftOutWithoutStoppingTheGame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, BadShapes,
-    ::testing::Values(
-        BadShapeCase{"ZeroRadius", [](GameObject* o) { return o->AddComponent<CircleCollider2D>(0.0f); },
-                     "CircleCollider2D"},
-        BadShapeCase{"NegativeRadius", [](GameObject* o) { return o->AddComponent<CircleCollider2D>(-1.0f); },
-                     "radius"},
-        BadShapeCase{"ScaledToNothing",
-                     [](GameObject* o) {
-                         o->transform().SetLocalScale({0, 0});
-                         return o->AddComponent<CircleCollider2D>(0.5f);
-                     },
-                     "radius"},
-        BadShapeCase{"FlatBox", [](GameObject* o) { return o->AddComponent<BoxCollider2D>(Vector2{0, 1}); },
-                     "BoxCollider2D"},
-        BadShapeCase{"TwoPoints",
-                     [](GameObject* o) {
-                         return o->AddComponent<PolygonCollider2D>(std::vector<Vector2>{{0, 0}, {1, 0}});
-                     },
-                     "needs at least 3"},
-        BadShapeCase{"PointsOnALine",
-                     [](GameObject* o) {
-                         return o->AddComponent<PolygonCollider2D>(std::vector<Vector2>{{0, 0}, {1, 1}, {2, 2}});
-                     },
-                     "not on one line"},
-        BadShapeCase{"NineCorners",
-                     [](GameObject* o) {
-                         std::vector<Vector2> ring;
-                         for (int i = 0; i < 9; ++i) ring.push_back(Vector2{1, 0}.Rotated(40.0f * float(i)));
-                         return o->AddComponent<PolygonCollider2D>(ring);
-                     },
-                     "at most 8"}),
+    ::testing::Values(BadShapeCase{"ZeroRadius", [](GameObject* o) { return o->AddComponent<CircleCollider2D>(0.0f); },
+                                   "CircleCollider2D"},
+                      BadShapeCase{"NegativeRadius",
+                                   [](GameObject* o) { return o->AddComponent<CircleCollider2D>(-1.0f); }, "radius"},
+                      BadShapeCase{"ScaledToNothing",
+                                   [](GameObject* o) {
+                                       o->transform().SetLocalScale({0, 0});
+                                       return o->AddComponent<CircleCollider2D>(0.5f);
+                                   },
+                                   "radius"},
+                      BadShapeCase{"FlatBox",
+                                   [](GameObject* o) {
+                                       return o->AddComponent<BoxCollider2D>(Vector2{0, 1});
+                                   },
+                                   "BoxCollider2D"},
+                      BadShapeCase{"TwoPoints",
+                                   [](GameObject* o) {
+                                       return o->AddComponent<PolygonCollider2D>(std::vector<Vector2>{{0, 0}, {1, 0}});
+                                   },
+                                   "needs at least 3"},
+                      BadShapeCase{
+                          "PointsOnALine",
+                          [](GameObject* o) {
+                              return o->AddComponent<PolygonCollider2D>(std::vector<Vector2>{{0, 0}, {1, 1}, {2, 2}});
+                          },
+                          "not on one line"},
+                      BadShapeCase{"NineCorners",
+                                   [](GameObject* o) {
+                                       std::vector<Vector2> ring;
+                                       for (int i = 0; i < 9; ++i)
+                                           ring.push_back(Vector2{1, 0}.Rotated(40.0f * float(i)));
+                                       return o->AddComponent<PolygonCollider2D>(ring);
+                                   },
+                                   "at most 8"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, FixingABadShapePutsTheColliderBack) {
@@ -198,7 +202,7 @@ TEST_F(PhysicsTest, FixingABadShapePutsTheColliderBack) {
     EXPECT_TRUE(c->hasShape());
     EXPECT_EQ(Physics2D::OverlapPoint({0.4f, 0}), c);
     auto* poly = GameObject::Create("p")->AddComponent<PolygonCollider2D>();
-    poly->SetPoints({{0, 0}, {1, 0}, {1, 1}, {0.5f, 0.5f}});   // concave point inside: hull is the triangle
+    poly->SetPoints({{0, 0}, {1, 0}, {1, 1}, {0.5f, 0.5f}}); // concave point inside: hull is the triangle
     EXPECT_TRUE(poly->hasShape());
     EXPECT_TRUE(poly->OverlapPoint({0.9f, 0.5f}));
     EXPECT_FALSE(poly->OverlapPoint({0.1f, 0.5f}));

@@ -86,7 +86,8 @@ protected:
 
     // Frames of exactly one fixed step each.
     void Steps(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(Time::fixedDeltaTime());
+        for (int i = 0; i < n; ++i)
+            engine.Frame(Time::fixedDeltaTime());
     }
 
     GameObject* Circle(const std::string& name, Vector2 at, int layer, float radius,

@@ -61,7 +61,8 @@ TEST_F(Queries, OverlapsTestTheShapeNotItsBox) {
     EXPECT_EQ(Physics2D::OverlapPoint({5.6f, 0.0f}), box);
 
     // Area [0,1]x[0,1]-style queries against a circle whose box pokes in.
-    Collider2D* near = Static("near", {3.5f, 3.5f}, kEnemy, 0.6f);   // box reaches 2.9, circle only ~3.08 along the diagonal
+    Collider2D* near =
+        Static("near", {3.5f, 3.5f}, kEnemy, 0.6f); // box reaches 2.9, circle only ~3.08 along the diagonal
     EXPECT_EQ(Physics2D::OverlapAreaAll({2, 2}, {3, 3}, kAllLayers, hits), 0u);
     EXPECT_EQ(Physics2D::OverlapAreaAll({3, 2}, {2, 3.2f}, kAllLayers, hits), 1u) << "corners in any order";
     EXPECT_EQ(hits, std::vector<Collider2D*>{near});

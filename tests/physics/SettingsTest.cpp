@@ -8,7 +8,8 @@ using namespace horde::test;
 TEST_F(PhysicsTest, TheShippedPhysicsFileLoadsAndIsApplied) {
     Time::SetFixedDeltaTime(0.05f);
     std::vector<DataError> errors = Physics2D::LoadSettings(HORDE_SOURCE_DATA_DIR);
-    for (const DataError& e : errors) ADD_FAILURE() << e.ToString();
+    for (const DataError& e : errors)
+        ADD_FAILURE() << e.ToString();
     int enemy = LayerMask::NameToLayer("Enemy");
     int hero = LayerMask::NameToLayer("Hero");
     ASSERT_GE(enemy, 0);
@@ -24,8 +25,8 @@ namespace {
 struct BadFileCase {
     const char* name;
     const char* text;
-    const char* path;      // where in the file the first error points
-    const char* message;   // part of its message
+    const char* path;    // where in the file the first error points
+    const char* message; // part of its message
 };
 
 const char* const kGood = R"({
@@ -68,20 +69,19 @@ TEST_F(PhysicsTest, ASmallValidFileLoads) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadPhysicsFile,
     ::testing::Values(
-        BadFileCase{"StepNotANumber",
-                    R"({"fixedTimestep": "fast", "layers": ["Default"], "collide": {}})", "fixedTimestep",
-                    "expected"},
+        BadFileCase{"StepNotANumber", R"({"fixedTimestep": "fast", "layers": ["Default"], "collide": {}})",
+                    "fixedTimestep", "expected"},
         BadFileCase{"StepZero", R"({"fixedTimestep": 0, "layers": ["Default"], "collide": {}})", "fixedTimestep",
                     "0.001"},
-        BadFileCase{"MisspeltField",
-                    R"({"fixedTimestep": 0.02, "layer": [], "layers": ["Default"], "collide": {}})", "layer",
-                    "unknown field"},
+        BadFileCase{"MisspeltField", R"({"fixedTimestep": 0.02, "layer": [], "layers": ["Default"], "collide": {}})",
+                    "layer", "unknown field"},
         BadFileCase{"NoLayers", R"({"fixedTimestep": 0.02, "collide": {}})", "layers", "missing field"},
         BadFileCase{"SameNameTwice", R"({"fixedTimestep": 0.02, "layers": ["Default", "Hero", "Hero"], "collide": {}})",
                     "layers[2]", "twice"},
-        BadFileCase{"UnknownLayerInAList",
-                    R"({"fixedTimestep": 0.02, "layers": ["Default", "Enemy"], "collide": {"Enemy": ["Enemy", "Enmy"]}})",
-                    "collide.Enemy[1]", "\"Enmy\""},
+        BadFileCase{
+            "UnknownLayerInAList",
+            R"({"fixedTimestep": 0.02, "layers": ["Default", "Enemy"], "collide": {"Enemy": ["Enemy", "Enmy"]}})",
+            "collide.Enemy[1]", "\"Enmy\""},
         BadFileCase{"UnknownLayerAsAKey",
                     R"({"fixedTimestep": 0.02, "layers": ["Default", "Enemy"], "collide": {"Enemies": ["Enemy"]}})",
                     "collide.Enemies", "\"Enemies\""},

@@ -13,7 +13,7 @@ struct MatrixCase {
     const char* name;
     int triggerLayer;
     int bodyLayer;
-    bool allowAtRuntime;   // SetLayerCollision(trigger, body, true) before the run
+    bool allowAtRuntime; // SetLayerCollision(trigger, body, true) before the run
     bool meets;
 };
 
@@ -157,13 +157,15 @@ TEST_F(PhysicsTest, ObjectsSwitchedOffByAnEarlierCallbackMissTheirPendingEnters)
         logs.push_back(Listen(enemies.back(), "e" + std::to_string(i)));
     }
     zoneLog->onTriggerEnter = [&](Collider2D&) {
-        for (GameObject* e : enemies) e->SetActive(false);
+        for (GameObject* e : enemies)
+            e->SetActive(false);
     };
     Steps(3);
     EXPECT_EQ(zoneLog->Count("TriggerEnter"), 1);
     EXPECT_EQ(zoneLog->Count("TriggerExit"), 1);
     int enemySideEvents = 0;
-    for (CallbackLog* l : logs) enemySideEvents += l->Count("TriggerEnter") + l->Count("TriggerExit");
+    for (CallbackLog* l : logs)
+        enemySideEvents += l->Count("TriggerEnter") + l->Count("TriggerExit");
     EXPECT_EQ(enemySideEvents, 0) << "the zone side goes first and switches them all off before their turn";
 }
 
@@ -207,7 +209,7 @@ TEST_P(Relayering, ANewLayerTakesEffect) {
     if (GetParam().outOfPlay) {
         body->SetActive(false);
         body->SetLayer(kHero);
-        Steps(3);   // the world goes on stepping while the body is away
+        Steps(3); // the world goes on stepping while the body is away
         body->SetActive(true);
     } else {
         body->SetLayer(kHero);

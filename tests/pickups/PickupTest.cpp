@@ -103,7 +103,7 @@ TEST_F(PickupTest, APickupBeyondTheTriggerStaysUntilTheRangeGrows) {
     RunFor(0.5);
     EXPECT_EQ(coin->movePhase, ItemBase::MovePhase::None);
     hero->IncreaseExpPickRange(0.2f);
-    hero->IncreaseExpPickRange(0.5f);   // replaces the earlier value
+    hero->IncreaseExpPickRange(0.5f); // replaces the earlier value
     EXPECT_EQ(picker->transform().localScale(), Vector2(1.5f, 1.5f));
     RunFor(0.1);
     EXPECT_NE(coin->movePhase, ItemBase::MovePhase::None);
@@ -137,11 +137,13 @@ TEST_F(PickupTest, AMagnetPullsEveryDropletInPlayAndNothingElse) {
     auto* coin = Place(ItemType::Coin, {12, 0});
     auto* magnet = Place(ItemType::Magnet, {0.5f, 0});
 
-    while (InPlay(magnet) && Time::timeAsDouble() < 3) Frames(1);
+    while (InPlay(magnet) && Time::timeAsDouble() < 3)
+        Frames(1);
     ASSERT_FALSE(InPlay(magnet));
     EXPECT_FALSE(InPlay(far)) << "a droplet beyond 60 units is handed over at once";
     EXPECT_EQ(receiver->AcquiredXP(), far->XpValue());
-    for (ExpDroplet* d : near) EXPECT_EQ(d->movePhase, ItemBase::MovePhase::MoveBack);
+    for (ExpDroplet* d : near)
+        EXPECT_EQ(d->movePhase, ItemBase::MovePhase::MoveBack);
     EXPECT_EQ(coin->movePhase, ItemBase::MovePhase::None);
 
     // A second magnet changes nothing for droplets already on their way.
@@ -165,7 +167,7 @@ TEST_F(PickupTest, ADropletWaitingInItsPoolDoesNotHearTheMagnet) {
     auto* d = Place<ExpDroplet>(ItemType::EXP_Green_S, {20, 0});
     d->DestroyItem();
     ASSERT_FALSE(InPlay(d));
-    d->DestroyItem();   // a second release does nothing
+    d->DestroyItem(); // a second release does nothing
     EXPECT_EQ(spawner->ItemGreenExpSPool()->GetInactiveCount(), 1);
     MagnetItem::OnMagnetUse.Raise();
     EXPECT_EQ(d->movePhase, ItemBase::MovePhase::None);
@@ -210,12 +212,12 @@ TEST_P(Healing, AddsAShareOfMaximumHealthClampedAtTheMaximum) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Amounts, Healing,
-                         ::testing::Values(HealCase{100, 50, 75},     // a quarter of 100
-                                           HealCase{100, 90, 100},    // clamped
-                                           HealCase{100, 100, 100},   // already full
-                                           HealCase{99.5f, 10, 35},   // ceil(24.875)
-                                           HealCase{99.5f, 99, 100},  // clamped to the rounded-up maximum
-                                           HealCase{10, 0, 3}));      // ceil(2.5)
+                         ::testing::Values(HealCase{100, 50, 75},    // a quarter of 100
+                                           HealCase{100, 90, 100},   // clamped
+                                           HealCase{100, 100, 100},  // already full
+                                           HealCase{99.5f, 10, 35},  // ceil(24.875)
+                                           HealCase{99.5f, 99, 100}, // clamped to the rounded-up maximum
+                                           HealCase{10, 0, 3}));     // ceil(2.5)
 
 // [SECTION] Coins
 
@@ -267,7 +269,7 @@ TEST_F(PickupTest, AGoldenChestIsAnnouncedRecordedAndReleasedWhileTheRunGoesOn) 
     EXPECT_EQ(destroyed[0], chest);
     EXPECT_EQ(Traced("chest_picked").size(), 1u);
     EXPECT_EQ(Time::timeScale(), 1.0f);
-    chest->DestroyItem();   // already back: no second announcement
+    chest->DestroyItem(); // already back: no second announcement
     EXPECT_EQ(destroyed.size(), 1u);
 }
 
@@ -281,7 +283,7 @@ TEST_F(PickupTest, CollectionsAreTracedOncePerClockSecondByKind) {
     Place(ItemType::Coin, {0, 0.5f});
     RunFor(2);
     DigitalClock::OnTimeChangeBySecond.Raise(7);
-    DigitalClock::OnTimeChangeBySecond.Raise(8);   // nothing new: no line
+    DigitalClock::OnTimeChangeBySecond.Raise(8); // nothing new: no line
     auto lines = Traced("pickup");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["second"], 7);

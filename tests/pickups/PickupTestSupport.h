@@ -66,9 +66,12 @@ protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     PickupScene() {
-        for (const DataError& e : Physics2D::LoadSettings(HORDE_SOURCE_DATA_DIR)) ADD_FAILURE() << e.ToString();
-        for (const DataError& e : DropTables::Load(HORDE_SOURCE_DATA_DIR)) ADD_FAILURE() << e.ToString();
-        for (const DataError& e : PoolTable::Load(HORDE_SOURCE_DATA_DIR)) ADD_FAILURE() << e.ToString();
+        for (const DataError& e : Physics2D::LoadSettings(HORDE_SOURCE_DATA_DIR))
+            ADD_FAILURE() << e.ToString();
+        for (const DataError& e : DropTables::Load(HORDE_SOURCE_DATA_DIR))
+            ADD_FAILURE() << e.ToString();
+        for (const DataError& e : PoolTable::Load(HORDE_SOURCE_DATA_DIR))
+            ADD_FAILURE() << e.ToString();
         m_savedMapPickups = MapPickupData::Global();
         Random::Seed(20240611);
         RegisterPickupTemplates();
@@ -89,10 +92,10 @@ protected:
     // The Spawner with every pickup pool, the blast pool and, when asked, a pool of test tiles.
     void BuildSpawner(bool withTiles = false) {
         PoolTable table;
-        for (const char* name : {"itemGreenExpSPool", "itemGreenExpMPool", "itemOrangeExpPool", "itemVioletExpPool",
-                                 "itemGoldChestPool", "magnetItemPool", "bombItemPool", "healItemPool",
-                                 "goldenBagItemPool", "woodChestItemPool", "coinItemPool", "threeCoinItemPool",
-                                 "bombExplosionEffect"})
+        for (const char* name :
+             {"itemGreenExpSPool", "itemGreenExpMPool", "itemOrangeExpPool", "itemVioletExpPool", "itemGoldChestPool",
+              "magnetItemPool", "bombItemPool", "healItemPool", "goldenBagItemPool", "woodChestItemPool",
+              "coinItemPool", "threeCoinItemPool", "bombExplosionEffect"})
             if (const PoolSettings* s = PoolTable::Global().Find(name)) table.pools.push_back(*s);
         if (withTiles) {
             PoolSettings tiles;
@@ -151,11 +154,13 @@ protected:
     }
 
     void Frames(int n, double dt = kFrame) {
-        for (int i = 0; i < n; ++i) engine.Frame(dt);
+        for (int i = 0; i < n; ++i)
+            engine.Frame(dt);
     }
     // Runs until game time reaches t.
     void RunUntil(double t, double dt = kFrame) {
-        while (Time::timeAsDouble() + dt / 2 < t) engine.Frame(dt);
+        while (Time::timeAsDouble() + dt / 2 < t)
+            engine.Frame(dt);
     }
     void RunFor(double seconds, double dt = kFrame) { RunUntil(Time::timeAsDouble() + seconds, dt); }
 
@@ -168,7 +173,7 @@ protected:
 
     static bool InPlay(const Component* c) { return c && c->gameObject().activeInHierarchy(); }
 
-    XPData m_xp;   // before the engine: the receiver reads it until the scene is gone
+    XPData m_xp; // before the engine: the receiver reads it until the scene is gone
     Engine engine;
     Spawner* spawner = nullptr;
     PlayerBase* hero = nullptr;

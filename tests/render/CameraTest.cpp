@@ -129,7 +129,8 @@ TEST(FollowCamera, SmoothingClosesTheGapGradually) {
     float x1 = rig.camObject->transform().position().x;
     EXPECT_GT(x1, 0.5f);
     EXPECT_LT(x1, 9.5f);
-    for (int i = 0; i < 60; ++i) rig.follow->Step(0.1f);
+    for (int i = 0; i < 60; ++i)
+        rig.follow->Step(0.1f);
     EXPECT_NEAR(rig.camObject->transform().position().x, 10, 1e-3);
     rig.follow->SetOrthographicSize(11);
     EXPECT_FLOAT_EQ(rig.camera->orthographicSize(), 11);
@@ -145,10 +146,11 @@ TEST(FollowCamera, ShakeStaysWithinItsAmplitudeAndEnds) {
         EXPECT_LE(std::fabs(off.x), 0.5f + 1e-4);
         EXPECT_LE(std::fabs(off.y), 0.5f + 1e-4);
         largest = std::max(largest, off.Magnitude());
-        EXPECT_EQ(rig.camObject->transform().position(), off);   // focus stays at the origin
+        EXPECT_EQ(rig.camObject->transform().position(), off); // focus stays at the origin
     }
     EXPECT_GT(largest, 0.05f);
-    for (int i = 0; i < 40; ++i) rig.follow->Step(0.01f);
+    for (int i = 0; i < 40; ++i)
+        rig.follow->Step(0.01f);
     EXPECT_FALSE(rig.follow->isShaking());
     EXPECT_EQ(rig.follow->shakeOffset(), Vector2(0, 0));
     EXPECT_EQ(rig.camObject->transform().position(), Vector2(0, 0));

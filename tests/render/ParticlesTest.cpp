@@ -21,13 +21,13 @@ ParticleSystem* MakeSystem(bool looping, float duration, float rate, std::vector
 TEST(ParticleSystem, OneShotPlaysUntilItsLastParticleDies) {
     Engine engine;
     ParticleSystem* ps = MakeSystem(false, 0.5f, 0, {{0, 12}}, 1.0f);
-    EXPECT_TRUE(ps->isPlaying());   // playOnAwake
+    EXPECT_TRUE(ps->isPlaying()); // playOnAwake
     ps->Simulate(0.1f);
     EXPECT_EQ(ps->particleCount(), 12);
-    ps->Simulate(0.5f);             // past the duration: no longer emitting, particles alive
+    ps->Simulate(0.5f); // past the duration: no longer emitting, particles alive
     EXPECT_FALSE(ps->isEmitting());
     EXPECT_TRUE(ps->isPlaying());
-    ps->Simulate(0.51f);            // ages 1.01 s: all gone
+    ps->Simulate(0.51f); // ages 1.01 s: all gone
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_FALSE(ps->isPlaying());
     ps->Play();
@@ -43,7 +43,7 @@ TEST(ParticleSystem, StopLetsParticlesPlayOutAndClearEndsAtOnce) {
     ps->Stop();
     EXPECT_TRUE(ps->isPlaying());
     ps->Simulate(0.2f);
-    EXPECT_NEAR(ps->particleCount(), 20, 1);   // none added, none old enough to die
+    EXPECT_NEAR(ps->particleCount(), 20, 1); // none added, none old enough to die
     ps->Simulate(0.31f);
     EXPECT_FALSE(ps->isPlaying());
 
@@ -58,10 +58,12 @@ TEST(ParticleSystem, StopLetsParticlesPlayOutAndClearEndsAtOnce) {
 TEST(ParticleSystem, LoopingRepeatsBurstsAndRespectsTheCap) {
     Engine engine;
     ParticleSystem* ps = MakeSystem(true, 0.5f, 0, {{0.25f, 5}}, 10);
-    for (int i = 0; i < 100; ++i) ps->Simulate(0.02f);   // two seconds: four cycles
+    for (int i = 0; i < 100; ++i)
+        ps->Simulate(0.02f); // two seconds: four cycles
     EXPECT_EQ(ps->particleCount(), 20);
     ps->settings().maxParticles = 22;
-    for (int i = 0; i < 100; ++i) ps->Simulate(0.02f);
+    for (int i = 0; i < 100; ++i)
+        ps->Simulate(0.02f);
     EXPECT_EQ(ps->particleCount(), 22);
     // One long frame still crosses every cycle it covers.
     ParticleSystem* other = MakeSystem(true, 0.5f, 0, {{0.25f, 5}}, 10);
@@ -93,18 +95,18 @@ TEST(TrailRenderer, KeepsPointsForItsTimeAndSpacing) {
     trail->time = 0.5f;
     trail->minVertexDistance = 0.25f;
     double now = 0;
-    for (int i = 0; i <= 10; ++i) {   // 0.1 units a step: a point every third step or so
+    for (int i = 0; i <= 10; ++i) { // 0.1 units a step: a point every third step or so
         go->transform().SetPosition({0.1f * float(i), 0});
         trail->Step(now);
         now += 0.01;
     }
-    EXPECT_EQ(trail->pointCount(), 4);   // at 0, 0.3, 0.6, 0.9
-    trail->Step(now + 1.0);   // everything expired; the object itself starts the trail again
+    EXPECT_EQ(trail->pointCount(), 4); // at 0, 0.3, 0.6, 0.9
+    trail->Step(now + 1.0);            // everything expired; the object itself starts the trail again
     EXPECT_EQ(trail->pointCount(), 1);
     trail->emitting = false;
     go->transform().SetPosition({5, 5});
     trail->Step(now + 1.1);
-    EXPECT_EQ(trail->pointCount(), 1);   // not emitting: nothing new, the last point fades out
+    EXPECT_EQ(trail->pointCount(), 1); // not emitting: nothing new, the last point fades out
     trail->Step(now + 2.0);
     EXPECT_EQ(trail->pointCount(), 0);
 }

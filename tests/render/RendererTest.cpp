@@ -97,18 +97,21 @@ TEST(Renderer, OneAtlasIsOneBatchAndOtherAtlasesSplitRuns) {
         d.order = order;
         s.renderer.DrawSprite(d);
     };
-    for (int i = 0; i < 500; ++i) draw(i % 2 ? s.renderer.FindSprite("red") : s.renderer.FindSprite("blue"), 0);
+    for (int i = 0; i < 500; ++i)
+        draw(i % 2 ? s.renderer.FindSprite("red") : s.renderer.FindSprite("blue"), 0);
     s.renderer.RenderFrame();
     EXPECT_EQ(s.renderer.LastFrameStats().batches, 1);
     EXPECT_EQ(s.renderer.LastFrameStats().submitted, 500);
 
     // Same order: sorted by atlas, one batch per atlas.
-    for (int i = 0; i < 300; ++i) draw(i % 3 == 0 ? red : i % 3 == 1 ? a : b, 0);
+    for (int i = 0; i < 300; ++i)
+        draw(i % 3 == 0 ? red : i % 3 == 1 ? a : b, 0);
     s.renderer.RenderFrame();
     EXPECT_EQ(s.renderer.LastFrameStats().batches, 3);
 
     // Orders that alternate atlases force a new batch at every change.
-    for (int i = 0; i < 10; ++i) draw(i % 2 ? a : red, i);
+    for (int i = 0; i < 10; ++i)
+        draw(i % 2 ? a : red, i);
     s.renderer.RenderFrame();
     EXPECT_EQ(s.renderer.LastFrameStats().batches, 10);
 
@@ -148,8 +151,8 @@ TEST(Renderer, MaterialFloatsClipFillAndFlash) {
         const char* name;
         const char* material;
         float value;
-        int x, y;             // pixel to read; the sprite covers 32..95 both ways
-        int r, g, b;          // expected colour there (tolerance 3)
+        int x, y;    // pixel to read; the sprite covers 32..95 both ways
+        int r, g, b; // expected colour there (tolerance 3)
     };
     const Case cases[] = {
         {"clip keeps the left part", "_ClipRight", 0.5f, 40, 64, 255, 0, 0},
@@ -186,7 +189,7 @@ TEST(Renderer, FlipAndClipTogetherKeepTheLeftOfWhatIsShown) {
     SpriteRenderer* sr = s.Add("halves", "Default", 0);
     sr->SetFlipX(true);
     s.renderer.RenderFrame();
-    EXPECT_GT(s.Pixel(40, 64).b, 200);   // flipped: blue on the left
+    EXPECT_GT(s.Pixel(40, 64).b, 200); // flipped: blue on the left
     EXPECT_GT(s.Pixel(88, 64).r, 200);
     sr->SetFloat("_ClipRight", 0.5f);
     s.renderer.RenderFrame();
@@ -219,16 +222,17 @@ TEST(Renderer, ScreenSpaceDrawsComeAfterTheWorldInCallOrder) {
     s.renderer.DrawScreenSprite(s.renderer.FindSprite("green"), ScreenRect{0, 0, 128, 128});
     s.renderer.DrawScreenSprite(s.renderer.FindSprite("blue"), ScreenRect{0, 0, 64, 64});
     s.renderer.RenderFrame();
-    EXPECT_EQ(s.Pixel(32, 32).b, 255);    // blue drawn last, top-left quarter
-    EXPECT_EQ(s.Pixel(96, 96).g, 255);    // green over the world sprite elsewhere
+    EXPECT_EQ(s.Pixel(32, 32).b, 255); // blue drawn last, top-left quarter
+    EXPECT_EQ(s.Pixel(96, 96).g, 255); // green over the world sprite elsewhere
     EXPECT_EQ(s.Pixel(96, 96).r, 0);
 }
 
 TEST(Packer, PlacesEveryRectWithoutOverlapInsideItsPage) {
     Random rng(11);
     std::vector<PackSize> sizes;
-    for (int i = 0; i < 600; ++i) sizes.push_back({int(rng.Range(4, 260)), int(rng.Range(4, 260))});
-    sizes.push_back({2048, 10});   // cannot fit with its padding
+    for (int i = 0; i < 600; ++i)
+        sizes.push_back({int(rng.Range(4, 260)), int(rng.Range(4, 260))});
+    sizes.push_back({2048, 10}); // cannot fit with its padding
     const int page = 1024, pad = 2;
     std::vector<PackPlacement> places = PackRects(sizes, page, pad);
     ASSERT_EQ(places.size(), sizes.size());
@@ -253,7 +257,8 @@ TEST(Packer, PlacesEveryRectWithoutOverlapInsideItsPage) {
     }
     // Skyline packing of this mix fills pages well: far fewer than one page per 20 rects.
     long area = 0;
-    for (size_t i = 0; i + 1 < sizes.size(); ++i) area += long(sizes[i].width + pad) * (sizes[i].height + pad);
+    for (size_t i = 0; i + 1 < sizes.size(); ++i)
+        area += long(sizes[i].width + pad) * (sizes[i].height + pad);
     EXPECT_LE(pages, int(area / (long(page) * page * 7 / 10)) + 1);
 }
 
@@ -278,9 +283,9 @@ TEST(Sprites, HeadlessLoadKeepsTheSameSizesWithoutTextures) {
     withTextures.Load(HORDE_SOURCE_ASSETS_DIR, HORDE_SOURCE_DATA_DIR, target.sdl);
     metadataOnly.Load(HORDE_SOURCE_ASSETS_DIR, HORDE_SOURCE_DATA_DIR, nullptr);
     ASSERT_EQ(withTextures.Names(), metadataOnly.Names());
-    for (const char* needed : {"white", "white_circle", "joystick_base", "joystick_knob", "ui_button",
-                               "ui_button_pressed", "ui_button_disabled", "ui_panel", "bar_bg", "bar_fill",
-                               "star_filled", "star_empty"})
+    for (const char* needed :
+         {"white", "white_circle", "joystick_base", "joystick_knob", "ui_button", "ui_button_pressed",
+          "ui_button_disabled", "ui_panel", "bar_bg", "bar_fill", "star_filled", "star_empty"})
         EXPECT_TRUE(metadataOnly.Has(needed)) << needed;
     for (const std::string& name : withTextures.Names()) {
         const Sprite* t = withTextures.Find(name);
@@ -303,7 +308,8 @@ TEST(Sprites, RecipeErrorsNameTheField) {
     ]})");
     std::vector<SpriteRecipe> recipes = ReadRecipes(file);
     std::vector<std::string> errors;
-    for (auto& e : file.Errors()) errors.push_back(e.ToString());
+    for (auto& e : file.Errors())
+        errors.push_back(e.ToString());
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_NE(errors[0].find("sprites[0].shapes[0].fill"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("sprites[1].shapes[0].type"), std::string::npos) << errors[1];
@@ -322,13 +328,13 @@ TEST(Sprites, RecipeShapesCoverWhereTheyShould) {
     star.innerRadius = 12;
     star.fill = Color{1, 1, 0, 1};
     Image r = RasteriseRecipe(64, 64, {ring});
-    EXPECT_EQ(r.At(32, 32)[3], 0);       // the hole
-    EXPECT_EQ(r.At(52, 32)[3], 255);     // on the band
+    EXPECT_EQ(r.At(32, 32)[3], 0);   // the hole
+    EXPECT_EQ(r.At(52, 32)[3], 255); // on the band
     EXPECT_EQ(r.At(2, 2)[3], 0);
     Image s = RasteriseRecipe(64, 64, {star});
     EXPECT_EQ(s.At(32, 32)[3], 255);
-    EXPECT_EQ(s.At(32, 5)[3], 255);      // the top point
-    EXPECT_EQ(s.At(32, 60)[3], 0);       // between the two lower points
+    EXPECT_EQ(s.At(32, 5)[3], 255); // the top point
+    EXPECT_EQ(s.At(32, 60)[3], 0);  // between the two lower points
 }
 
 } // namespace

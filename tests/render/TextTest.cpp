@@ -26,7 +26,8 @@ TEST(Text, DecodesUtf8AndReplacesMalformedBytes) {
         {"overlong", "\xC0\xAF", {0xFFFD, 0xFFFD}},
         {"surrogate", "\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},
     };
-    for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.text), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeUtf8(c.text), c.expected) << c.name;
 }
 
 TEST(Text, FontsCoverVietnamese) {
@@ -34,9 +35,10 @@ TEST(Text, FontsCoverVietnamese) {
     const std::string sample = "Tiếng Việt: Bắt đầu, Cài đặt, Người chơi. Đường, Ữ, ỹ, Ỵ, ẩ, ợ";
     for (bool bold : {false, true}) {
         ASSERT_NE(cache.Font(24, bold), nullptr) << "DejaVu Sans not found";
-        for (uint32_t cp : DecodeUtf8(sample)) EXPECT_TRUE(cache.HasGlyph(cp, bold)) << std::hex << cp << " bold " << bold;
+        for (uint32_t cp : DecodeUtf8(sample))
+            EXPECT_TRUE(cache.HasGlyph(cp, bold)) << std::hex << cp << " bold " << bold;
     }
-    EXPECT_FALSE(cache.HasGlyph(0x10FFFD, false));   // a private-use code point DejaVu has no glyph for
+    EXPECT_FALSE(cache.HasGlyph(0x10FFFD, false)); // a private-use code point DejaVu has no glyph for
 }
 
 TEST(Text, CacheReusesStringsAndForgetsTheOldest) {
@@ -50,13 +52,13 @@ TEST(Text, CacheReusesStringsAndForgetsTheOldest) {
     EXPECT_EQ(cache.Misses(), 1u);
     EXPECT_EQ(cache.Hits(), 1u);
     st.bold = true;
-    cache.Get("Người chơi", st);   // another style is another entry
+    cache.Get("Người chơi", st); // another style is another entry
     EXPECT_EQ(cache.Misses(), 2u);
     cache.Get("a", st);
     cache.Get("b", st);
     EXPECT_EQ(cache.Size(), 3u);
     st.bold = false;
-    cache.Get("Người chơi", st);   // evicted: rendered again
+    cache.Get("Người chơi", st); // evicted: rendered again
     EXPECT_EQ(cache.Misses(), 5u);
     cache.EndFrame();
 }

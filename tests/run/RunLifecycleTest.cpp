@@ -6,6 +6,7 @@
 
 #include "datafiles/TestFiles.h"
 #include "foes/BossEvents.h"
+#include "foes/EnemyBase.h"
 #include "home/DataSaved.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
@@ -15,7 +16,6 @@
 #include "run/CameraAutoScale.h"
 #include "run/DataCollector.h"
 #include "run/DigitalClock.h"
-#include "foes/EnemyBase.h"
 #include "run/GameplayManager.h"
 #include "run/GameplayTime.h"
 #include "run/MapData.h"
@@ -64,7 +64,8 @@ protected:
     }
 
     void RunSeconds(double s) {
-        for (long i = 0, n = long(s / kFrame + 0.5); i < n; ++i) engine.Frame(kFrame);
+        for (long i = 0, n = long(s / kFrame + 0.5); i < n; ++i)
+            engine.Frame(kFrame);
     }
 
     std::vector<int> Announced() const {
@@ -104,7 +105,7 @@ TEST_F(RunFixture, BossFightAndPauseHoldTheClock) {
     EXPECT_EQ(Announced().size(), 3u);
     BossBarrier::OnEndFightWithBoss.Raise();
     RunSeconds(1.01);
-    EXPECT_EQ(Announced().back(), 3);   // resumes from the held second
+    EXPECT_EQ(Announced().back(), 3); // resumes from the held second
     GameplayTime::PauseGame();
     RunSeconds(4);
     EXPECT_EQ(Announced().size(), 4u);
@@ -133,7 +134,8 @@ TEST_F(RunFixture, WinStartsOnceAtTheLimitAndTheResultComesThreeSecondsLater) {
     EXPECT_EQ(Report::Data()["result"], "win");
     // Seconds past the limit before the screen paused did nothing more.
     int winEvents = 0;
-    for (auto& e : Trace::Kept()) winEvents += e["ev"] == "win";
+    for (auto& e : Trace::Kept())
+        winEvents += e["ev"] == "win";
     EXPECT_EQ(winEvents, 1);
     Time::SetTimeScale(1);
 }
@@ -197,7 +199,8 @@ void MakeBag(GameplayManager& m, std::vector<float> rates, int size) {
     m.m_Max_Chest_Number = size;
     const Type_Total_Item_Spin kinds[] = {Type_Total_Item_Spin::Total_1, Type_Total_Item_Spin::Total_3,
                                           Type_Total_Item_Spin::Total_5};
-    for (size_t i = 0; i < rates.size(); ++i) m.m_Chest_Datas.push_back({kinds[i % 3], rates[i]});
+    for (size_t i = 0; i < rates.size(); ++i)
+        m.m_Chest_Datas.push_back({kinds[i % 3], rates[i]});
     m.Init_Random_Type_Chest();
 }
 
@@ -219,7 +222,8 @@ TEST(ChestBag, SixtyThirtyTenOfEighteenHoldsOneFiveAndTen) {
     EXPECT_EQ(dealt[Type_Total_Item_Spin::Total_3], 5);
     EXPECT_EQ(dealt[Type_Total_Item_Spin::Total_1], 10);
     EXPECT_TRUE(m.m_List_Type_Chest.empty());
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(m.Get_Type_Chest(), Type_Total_Item_Spin::Total_1);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(m.Get_Type_Chest(), Type_Total_Item_Spin::Total_1);
 }
 
 TEST(ChestBag, RatesBelowHundredGiveTotal1AboveTheirSum) {
@@ -230,16 +234,20 @@ TEST(ChestBag, RatesBelowHundredGiveTotal1AboveTheirSum) {
 }
 
 TEST(CameraFit, NarrowerScreensShowMoreHeightWiderOnesKeepTheMapsHeight) {
-    struct Case { float w, h, expected; };
+    struct Case {
+        float w, h, expected;
+    };
     // Wider than the reference (3:4, 16:9) keeps the map's size instead of zooming in.
-    for (Case c : {Case{900, 2000, 10.0f * 20 / 16}, Case{900, 1600, 10.0f}, Case{1200, 1600, 10.0f},
-                   Case{1920, 1080, 10.0f}})
+    for (Case c :
+         {Case{900, 2000, 10.0f * 20 / 16}, Case{900, 1600, 10.0f}, Case{1200, 1600, 10.0f}, Case{1920, 1080, 10.0f}})
         EXPECT_NEAR(CameraAutoScale::FitSize(10, c.w, c.h, 9, 16), c.expected, 1e-4) << c.w << "x" << c.h;
     EXPECT_EQ(CameraAutoScale::FitSize(10, 900, 2000, 0, 16), 0);
 }
 
 TEST(Minutes, RoundUp) {
-    struct Case { int s, m; };
+    struct Case {
+        int s, m;
+    };
     for (Case c : {Case{0, 0}, Case{1, 1}, Case{60, 1}, Case{61, 2}, Case{1200, 20}})
         EXPECT_EQ(GameplayManager::MinutesRoundedUp(c.s), c.m) << c.s;
 }
@@ -254,7 +262,8 @@ TEST(DataCollector, CountsKindsInTheOrderTheyFirstDied) {
     Engine engine;
     auto* collector = GameObject::Create("Collector")->AddComponent<DataCollector>();
     engine.Frame(1.0 / 60.0);
-    for (EnemyType t : {EnemyType::SCR003, EnemyType::SCR001, EnemyType::SCR003}) EnemyBase::OnEnemyDie.Raise(t);
+    for (EnemyType t : {EnemyType::SCR003, EnemyType::SCR001, EnemyType::SCR003})
+        EnemyBase::OnEnemyDie.Raise(t);
     EXPECT_EQ(collector->text(), "SCR003 2\nSCR001 1\n");
 }
 

@@ -13,8 +13,8 @@
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/render/Camera.h"
-#include "platform/storage/Profile.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/storage/Profile.h"
 #include "platform/ui/JoystickView.h"
 #include "platform/ui/Ui.h"
 #include "run/GameplayManager.h"
@@ -51,7 +51,8 @@ protected:
         Time::SetTimeScale(1);
     }
     void Run(double seconds) {
-        for (long i = 0, n = long(seconds / kFrame + 0.5); i < n; ++i) engine.Frame(kFrame);
+        for (long i = 0, n = long(seconds / kFrame + 0.5); i < n; ++i)
+            engine.Frame(kFrame);
     }
     GameplayUI* MakeHud() {
         auto* o = GameObject::Create("HUD");
@@ -74,7 +75,7 @@ TEST_F(HudFixture, ABurstOfLevelUpsOpensTheScreenOnceWithTheCountAfterATenthOfAS
         hud->On_Level_Up();
         Run(0.05);
     }
-    EXPECT_TRUE(select->opened.empty());   // 0.05 s after the last: still gathering
+    EXPECT_TRUE(select->opened.empty()); // 0.05 s after the last: still gathering
     Run(0.1);
     EXPECT_EQ(select->opened, std::vector<int>{3});
     EXPECT_EQ(hud->m_Sum_Level_Waiting, 0);
@@ -134,7 +135,7 @@ TEST_F(HudFixture, WarningsAndTheBossBarFollowTheirEvents) {
     EXPECT_TRUE(hud->bossHealthBarSlider->gameObject().activeSelf());
     BossBase::OnBossHpChange.Raise(30, 120);
     EXPECT_FLOAT_EQ(hud->bossHealthBarSlider->value(), 0.25f);
-    BossBase::OnBossHpChange.Raise(10, 0);   // no maximum: the bar stays
+    BossBase::OnBossHpChange.Raise(10, 0); // no maximum: the bar stays
     EXPECT_FLOAT_EQ(hud->bossHealthBarSlider->value(), 0.25f);
     BossBase::OnBossDie.Raise();
     EXPECT_FALSE(hud->bossHealthBarSlider->gameObject().activeSelf());
@@ -159,7 +160,7 @@ TEST_F(DamagePopupTest, EachHitTakesAPopupThatRisesFadesAndReturnsToThePool) {
     Pool* pool = spawner->DamagePopupPool();
     ASSERT_NE(pool, nullptr);
     int before = DamagePopup::sortingOrder;
-    EnemyBase::OnShowDamageNumber.Raise({2, 3}, 42);   // the enemies' hook reaches the HUD
+    EnemyBase::OnShowDamageNumber.Raise({2, 3}, 42); // the enemies' hook reaches the HUD
     EnemyBase::OnShowDamageNumber.Raise({0, 0}, 250);
     EXPECT_EQ(pool->GetActiveCount(), 2);
     // The first one: text, place, newest on top.
@@ -169,13 +170,13 @@ TEST_F(DamagePopupTest, EachHitTakesAPopupThatRisesFadesAndReturnsToThePool) {
     EXPECT_EQ(first->damageText->sortingOrder(), before + 3);
     EXPECT_FLOAT_EQ(first->transform().localScale().x, 0.1f);
     Run(0.5);
-    EXPECT_NEAR(first->transform().position().y, 5.75f, 1e-3f);   // risen by 0.75
+    EXPECT_NEAR(first->transform().position().y, 5.75f, 1e-3f); // risen by 0.75
     EXPECT_NEAR(first->transform().localScale().x, 0.2f, 1e-3f);
     Run(0.85);
-    EXPECT_EQ(pool->GetActiveCount(), 0);   // all three back
+    EXPECT_EQ(pool->GetActiveCount(), 0); // all three back
     EXPECT_EQ(pool->GetAllCount(), 3);
     DamagePopup::Create({0, 0}, 1);
-    EXPECT_EQ(pool->GetAllCount(), 3);   // reused, not made anew
+    EXPECT_EQ(pool->GetAllCount(), 3); // reused, not made anew
     (void)hud;
 }
 
@@ -189,7 +190,7 @@ TEST_F(DamagePopupTest, TheColourFollowsTheAmount) {
     const Color white{1, 1, 1, 1}, yellow{1, 234 / 255.f, 0, 1}, orange{1, 127 / 255.f, 80 / 255.f, 1};
     for (Case c : {Case{0, white}, Case{99, white}, Case{100, yellow}, Case{199, yellow}, Case{200, orange},
                    Case{5000, orange}}) {
-        p->Setup(c.amount, true);   // a critical hit looks the same
+        p->Setup(c.amount, true); // a critical hit looks the same
         EXPECT_FLOAT_EQ(p->textColor.g, c.expected.g) << c.amount;
         EXPECT_FLOAT_EQ(p->textColor.b, c.expected.b) << c.amount;
         EXPECT_FLOAT_EQ(p->damageText->style().color.g, c.expected.g) << c.amount;
@@ -246,7 +247,7 @@ TEST_F(NavigationTest, APointerSitsAtTheClampedScreenPointForATargetOffScreenAnd
         target->transform().SetPosition(c.at);
         Run(kFrame);
         EXPECT_EQ(nav->minionArrow->gameObject().activeSelf(), c.shown) << c.what;
-        EXPECT_FALSE(nav->goldenChestArrow->gameObject().activeSelf()) << c.what;   // no chest listed
+        EXPECT_FALSE(nav->goldenChestArrow->gameObject().activeSelf()) << c.what; // no chest listed
         if (!c.shown) continue;
         Vector2 p = nav->minionArrow->anchoredPosition();
         EXPECT_NEAR(p.x, c.canvasPoint.x, 0.5f) << c.what;
@@ -314,7 +315,7 @@ TEST_F(CooldownTest, OnlySpellsAndSuperSkillsAtOrAboveTheMinimumShow) {
     struct Case {
         Type_Skill skill;
         float seconds;
-        int shownIndex;   // -1: nothing shown
+        int shownIndex; // -1: nothing shown
     };
     for (Case c : {Case{Type_Skill::SA001, 0.5f, 0}, Case{Type_Skill::SA008, 3, 7}, Case{Type_Skill::SSA01, 1, 8},
                    Case{Type_Skill::SSA08, 1, 15}, Case{Type_Skill::SA003, 0.4f, -1}, Case{Type_Skill::SB001, 5, -1},
@@ -356,7 +357,7 @@ TEST_P(LayoutTest, EveryShownWidgetStaysInsideTheWindow) {
         EXPECT_LE(r.y + r.height, screen.y + 0.5f) << name;
         ++checked;
     }
-    EXPECT_GT(checked, 10);   // the bars, counters, clock, pause button, icons and banner were all seen
+    EXPECT_GT(checked, 10); // the bars, counters, clock, pause button, icons and banner were all seen
     // The top row does not overlap: counters left of the clock, clock left of the pause button.
     Rect clock = hud->clockText->rect().ScreenRect();
     Rect pause = hud->pauseButton->rect()->ScreenRect();

@@ -27,7 +27,9 @@ constexpr double kFrame = 1.0 / 60.0;
 class RecordingScreen : public Base_UI {
 public:
     std::vector<std::string>* log = nullptr;
-    void OnReadyOpenUI() override { log->push_back(std::string("ready:") + (gameObject().activeSelf() ? "on" : "off")); }
+    void OnReadyOpenUI() override {
+        log->push_back(std::string("ready:") + (gameObject().activeSelf() ? "on" : "off"));
+    }
     void Perpare_Before_Close_UI() override {
         log->push_back(std::string("preclose:") + (gameObject().activeSelf() ? "on" : "off"));
     }
@@ -43,7 +45,8 @@ protected:
     }
     void TearDown() override { (void)Profile::Close(); }
     void Run(double seconds) {
-        for (long i = 0, n = long(seconds / kFrame + 0.5); i < n; ++i) engine.Frame(kFrame);
+        for (long i = 0, n = long(seconds / kFrame + 0.5); i < n; ++i)
+            engine.Frame(kFrame);
     }
     RecordingScreen* MakeScreen(bool active) {
         auto* o = GameObject::Create("Screen");
@@ -64,7 +67,7 @@ TEST_F(PopupFixture, AScreenOpenedBeforeItsFirstFrameGetsItsReadyStepAtThatFrame
     RecordingScreen* s = MakeScreen(false);
     s->Open_UI();
     EXPECT_TRUE(s->gameObject().activeSelf());
-    EXPECT_TRUE(log.empty());   // not started yet
+    EXPECT_TRUE(log.empty()); // not started yet
     Run(3 * kFrame);
     EXPECT_EQ(log, (std::vector<std::string>{"ready:on", "theme"}));
     EXPECT_TRUE(s->isStart);
@@ -74,10 +77,10 @@ TEST_F(PopupFixture, AScreenOpenedBeforeItsFirstFrameGetsItsReadyStepAtThatFrame
 TEST_F(PopupFixture, AStartedScreenGetsItsReadyStepAtOnceOncePerOpen) {
     RecordingScreen* s = MakeScreen(true);
     Run(kFrame);
-    log.clear();   // its first frame ran the step with no opening asked for; that is the base's rule
+    log.clear(); // its first frame ran the step with no opening asked for; that is the base's rule
     s->Open_UI();
     EXPECT_EQ(log, (std::vector<std::string>{"ready:on"}));
-    s->Open_UI();   // again without closing: once more
+    s->Open_UI(); // again without closing: once more
     Run(2 * kFrame);
     EXPECT_EQ(log, (std::vector<std::string>{"ready:on", "ready:on"}));
 }
@@ -131,19 +134,20 @@ TEST_P(CounterTest, RedrawsOnItsSignalOnlyAndWiredLateStillListens) {
     ASSERT_NE(bar, nullptr);
     c.set(7, false);
     Run(kFrame);
-    EXPECT_EQ(text->text(), "7");   // drawn before the first frame
+    EXPECT_EQ(text->text(), "7"); // drawn before the first frame
     c.set(12, false);
-    EXPECT_EQ(text->text(), "7");   // no signal, no redraw
+    EXPECT_EQ(text->text(), "7"); // no signal, no redraw
     c.set(31, true);
     EXPECT_EQ(text->text(), "31");
     if (std::string(c.name) == "kill") EXPECT_EQ(Layout_Kill_Bar::enemyKilledNumber, 31);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bars, CounterTest,
-                         testing::Values(CounterCase{"coin", &DataSaved::CoinInGameSignal, &DataSaved::Set_Coin_In_Game},
-                                         CounterCase{"kill", &DataSaved::SumEnemyDieSignal, &DataSaved::Set_Sum_Enemy_Die},
-                                         CounterCase{"bank", &DataSaved::CoinChangeSignal, &DataSaved::Set_Coin}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Bars, CounterTest,
+    testing::Values(CounterCase{"coin", &DataSaved::CoinInGameSignal, &DataSaved::Set_Coin_In_Game},
+                    CounterCase{"kill", &DataSaved::SumEnemyDieSignal, &DataSaved::Set_Sum_Enemy_Die},
+                    CounterCase{"bank", &DataSaved::CoinChangeSignal, &DataSaved::Set_Coin}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // [SECTION] Not-enough-coins popup
 
@@ -170,10 +174,10 @@ TEST_P(RewardTest, TheAdvertPaysTheRewardAndClosesThePopupAtTheRevivePrice) {
     EXPECT_TRUE(popup->m_Btn_Ads_Coin->activeSelf());
 
     popup->_Btn_Ads_Coin_OnClick();
-    EXPECT_EQ(DataSaved::Get_Sum_Coin(), c.expectedBank);   // paid at once
+    EXPECT_EQ(DataSaved::Get_Sum_Coin(), c.expectedBank); // paid at once
     EXPECT_TRUE(popup->m_CoinEffect->isRunningEffect);
-    EXPECT_EQ(redraws, 0);   // the bank display waits for the coins to land
-    popup->_Btn_Ads_Coin_OnClick();   // a second tap while they fly shows no advert and pays nothing
+    EXPECT_EQ(redraws, 0);          // the bank display waits for the coins to land
+    popup->_Btn_Ads_Coin_OnClick(); // a second tap while they fly shows no advert and pays nothing
     EXPECT_EQ(DataSaved::Get_Sum_Coin(), c.expectedBank);
 
     Run(1.5);
@@ -181,7 +185,7 @@ TEST_P(RewardTest, TheAdvertPaysTheRewardAndClosesThePopupAtTheRevivePrice) {
     EXPECT_EQ(popup->m_CoinEffect->CoinNumber(), c.expectedBank);
     EXPECT_EQ(redraws, 1);
     EXPECT_EQ(popup->gameObject().activeSelf(), c.staysOpen);
-    EXPECT_EQ(closes, 0);   // only the close button raises the close event
+    EXPECT_EQ(closes, 0); // only the close button raises the close event
 
     if (c.staysOpen) {
         popup->_Btn_Close_OnClick();
@@ -196,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Banks, RewardTest,
 
 TEST(DataNotificationsTest, LooksTheReasonUpModuloTheListLengthAndReturnsACopy) {
     Data_Notifications data;
-    EXPECT_TRUE(data.Get_Data_Notification(Type_Notification::Need_Coin_To_Revive).content_EN.empty());   // empty list
+    EXPECT_TRUE(data.Get_Data_Notification(Type_Notification::Need_Coin_To_Revive).content_EN.empty()); // empty list
     data.m_All_Data_Notifications = {{Type_Notification::Need_Coin_To_Revive, "vi0", "en0"},
                                      {Type_Notification::Need_Coin_To_Revive, "vi1", "en1"}};
     struct Case {
@@ -240,7 +244,7 @@ TEST_F(PopupFixture, CoinsCountUpByATwentiethAndLandOnTheFinalNumber) {
         EXPECT_GT(seen[i], seen[i - 1]);
         EXPECT_LE(seen[i], 45);
     }
-    EXPECT_EQ(effect->coinQueue.size(), size_t(effect->maxCoins));   // every coin back in the queue
+    EXPECT_EQ(effect->coinQueue.size(), size_t(effect->maxCoins)); // every coin back in the queue
 }
 
 } // namespace

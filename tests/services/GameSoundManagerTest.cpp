@@ -14,7 +14,8 @@ namespace {
 class GameSoundManagerTest : public test::SoundFixture {
 protected:
     GameSoundManager* MakeManager(int pooled) {
-        list.musicSounds = {{test::Tone(3.0, "m0"), "first", 1}, {test::Tone(3.0, "m1"), "second", 1},
+        list.musicSounds = {{test::Tone(3.0, "m0"), "first", 1},
+                            {test::Tone(3.0, "m1"), "second", 1},
                             {test::Tone(3.0, "m2"), "third", 1}};
         list.gameSounds = {{test::Tone(0.5, "s0"), "pop", 0.5f}};
         audio.engine.BeginConstruction();
@@ -92,7 +93,7 @@ TEST_F(GameSoundManagerTest, RequestedSoundsTakeAFreePooledSourceThenTheSpare) {
     m->SetEnabled(true);
     m->PlayOneShotSound(0);
     EXPECT_TRUE(m->soundAudioSources[0]->isPlaying());
-    m->PlayOneShotSound(5);   // no such sound
+    m->PlayOneShotSound(5); // no such sound
     EXPECT_FALSE(m->soundAudioSources[1]->isPlaying());
 }
 

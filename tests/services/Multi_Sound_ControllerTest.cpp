@@ -22,7 +22,7 @@ protected:
         pool->m_Min_Sound = minSound;
         pool->m_Max_Sound = maxSound;
         pool->m_Volume = 0.5f;
-        Frame();   // Start: the first idle voices
+        Frame(); // Start: the first idle voices
         return pool;
     }
     static size_t Idle(const Multi_Sound_Controller* p) { return p->m_All_Audio_Waiting.size(); }
@@ -74,7 +74,7 @@ TEST_F(PoolTest, SoundsInsideTheDropWindowAreDropped) {
     pool->Play_Sound();
     Run(0.05);
     pool->Play_Sound();
-    EXPECT_EQ(Busy(pool), 1u);   // two idle voices were there, yet only the first sound played
+    EXPECT_EQ(Busy(pool), 1u); // two idle voices were there, yet only the first sound played
     EXPECT_TRUE(pool->m_Is_Timing_Spam);
     Run(0.1);
     EXPECT_FALSE(pool->m_Is_Timing_Spam);
@@ -107,15 +107,16 @@ TEST_F(PoolTest, GrowsOneVoiceAtATimeUpToTheCap) {
 
 TEST_F(PoolTest, SpareVoicesGoFiveSecondsAfterTheLastOneFreed) {
     Multi_Sound_Controller* pool = MakePool(1.0, 1, 4);
-    for (int i = 0; i < 5; ++i) {   // sound, grow, sound, grow, sound: three voices busy
+    for (int i = 0; i < 5; ++i) { // sound, grow, sound, grow, sound: three voices busy
         pool->Play_Sound();
         Run(0.12);
     }
     ASSERT_EQ(pool->VoiceCount(), 3);
     int frames = 0;
-    while (Busy(pool) > 0 && frames++ < 600) Frame();
+    while (Busy(pool) > 0 && frames++ < 600)
+        Frame();
     ASSERT_EQ(Idle(pool), 3u);
-    Run(pool->m_Time_Clear_Data - 0.1);   // also past the clear Start had set up
+    Run(pool->m_Time_Clear_Data - 0.1); // also past the clear Start had set up
     EXPECT_EQ(Idle(pool), 3u);
     EXPECT_EQ(SourcesOn(pool), 3u);
     Run(0.2);
@@ -146,7 +147,7 @@ TEST_F(PoolTest, SoundOffPlaysNothingButStillOpensTheWindow) {
     EXPECT_EQ(pool->VoiceCount(), 1);
     EXPECT_TRUE(pool->m_Is_Timing_Spam);
     DataSaved::Set_Status_Sound(true);
-    pool->Play_Sound();   // inside the window
+    pool->Play_Sound(); // inside the window
     EXPECT_EQ(Busy(pool), 0u);
     Run(0.15);
     pool->Play_Sound();

@@ -23,7 +23,7 @@ class SoundControllerTest : public test::SoundFixture {
 protected:
     SoundController* MakePlayer() {
         SoundController* c = SoundController::Create();
-        Frame();   // Awake, Start, the pools' first voices
+        Frame(); // Awake, Start, the pools' first voices
         return c;
     }
     // Quiet again: the drop windows closed, the pools' voices idle, the main source stopped.
@@ -105,7 +105,8 @@ TEST_F(SoundControllerTest, TenCoinsInOneFramePlayOnePooledSoundAndRestartTheMai
     SoundController* c = MakePlayer();
     Settle(c);
     int channels = AudioSystem::BusyChannelCount();
-    for (int i = 0; i < 10; ++i) SoundController::Play_Sounds(Type_Sound::Collect_Coin);
+    for (int i = 0; i < 10; ++i)
+        SoundController::Play_Sounds(Type_Sound::Collect_Coin);
     EXPECT_EQ(Busy(c->m_Multi_Sound_Controller), 1u);
     EXPECT_TRUE(c->m_AudioSource->isPlayingClip());
     EXPECT_EQ(c->m_AudioSource->clip(), c->m_Clip_Collect_Coin);
@@ -131,7 +132,7 @@ TEST_F(SoundControllerTest, SoundOffSilencesEveryCueButNotTheMusic) {
     int channels = AudioSystem::BusyChannelCount();
     for (int v = 1; v < SoundController::kCueCount; ++v) {
         SoundController::Play_Sounds(Cue(v));
-        Run(0.15);   // past the drop window, so each pooled cue is really tried
+        Run(0.15); // past the drop window, so each pooled cue is really tried
     }
     SoundController::Play_Sound_Clicks();
     EXPECT_FALSE(c->m_AudioSource->isPlaying());
@@ -174,7 +175,7 @@ TEST_F(SoundControllerTest, MusicOffDeactivatesTheMusicSourceAndEffectsStillPlay
     EXPECT_TRUE(c->m_AudioSource_Music->isPlayingClip());
     EXPECT_EQ(c->m_AudioSource_Music->clip(), c->m_Clip_Music);
     EXPECT_TRUE(c->m_AudioSource_Music->loop());
-    Run(c->m_Clip_Music->length() + 0.5);   // it loops
+    Run(c->m_Clip_Music->length() + 0.5); // it loops
     EXPECT_TRUE(c->m_AudioSource_Music->isPlayingClip());
     SoundController::Toggle_Music_Click();
     EXPECT_FALSE(DataSaved::Get_Status_Music());
@@ -207,7 +208,7 @@ TEST_F(SoundControllerTest, NoMusicInTheLoadingSceneAndItStartsWithTheNextScene)
     SceneManager::LoadScene(1);
     Frame();
     EXPECT_EQ(SceneManager::ActiveSceneIndex(), 1);
-    EXPECT_EQ(SoundController::Instance(), c);   // it outlived the loading scene
+    EXPECT_EQ(SoundController::Instance(), c); // it outlived the loading scene
     EXPECT_TRUE(c->m_AudioSource_Music->isPlayingClip());
     EXPECT_EQ(c->m_AudioSource_Music->clip(), c->m_Clip_Music);
     Run(1.0);
@@ -224,7 +225,7 @@ TEST_F(SoundControllerTest, EntryPointsWithoutAPlayerDoNothing) {
     SoundController::Toggle_Sound_Click();
     SoundController::Stop_Sounds();
     EXPECT_EQ(AudioSystem::BusyChannelCount(), 0);
-    EXPECT_TRUE(DataSaved::Get_Status_Music());   // the toggles had no one to store them
+    EXPECT_TRUE(DataSaved::Get_Status_Music()); // the toggles had no one to store them
     EXPECT_TRUE(DataSaved::Get_Status_Sound());
 }
 

@@ -77,7 +77,7 @@ class AuraPhases : public AuraScene, public ::testing::WithParamInterface<PhaseC
 
 TEST_P(AuraPhases, TicksOfAnActivePhaseThenOneRestThenTheNextPhase) {
     const PhaseCase& c = GetParam();
-    constexpr float kPeriod = 3;   // long, so the rest stands out from the ticks
+    constexpr float kPeriod = 3; // long, so the rest stands out from the ticks
     FakeTarget* target = Target({0.5f, 0});
     AuraSkillBase* aura = nullptr;
     ParticleSystem* effect = nullptr;
@@ -86,7 +86,8 @@ TEST_P(AuraPhases, TicksOfAnActivePhaseThenOneRestThenTheNextPhase) {
         aura = tidal;
         effect = tidal ? tidal->sonicEffect.Get() : nullptr;
     } else {
-        auto* holy = Give<HolyFlameSkill>(c.id, {.coolDown = kPeriod, .bulletRate = c.bulletRate, .duration = c.duration});
+        auto* holy =
+            Give<HolyFlameSkill>(c.id, {.coolDown = kPeriod, .bulletRate = c.bulletRate, .duration = c.duration});
         aura = holy;
         effect = holy ? holy->holyFlameEffect.Get() : nullptr;
     }
@@ -118,33 +119,33 @@ TEST_P(AuraPhases, TicksOfAnActivePhaseThenOneRestThenTheNextPhase) {
     EXPECT_EQ(aura->ticks, c.ticksBeforePause + 1);
     EXPECT_EQ(target->damages.size(), size_t(c.ticksBeforePause + 1));
     EXPECT_EQ(effect->gameObject().activeSelf(), c.ticksBeforePause > 1);
-    for (int d : target->damages) EXPECT_EQ(d, 10);
+    for (int d : target->damages)
+        EXPECT_EQ(d, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Skills, AuraPhases,
-    ::testing::Values(
-        // Holy flame takes a tenth of a second per tick whatever bulletRate is.
-        PhaseCase{"HolyFlameOneSecondHalfSecondTicks", "SSA04", 1, 0.5f, 11, false},
-        PhaseCase{"HolyFlameHalfSecondFastTicks", "SSA04", 0.5f, 0.2f, 6, false},
-        PhaseCase{"HolyFlameTwoSeconds", "SSA04", 2, 0.25f, 21, false},
-        PhaseCase{"TidalOneSecondHalfSecondTicks", "SA004", 1, 0.5f, 3, true},
-        PhaseCase{"TidalOneAndAHalfSeconds", "SA004", 1.5f, 0.5f, 4, true},
-        PhaseCase{"TidalUnevenSteps", "SA004", 1, 0.3f, 5, true},   // 1, 0.7, 0.4, 0.1, then below 0
-        PhaseCase{"TidalWithoutDurationTicksOncePerPeriod", "SA004", 0, 0.5f, 1, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Skills, AuraPhases,
+                         ::testing::Values(
+                             // Holy flame takes a tenth of a second per tick whatever bulletRate is.
+                             PhaseCase{"HolyFlameOneSecondHalfSecondTicks", "SSA04", 1, 0.5f, 11, false},
+                             PhaseCase{"HolyFlameHalfSecondFastTicks", "SSA04", 0.5f, 0.2f, 6, false},
+                             PhaseCase{"HolyFlameTwoSeconds", "SSA04", 2, 0.25f, 21, false},
+                             PhaseCase{"TidalOneSecondHalfSecondTicks", "SA004", 1, 0.5f, 3, true},
+                             PhaseCase{"TidalOneAndAHalfSeconds", "SA004", 1.5f, 0.5f, 4, true},
+                             PhaseCase{"TidalUnevenSteps", "SA004", 1, 0.3f, 5, true}, // 1, 0.7, 0.4, 0.1, then below 0
+                             PhaseCase{"TidalWithoutDurationTicksOncePerPeriod", "SA004", 0, 0.5f, 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // [SECTION] Reach
 
 TEST_F(AuraScene, ATickHurtsWithinTheSizeFactorReadAtThatTickAndNothingElse) {
     // Overlap tests the real shapes: a target is in reach while its edge is inside S.
     FakeTarget* inside = Target({0.6f, 0});
-    FakeTarget* nearEdge = Target({0, -1.3f});   // its edge at 0.9: in reach of S = 1
-    FakeTarget* outside = Target({-1.6f, 0});    // its edge at 1.2: out at S = 1, in at S = 1.5
+    FakeTarget* nearEdge = Target({0, -1.3f}); // its edge at 0.9: in reach of S = 1
+    FakeTarget* outside = Target({-1.6f, 0});  // its edge at 1.2: out at S = 1, in at S = 1.5
     FakeTarget* farAway = Target({3.5f, 0});
     FakeTarget* notAFoe = Target({0.3f, 0.3f}, "Default");
-    auto* tidal = Give<TidalSkill>("SA004", {.sizeA = 1, .damagePercent = 55, .coolDown = 2, .bulletRate = 0.5f,
-                                             .duration = 10});
+    auto* tidal =
+        Give<TidalSkill>("SA004", {.sizeA = 1, .damagePercent = 55, .coolDown = 2, .bulletRate = 0.5f, .duration = 10});
     ASSERT_NE(tidal, nullptr);
     // Tick at 0: hero damage 10 x 55 % = 5.5, truncated.
     EXPECT_EQ(inside->damages, std::vector<int>{5});
@@ -212,12 +213,12 @@ TEST_F(AuraScene, ACooldownChangeWhileActiveMovesTheNextTickOnePeriodLater) {
     Target({0.5f, 0});
     auto* tidal = Give<TidalSkill>("SA004", {.coolDown = 2, .bulletRate = 0.5f, .duration = 3});
     ASSERT_NE(tidal, nullptr);
-    RunUntil(0.6);   // ticks at 0 and 0.5
+    RunUntil(0.6); // ticks at 0 and 0.5
     ASSERT_EQ(tidal->ticks, 2);
 
-    hero->skillCountDown.SetBaseValue(0.5f);   // P = 2 x 0.5
+    hero->skillCountDown.SetBaseValue(0.5f); // P = 2 x 0.5
     hero->UpdateAllSkillCountDown();
-    RunUntil(1.55);   // the tick due at 1.0 is gone
+    RunUntil(1.55); // the tick due at 1.0 is gone
     EXPECT_EQ(tidal->ticks, 2);
     RunUntil(1.65);
     EXPECT_EQ(tidal->ticks, 3);
@@ -239,16 +240,16 @@ TEST_F(AuraScene, ACooldownChangeWhileActiveMovesTheNextTickOnePeriodLater) {
 TEST_F(AuraScene, AnUpgradeStartsANewPhaseAtOnceAndHolyFlameHasNone) {
     auto* tidal = Give<TidalSkill>("SA004", {.coolDown = 2, .bulletRate = 0.5f, .duration = 1});
     ASSERT_NE(tidal, nullptr);
-    RunUntil(0.7);   // ticks at 0 and 0.5; the phase would end at 1.0
+    RunUntil(0.7); // ticks at 0 and 0.5; the phase would end at 1.0
     ASSERT_EQ(tidal->ticks, 2);
     tidal->UpgradeSkill();
     EXPECT_EQ(tidal->levelNumber, 1);
-    EXPECT_EQ(tidal->ticks, 3);   // the new phase's first tick
+    EXPECT_EQ(tidal->ticks, 3); // the new phase's first tick
     RunUntil(1.05);
-    EXPECT_EQ(tidal->ticks, 3);   // the old chain is gone
+    EXPECT_EQ(tidal->ticks, 3); // the old chain is gone
     RunUntil(1.25);
     EXPECT_EQ(tidal->ticks, 4);
-    tidal->UpgradeSkill();        // at the last level: nothing
+    tidal->UpgradeSkill(); // at the last level: nothing
     EXPECT_EQ(tidal->levelNumber, 1);
     EXPECT_EQ(tidal->ticks, 4);
 }
@@ -268,7 +269,7 @@ TEST_F(AuraScene, AWaveHealsOnceWhenAnyBladeHitsAndNotAtAllWhenNoneDoes) {
         const char* name;
         float maxHp;
         int currentHp;
-        int bladesOnTarget;   // how many courses have a foe on them
+        int bladesOnTarget; // how many courses have a foe on them
         int expectedHp;
     };
     const Case cases[] = {
@@ -285,28 +286,30 @@ TEST_F(AuraScene, AWaveHealsOnceWhenAnyBladeHitsAndNotAtAllWhenNoneDoes) {
         hero->moveDirection = {0, 1};
         std::vector<FakeTarget*> foes;
         std::vector<Vector2> places = OnEveryCourse({0, 1}, 1.5f);
-        for (int i = 0; i < c.bladesOnTarget; ++i) foes.push_back(Target(places[size_t(i)]));
+        for (int i = 0; i < c.bladesOnTarget; ++i)
+            foes.push_back(Target(places[size_t(i)]));
 
         double start = Time::timeAsDouble();
-        auto* river = Give<BloodriverSkill>("SSA08", {.damagePercent = 150, .coolDown = 5, .bulletSpeed = 10,
-                                                      .knockBack = 2});
+        auto* river =
+            Give<BloodriverSkill>("SSA08", {.damagePercent = 150, .coolDown = 5, .bulletSpeed = 10, .knockBack = 2});
         ASSERT_NE(river, nullptr);
-        RunUntil(start + 0.9);   // the blades are back; the check is at one second
+        RunUntil(start + 0.9); // the blades are back; the check is at one second
         for (FakeTarget* f : foes) {
-            EXPECT_EQ(f->damages, std::vector<int>{15});   // 10 x 150 %
+            EXPECT_EQ(f->damages, std::vector<int>{15}); // 10 x 150 %
             EXPECT_EQ(f->KnockBackStrengths(), std::vector<float>{2});
         }
         EXPECT_EQ(river->bladeHitEnemyNumber, c.bladesOnTarget);
         EXPECT_EQ(hero->CurrentHp(), c.currentHp);
         RunUntil(start + 1.1);
         EXPECT_EQ(hero->CurrentHp(), c.expectedHp);
-        RunUntil(start + 4.5);   // nothing more until the next wave
+        RunUntil(start + 4.5); // nothing more until the next wave
         EXPECT_EQ(hero->CurrentHp(), c.expectedHp);
         EXPECT_EQ(river->waves, 1);
 
         river->DeactiveSkill();
         hero->skills.Remove("SSA08");
-        for (FakeTarget* f : foes) GameObject::Destroy(&f->gameObject());
+        for (FakeTarget* f : foes)
+            GameObject::Destroy(&f->gameObject());
         RunUntil(Time::timeAsDouble() + 0.1);
     }
 }
@@ -316,7 +319,7 @@ TEST_F(AuraScene, BloodBladesFanOutFromTheLastMoveAndGoBackToThePoolOnce) {
         const char* name;
         Vector2 moveDirection;
         bool facingLeft;
-        float firstHeading;   // degrees
+        float firstHeading; // degrees
     };
     const Case cases[] = {
         {"moving up", {0, 1}, false, 90},
@@ -330,7 +333,7 @@ TEST_F(AuraScene, BloodBladesFanOutFromTheLastMoveAndGoBackToThePoolOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         hero->moveDirection = c.moveDirection;
-        hero->Move(c.facingLeft ? Vector2{-1, 0} : Vector2{1, 0});   // turns the figure
+        hero->Move(c.facingLeft ? Vector2{-1, 0} : Vector2{1, 0}); // turns the figure
         hero->moveDirection = c.moveDirection;
         hero->StopMove();
         river->isActive = true;
@@ -339,7 +342,7 @@ TEST_F(AuraScene, BloodBladesFanOutFromTheLastMoveAndGoBackToThePoolOnce) {
         ASSERT_EQ(Blades()->GetActiveCount(), 5);
         double launched = Time::timeAsDouble();
 
-        RunUntil(launched + 0.2);   // 2 units out at 10 per second
+        RunUntil(launched + 0.2); // 2 units out at 10 per second
         std::vector<float> headings;
         std::vector<Collider2D*> found;
         Physics2D::SyncTransforms();
@@ -354,7 +357,8 @@ TEST_F(AuraScene, BloodBladesFanOutFromTheLastMoveAndGoBackToThePoolOnce) {
         for (int i = 0; i < 5; ++i) {
             float want = c.firstHeading + 72.0f * float(i);
             bool seen = false;
-            for (float h : headings) seen |= std::fabs(std::remainder(h - want, 360.0f)) < 1.0f;
+            for (float h : headings)
+                seen |= std::fabs(std::remainder(h - want, 360.0f)) < 1.0f;
             EXPECT_TRUE(seen) << "no blade heading " << want;
         }
 
@@ -363,7 +367,7 @@ TEST_F(AuraScene, BloodBladesFanOutFromTheLastMoveAndGoBackToThePoolOnce) {
         RunUntil(launched + 0.45);
         EXPECT_EQ(Blades()->GetActiveCount(), 0);
         EXPECT_EQ(Blades()->GetInactiveCount(), 5);
-        EXPECT_EQ(Blades()->GetAllCount(), 5);   // every wave reuses the same five
+        EXPECT_EQ(Blades()->GetAllCount(), 5); // every wave reuses the same five
     }
 
     // A release after the lifetime's release does nothing.
@@ -379,23 +383,23 @@ TEST_F(AuraScene, BloodBladesFanOutFromTheLastMoveAndGoBackToThePoolOnce) {
 
 TEST_F(AuraScene, BloodriverWavesComeEveryPeriodAndACooldownChangeSendsOneAtOnce) {
     hero->skillCountDown.SetBaseValue(0.5f);
-    auto* river = Give<BloodriverSkill>("SSA08", {.coolDown = 4});   // P = 2
+    auto* river = Give<BloodriverSkill>("SSA08", {.coolDown = 4}); // P = 2
     ASSERT_NE(river, nullptr);
     RunUntil(0.05);
-    EXPECT_EQ(river->waves, 1);   // the first wave at activation
+    EXPECT_EQ(river->waves, 1); // the first wave at activation
     ASSERT_EQ(cycles.size(), 1u);
     EXPECT_EQ(cycles[0].first, Type_Skill::SSA08);
     EXPECT_FLOAT_EQ(cycles[0].second, 2);
     RunUntil(2.05);
     EXPECT_EQ(river->waves, 2);
 
-    hero->skillCountDown.SetBaseValue(0.25f);   // P = 1
+    hero->skillCountDown.SetBaseValue(0.25f); // P = 1
     hero->UpdateAllSkillCountDown();
-    EXPECT_EQ(river->waves, 3);   // at once
+    EXPECT_EQ(river->waves, 3); // at once
     RunUntil(3.0);
     EXPECT_EQ(river->waves, 3);
     RunUntil(3.1);
-    EXPECT_EQ(river->waves, 4);   // one new period after the change
+    EXPECT_EQ(river->waves, 4); // one new period after the change
 
     // Dead: no waves, also when the period changes.
     river->DeactiveSkill();

@@ -13,7 +13,8 @@ using namespace horde;
 namespace {
 
 TEST(SkillData, TheShippedRecordsPassTheCheckWithTheirTerms) {
-    for (const DataError& e : SkillDataTable::Check(HORDE_SOURCE_DATA_DIR)) ADD_FAILURE() << e.ToString();
+    for (const DataError& e : SkillDataTable::Check(HORDE_SOURCE_DATA_DIR))
+        ADD_FAILURE() << e.ToString();
     SkillDataTable table;
     auto errors = SkillDataTable::Read(DataFile::Load(HORDE_SOURCE_DATA_DIR, SkillDataTable::kFile), table);
     EXPECT_TRUE(errors.empty());
@@ -23,8 +24,10 @@ TEST(SkillData, TheShippedRecordsPassTheCheckWithTheirTerms) {
         Type_Skill t = Utils::Get_Type_Skill_By_Id(s.skillID);
         ASSERT_NE(t, Type_Skill::None);
         EXPECT_EQ(s.levelDescriptions.size(), s.skillLevelDatas.size());
-        if (Utils::Check_Is_Super(t)) EXPECT_EQ(s.skillLevelDatas.size(), 1u);
-        else EXPECT_GE(s.skillLevelDatas.size(), 5u);
+        if (Utils::Check_Is_Super(t))
+            EXPECT_EQ(s.skillLevelDatas.size(), 1u);
+        else
+            EXPECT_GE(s.skillLevelDatas.size(), 5u);
     }
     // The starting spell fires at least one flare per volley on every level.
     const SkillData* flare = table.Find("SA003");
@@ -44,7 +47,8 @@ TEST(SkillData, LevelsOutsideTheTableAreAllZeros) {
     one.SetBulletNumber(3);
     data.skillLevelDatas = {one, one};
     EXPECT_EQ(data.GetLevelSkillData(1), one);
-    for (int level : {-1, 2, 100}) EXPECT_EQ(data.GetLevelSkillData(level), SkillLevelData{}) << level;
+    for (int level : {-1, 2, 100})
+        EXPECT_EQ(data.GetLevelSkillData(level), SkillLevelData{}) << level;
 }
 
 // A file with all 24 records, valid, for the cases to spoil one field at a time.
@@ -75,26 +79,55 @@ TEST(SkillData, ErrorsNameTheRecordAndTheField) {
     struct Case {
         const char* name;
         std::function<void(nlohmann::json&)> spoil;
-        std::string expected;   // a part of the error line
-        size_t errorCount = 1;  // a renamed record also leaves its own id without a record
+        std::string expected;  // a part of the error line
+        size_t errorCount = 1; // a renamed record also leaves its own id without a record
     };
     auto S = [](nlohmann::json& j, int i) -> nlohmann::json& { return j["skills"][size_t(i)]; };
     const Case cases[] = {
-        {"negative cooldown", [&](auto& j) { S(j, 2)["skillLevelDatas"][1]["coolDown"] = -1; },
+        {"negative cooldown",
+         [&](auto& j) {
+             S(j, 2)["skillLevelDatas"][1]["coolDown"] = -1;
+         },
          "data/skills.json: skills[2].skillLevelDatas[1].coolDown: SA003 level 2: must be above 0, got -1"},
-        {"spell without cooldown", [&](auto& j) { S(j, 0)["skillLevelDatas"][0].erase("coolDown"); },
+        {"spell without cooldown",
+         [&](auto& j) {
+             S(j, 0)["skillLevelDatas"][0].erase("coolDown");
+         },
          "skills[0].skillLevelDatas[0]: SA001 level 1: coolDown is missing; it must be above 0"},
-        {"text for a number", [&](auto& j) { S(j, 9)["skillLevelDatas"][4]["damagePercent"] = "lots"; },
+        {"text for a number",
+         [&](auto& j) {
+             S(j, 9)["skillLevelDatas"][4]["damagePercent"] = "lots";
+         },
          "skills[9].skillLevelDatas[4].damagePercent: SB002 level 5: expected a number, got \"lots\""},
-        {"fractional volley", [&](auto& j) { S(j, 2)["skillLevelDatas"][0]["bulletNumber"] = 1.5; },
+        {"fractional volley",
+         [&](auto& j) {
+             S(j, 2)["skillLevelDatas"][0]["bulletNumber"] = 1.5;
+         },
          "skills[2].skillLevelDatas[0].bulletNumber: SA003 level 1: expected a whole number"},
-        {"typo in a level field", [&](auto& j) { S(j, 3)["skillLevelDatas"][0]["coolDwn"] = 1; },
+        {"typo in a level field",
+         [&](auto& j) {
+             S(j, 3)["skillLevelDatas"][0]["coolDwn"] = 1;
+         },
          "skills[3].skillLevelDatas[0].coolDwn"},
-        {"unknown target type", [&](auto& j) { S(j, 3)["skillLevelDatas"][0]["targetType"] = "E"; },
+        {"unknown target type",
+         [&](auto& j) {
+             S(j, 3)["skillLevelDatas"][0]["targetType"] = "E";
+         },
          "skills[3].skillLevelDatas[0].targetType"},
-        {"unknown id", [&](auto& j) { S(j, 5)["skillID"] = "SA009"; }, "skills[5].skillID: unknown skill id \"SA009\"", 2},
-        {"id in lower case", [&](auto& j) { S(j, 5)["skillID"] = "sa006"; }, "skills[5].skillID: unknown skill id \"sa006\"", 2},
-        {"second record of an id", [&](auto& j) { S(j, 7)["skillID"] = "SA001"; },
+        {"unknown id",
+         [&](auto& j) {
+             S(j, 5)["skillID"] = "SA009";
+         },
+         "skills[5].skillID: unknown skill id \"SA009\"", 2},
+        {"id in lower case",
+         [&](auto& j) {
+             S(j, 5)["skillID"] = "sa006";
+         },
+         "skills[5].skillID: unknown skill id \"sa006\"", 2},
+        {"second record of an id",
+         [&](auto& j) {
+             S(j, 7)["skillID"] = "SA001";
+         },
          "skills[7].skillID: SA001: a second record for this skill", 2},
         {"too few spell levels",
          [&](auto& j) {
@@ -108,9 +141,15 @@ TEST(SkillData, ErrorsNameTheRecordAndTheField) {
              S(j, 16)["levelDescriptions"].push_back("d");
          },
          "skills[16].skillLevelDatas: SSA01: a super skill has exactly one level, got 2"},
-        {"missing description", [&](auto& j) { S(j, 10)["levelDescriptions"].erase(0); },
+        {"missing description",
+         [&](auto& j) {
+             S(j, 10)["levelDescriptions"].erase(0);
+         },
          "skills[10].levelDescriptions: SB003: one description per level: 5 levels, 4 descriptions"},
-        {"empty name", [&](auto& j) { S(j, 20)["skillName"] = ""; },
+        {"empty name",
+         [&](auto& j) {
+             S(j, 20)["skillName"] = "";
+         },
          "skills[20].skillName: SSA05: expected a localisation term, got \"\""},
         {"missing name", [&](auto& j) { S(j, 20).erase("skillName"); }, "skills[20].skillName: missing field"},
     };
@@ -120,7 +159,8 @@ TEST(SkillData, ErrorsNameTheRecordAndTheField) {
         c.spoil(j);
         auto errors = ReadText(j);
         std::string all;
-        for (const DataError& e : errors) all += e.ToString() + "\n";
+        for (const DataError& e : errors)
+            all += e.ToString() + "\n";
         EXPECT_EQ(errors.size(), c.errorCount) << all;
         EXPECT_NE(all.find(c.expected), std::string::npos) << all;
     }
@@ -129,7 +169,7 @@ TEST(SkillData, ErrorsNameTheRecordAndTheField) {
 
 TEST(SkillData, ARecordLeftOutIsNamed) {
     nlohmann::json j = ValidFile();
-    j["skills"].erase(12);   // SB005
+    j["skills"].erase(12); // SB005
     auto errors = ReadText(j);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].ToString(), "data/skills.json: skills: no record for SB005");
@@ -138,7 +178,7 @@ TEST(SkillData, ARecordLeftOutIsNamed) {
 TEST(SkillData, EveryTermMustHaveEnglishText) {
     nlohmann::json j = ValidFile();
     j["skills"][2]["levelDescriptions"][3] = "skill/SA003/level4";
-    const std::vector<std::string> terms = {"d", "n"};   // sorted
+    const std::vector<std::string> terms = {"d", "n"}; // sorted
     auto errors = ReadText(j, &terms);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].ToString(), "data/skills.json: skills[2].levelDescriptions[3]: SA003: the term "

@@ -59,7 +59,7 @@ TEST_F(SkillScene, AddingAnOwnedSkillDoesNothing) {
 
     system->AddSkill("SA003", hero);
     EXPECT_EQ(Flare(), flare);
-    EXPECT_EQ(flare->levelNumber, 1);   // not reset, not upgraded
+    EXPECT_EQ(flare->levelNumber, 1); // not reset, not upgraded
     EXPECT_EQ(hero->transform().childCount(), 1u);
     EXPECT_EQ(system->Get_All_Type_Skill_Player(), std::vector<Type_Skill>{Type_Skill::SA003});
     EXPECT_EQ(TraceCount("skill_added"), 1);
@@ -105,12 +105,12 @@ TEST_F(SkillScene, CommonRulesMultiplyTheHerosStats) {
         int truncated, roundedUp;
     };
     const Case cases[] = {
-        {10, 25, 1, 1, 1, 2, 3},        // 2.5: down for most skills, up for the flare
+        {10, 25, 1, 1, 1, 2, 3}, // 2.5: down for most skills, up for the flare
         {20, 150, 0.8f, 1.5f, 1.2f, 30, 30},
         {12.5f, 120, 0.5f, 1, 2, 15, 15},
-        {7, 33, 1, 1, 1, 2, 3},         // 2.31
-        {11.1f, 100, 1, 1, 1, 11, 12},  // 11.1
-        {0.1f, 1000, 1, 1, 1, 1, 1},    // 1 exactly, though 0.1 is not exact in float
+        {7, 33, 1, 1, 1, 2, 3},        // 2.31
+        {11.1f, 100, 1, 1, 1, 11, 12}, // 11.1
+        {0.1f, 1000, 1, 1, 1, 1, 1},   // 1 exactly, though 0.1 is not exact in float
         {3, 0, 1, 1, 1, 0, 0},
     };
     system->AddSkill("SA003", hero);
@@ -143,12 +143,12 @@ TEST_F(SkillScene, CommonRulesMultiplyTheHerosStats) {
 TEST_F(SkillScene, FlareFiresAtTheNearestTargetOnItsPeriod) {
     FakeTarget* near = Target({3, 0}, "near");
     FakeTarget* far = Target({-5, 1}, "far");
-    hero->skillCountDown.SetBaseValue(0.5f);   // P = 1.0 x 0.5
+    hero->skillCountDown.SetBaseValue(0.5f); // P = 1.0 x 0.5
     std::vector<std::pair<Type_Skill, float>> cycles;
     Subscription sub = SkillBase::OnSkillStartCD.Subscribe([&](Type_Skill t, float s) { cycles.push_back({t, s}); });
 
     system->AddSkill("SA003", hero);
-    ASSERT_EQ(cycles.size(), 1u);   // on activation
+    ASSERT_EQ(cycles.size(), 1u); // on activation
     EXPECT_EQ(cycles[0].first, Type_Skill::SA003);
     EXPECT_FLOAT_EQ(cycles[0].second, 0.5f);
 
@@ -156,12 +156,12 @@ TEST_F(SkillScene, FlareFiresAtTheNearestTargetOnItsPeriod) {
     RunUntil(0.95);
     EXPECT_EQ(Bullets()->GetAllCount(), 0);
     EXPECT_TRUE(near->damages.empty());
-    RunUntil(1.3);   // 3 units at 20 per second: there by 1.15
-    EXPECT_EQ(near->damages, std::vector<int>{3});   // 10 x 25 / 100 = 2.5, rounded up
+    RunUntil(1.3);                                 // 3 units at 20 per second: there by 1.15
+    EXPECT_EQ(near->damages, std::vector<int>{3}); // 10 x 25 / 100 = 2.5, rounded up
     ASSERT_EQ(near->knockBacks.size(), 1u);
     EXPECT_FLOAT_EQ(near->knockBacks[0].first, 2);
     EXPECT_FLOAT_EQ(near->knockBacks[0].second, 0.5f);
-    EXPECT_EQ(cycles.size(), 2u);   // and at the volley's start
+    EXPECT_EQ(cycles.size(), 2u); // and at the volley's start
 
     // Then every P = 0.5 s.
     RunUntil(1.8);
@@ -187,14 +187,14 @@ TEST_F(SkillScene, AVolleyLaunchesItsFlaresBulletRateApart) {
     Target({4, 0});
     system->AddSkill("SA003", hero);
     MagicFlareSkill* flare = Flare();
-    flare->UpgradeSkill();   // level 2: two flares 0.1 s apart
+    flare->UpgradeSkill(); // level 2: two flares 0.1 s apart
     // The upgrade restarts the volleys one cool-down later.
     RunUntil(1.05);
     EXPECT_EQ(Bullets()->GetActiveCount(), 1);
     EXPECT_EQ(flare->currentBulletNumber, 1);
     RunUntil(1.15);
     EXPECT_EQ(system->flaresFired, 2);
-    EXPECT_EQ(flare->currentBulletNumber, 0);   // volley done
+    EXPECT_EQ(flare->currentBulletNumber, 0); // volley done
 }
 
 TEST_F(SkillScene, AFlareHitsOneTargetAndGoesBackToItsPool) {

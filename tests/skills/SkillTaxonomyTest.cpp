@@ -41,10 +41,10 @@ TEST(SkillTaxonomy, SuperSkillOfEachFamily) {
     for (int i = 0; i < 8; ++i) {
         T spell = T(i), super = T(200 + i);
         EXPECT_EQ(Utils::Get_Super_Skill(spell), super) << i;
-        EXPECT_EQ(Utils::Get_Super_Skill(super), super) << i;   // a super skill's super skill is itself
+        EXPECT_EQ(Utils::Get_Super_Skill(super), super) << i; // a super skill's super skill is itself
         EXPECT_EQ(Utils::Get_Skill_Connect_With_Super(super), spell) << i;
         EXPECT_EQ(Utils::Get_Skill_Connect_With_Super(spell), T::None) << i;
-        EXPECT_EQ(Utils::Get_Super_Skill(T(100 + i)), T::None) << i;   // buffs have none
+        EXPECT_EQ(Utils::Get_Super_Skill(T(100 + i)), T::None) << i; // buffs have none
         EXPECT_EQ(Utils::Get_Skill_Connect_With_Super(T(100 + i)), T::None) << i;
     }
     for (T t : kNotSkills) {
@@ -58,10 +58,10 @@ TEST(SkillTaxonomy, FamilyChecksCoverExactlyTheirRanges) {
         int value;
         bool spell, buff, super;
     };
-    const Case cases[] = {{-1, false, false, false}, {0, true, false, false},   {7, true, false, false},
-                          {8, false, false, false},  {99, false, false, false}, {100, false, true, false},
-                          {107, false, true, false}, {108, false, false, false}, {199, false, false, false},
-                          {200, false, false, true}, {207, false, false, true}, {208, false, false, false},
+    const Case cases[] = {{-1, false, false, false},  {0, true, false, false},    {7, true, false, false},
+                          {8, false, false, false},   {99, false, false, false},  {100, false, true, false},
+                          {107, false, true, false},  {108, false, false, false}, {199, false, false, false},
+                          {200, false, false, true},  {207, false, false, true},  {208, false, false, false},
                           {500, false, false, false}, {501, false, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -77,17 +77,19 @@ TEST(SkillTaxonomy, IdsNameOnlyTheTwentyFourSkillsExactly) {
         {"SSA01", T::SSA01}, {"SSA08", T::SSA08}, {"sa003", T::None},  {"SA003 ", T::None},
         {"SA009", T::None},  {"SSA1", T::None},   {"Coin", T::None},   {"Restore_HP", T::None},
         {"None", T::None},   {"", T::None},       {"-1", T::None},     {"2", T::None}};
-    for (const auto& [id, want] : cases) EXPECT_EQ(Utils::Get_Type_Skill_By_Id(id), want) << '"' << id << '"';
+    for (const auto& [id, want] : cases)
+        EXPECT_EQ(Utils::Get_Type_Skill_By_Id(id), want) << '"' << id << '"';
     for (int base : {0, 100, 200})
-        for (int i = 0; i < 8; ++i) EXPECT_EQ(Utils::Get_Type_Skill_By_Id(Type_SkillName(T(base + i))), T(base + i));
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(Utils::Get_Type_Skill_By_Id(Type_SkillName(T(base + i))), T(base + i));
     EXPECT_TRUE(Utils::Check_Is_Super(std::string("SSA05")));
     EXPECT_FALSE(Utils::Check_Is_Super(std::string("SA005")));
     EXPECT_FALSE(Utils::Check_Is_Super(std::string("ssa05")));
 }
 
 TEST(SkillTaxonomy, ListFiltersKeepOrderAndDropEverythingElse) {
-    const std::vector<T> list = {T::SB003, T::SA005, T::Coin, T::SSA02, T::SA001, T::None, T::SB001, T::Restore_HP,
-                                 T::SSA08};
+    const std::vector<T> list = {T::SB003, T::SA005, T::Coin,       T::SSA02, T::SA001,
+                                 T::None,  T::SB001, T::Restore_HP, T::SSA08};
     EXPECT_EQ(Utils::Convert_To_Type_Magic_Spell(list), (std::vector<T>{T::SA005, T::SA001}));
     EXPECT_EQ(Utils::Convert_To_Type_Magic_Buff(list), (std::vector<T>{T::SB003, T::SB001}));
     EXPECT_EQ(Utils::Convert_To_Type_Magic_Spell_And_Super(list),
@@ -119,7 +121,11 @@ TEST(SkillTaxonomy, FullStarNeedsEveryBuffAtFiveStarsAndSixSuperSkills) {
         {"five supers, buffs full", {T::SB001}, {{T::SB001, 5}}, fiveSupers, false},
         {"five supers and three spells", {}, {}, fiveSupersAndSpells, false},
         {"spells are not looked at", {}, {}, sixSupersAndSpells, true},
-        {"eight supers", {}, {}, {T::SSA01, T::SSA02, T::SSA03, T::SSA04, T::SSA05, T::SSA06, T::SSA07, T::SSA08}, true},
+        {"eight supers",
+         {},
+         {},
+         {T::SSA01, T::SSA02, T::SSA03, T::SSA04, T::SSA05, T::SSA06, T::SSA07, T::SSA08},
+         true},
     };
     for (const Case& c : cases) {
         auto starsOf = [&](T t) {
@@ -133,7 +139,8 @@ TEST(SkillTaxonomy, FullStarNeedsEveryBuffAtFiveStarsAndSixSuperSkills) {
 TEST(SkillTaxonomy, FullStarWithoutARegistryIsFalse) {
     EXPECT_FALSE(Utils::Check_Is_Full_Star_Skill());
     // With no registry every buff counts as not owned: zero stars.
-    EXPECT_FALSE(Utils::Check_Is_Full_Star_Skill({T::SB001}, {T::SSA01, T::SSA02, T::SSA03, T::SSA04, T::SSA05, T::SSA06}));
+    EXPECT_FALSE(
+        Utils::Check_Is_Full_Star_Skill({T::SB001}, {T::SSA01, T::SSA02, T::SSA03, T::SSA04, T::SSA05, T::SSA06}));
 }
 
 } // namespace

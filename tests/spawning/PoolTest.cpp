@@ -14,7 +14,7 @@ class PoolTest : public PoolFixture {};
 
 TEST_F(PoolTest, FirstGetMakesAnObjectAndHandsItOutInitialised) {
     Pool* pool = MakePool(10);
-    EXPECT_EQ(pool->GetAllCount(), 0);   // the default capacity makes nothing in advance
+    EXPECT_EQ(pool->GetAllCount(), 0); // the default capacity makes nothing in advance
 
     TestBullet* b = Get(pool);
     ASSERT_NE(b, nullptr);
@@ -24,7 +24,7 @@ TEST_F(PoolTest, FirstGetMakesAnObjectAndHandsItOutInitialised) {
     EXPECT_EQ(b->inits, 1);
     EXPECT_TRUE(b->gameObject().activeInHierarchy());
     EXPECT_EQ(b->OwnerPool(), pool);
-    EXPECT_EQ(b->transform().parent(), nullptr);   // top level, not under the pool
+    EXPECT_EQ(b->transform().parent(), nullptr); // top level, not under the pool
 }
 
 TEST_F(PoolTest, TheLastReleasedComesBackFirst) {
@@ -45,7 +45,7 @@ TEST_F(PoolTest, TheLastReleasedComesBackFirst) {
     EXPECT_EQ(a->inits, 2);
     EXPECT_TRUE(a->gameObject().activeInHierarchy());
     EXPECT_EQ(pool->GetAllCount(), 3);
-    TestBullet* d = Get(pool);   // the store is empty again: a new one
+    TestBullet* d = Get(pool); // the store is empty again: a new one
     EXPECT_TRUE(d != a && d != b && d != c);
     EXPECT_EQ(pool->GetAllCount(), 4);
     EXPECT_EQ(pool->PeakCount(), 4);
@@ -82,7 +82,7 @@ TEST_F(PoolTest, ReleaseBeyondTheKeepLimitDestroysTheObject) {
     EXPECT_EQ(pool->GetInactiveCount(), 2);
     EXPECT_EQ(pool->PeakCount(), 3);
     engine.Frame(kFrame);
-    EXPECT_EQ(third.Get(), nullptr);   // destroyed at the end of the frame
+    EXPECT_EQ(third.Get(), nullptr); // destroyed at the end of the frame
     EXPECT_EQ(Get(pool), b);
 }
 
@@ -91,12 +91,20 @@ TEST_F(PoolTest, EveryUseBeforeInitPoolLogsAndDoesNothing) {
     TestBullet* stray = GameObject::Create("stray")->AddComponent<TestBullet>();
     struct Case {
         const char* name;
-        std::function<int()> call;   // returns what the call returned, as a number
+        std::function<int()> call; // returns what the call returned, as a number
     };
     const std::vector<Case> cases{
         {"Get", [&] { return pool->Get() == nullptr ? 0 : 1; }},
-        {"Release", [&] { pool->Release(stray); return stray->gameObject().activeSelf() ? 0 : 1; }},
-        {"ClearPool", [&] { pool->ClearPool(); return 0; }},
+        {"Release",
+         [&] {
+             pool->Release(stray);
+             return stray->gameObject().activeSelf() ? 0 : 1;
+         }},
+        {"ClearPool",
+         [&] {
+             pool->ClearPool();
+             return 0;
+         }},
         {"GetActiveCount", [&] { return pool->GetActiveCount(); }},
         {"GetAllCount", [&] { return pool->GetAllCount(); }},
         {"GetInactiveCount", [&] { return pool->GetInactiveCount(); }},
@@ -145,7 +153,7 @@ TEST_F(PoolTest, TheObjectsOwnDoubleReleaseInOneFrameReleasesOnce) {
     EXPECT_TRUE(log.errors.empty());
     EXPECT_EQ(pool->GetInactiveCount(), 1);
     EXPECT_EQ(Get(pool), b);
-    EXPECT_NE(Get(pool), b);   // it was stored once, so the next is a new object
+    EXPECT_NE(Get(pool), b); // it was stored once, so the next is a new object
     EXPECT_EQ(pool->GetAllCount(), 2);
 }
 
@@ -166,11 +174,11 @@ TEST_F(PoolTest, HandlesToAnObjectsOldLifeStopResolvingWhenItIsHandedOutAgain) {
     Handle<TestBullet> oldBullet = b;
     Handle<GameObject> oldObject = &b->gameObject();
     engine.Frame(kFrame);
-    EXPECT_EQ(oldBullet.Get(), b);   // a fresh object's first life is left alone
+    EXPECT_EQ(oldBullet.Get(), b); // a fresh object's first life is left alone
     EXPECT_EQ(b->selfAtEnable.Get(), b);
 
     b->DestroyBullet();
-    EXPECT_EQ(oldBullet.Get(), b);   // waiting in the pool is still the same life
+    EXPECT_EQ(oldBullet.Get(), b); // waiting in the pool is still the same life
     ASSERT_EQ(Get(pool), b);
     EXPECT_EQ(oldBullet.Get(), nullptr);
     EXPECT_EQ(oldObject.Get(), nullptr);
@@ -184,11 +192,11 @@ TEST_F(PoolTest, AnObjectReusedInTheFrameItWasReleasedStillGetsItsDelayedCalls) 
     TestBullet* b = Get(pool);
     b->lifetime = 1.0f;
     b->DestroyBullet();
-    ASSERT_EQ(Get(pool), b);   // Init schedules the expiry
+    ASSERT_EQ(Get(pool), b); // Init schedules the expiry
     engine.Frame(kFrame);
     // Released and handed out again before the frame's delayed calls ran.
     b->DestroyBullet();
-    ASSERT_EQ(Get(pool), b);   // Init schedules the expiry of the new life
+    ASSERT_EQ(Get(pool), b); // Init schedules the expiry of the new life
     RunSeconds(1.5);
     EXPECT_FALSE(b->gameObject().activeSelf());
     EXPECT_EQ(pool->GetInactiveCount(), 1);
@@ -239,7 +247,7 @@ TEST_F(PoolTest, LastGetTimeIsTheScaledTimeOfTheLatestGet) {
     Pool* pool = MakePool(10);
     RunSeconds(2);
     Time::SetTimeScale(0);
-    RunSeconds(5);   // paused: scaled time stands still
+    RunSeconds(5); // paused: scaled time stands still
     Get(pool);
     EXPECT_NEAR(pool->LastGetTime(), 2.0, 1e-6);
 }
@@ -261,11 +269,21 @@ protected:
 
 // Each case is a timeline in wall-clock seconds (frames of 0.25 s): actions on
 // the pool, and what it should hold at given moments.
-enum class Act { GetAndRelease, GetAndKeep, ReleaseKept, Pause, Resume, Deactivate, Activate, ExpectWaiting, ExpectMade };
+enum class Act {
+    GetAndRelease,
+    GetAndKeep,
+    ReleaseKept,
+    Pause,
+    Resume,
+    Deactivate,
+    Activate,
+    ExpectWaiting,
+    ExpectMade
+};
 struct Step {
     double at;
     Act act;
-    int count = 0;   // for the expectations
+    int count = 0; // for the expectations
 };
 struct Timeline {
     const char* name;
@@ -275,29 +293,55 @@ struct Timeline {
 
 TEST_F(CreepPoolTest, ClearsOnlyAfterTheIdleTimeWithNothingInPlay) {
     const std::vector<Timeline> cases{
-        {"idle and empty: cleared at the first check", 300,
-         {{0, Act::GetAndRelease}, {0, Act::GetAndRelease}, {299, Act::ExpectWaiting, 1},
-          {301, Act::ExpectWaiting, 0}, {301, Act::ExpectMade, 0}}},
-        {"one in play at the check: kept; cleared at the next check once it is back", 300,
-         {{0, Act::GetAndKeep}, {0, Act::GetAndRelease}, {301, Act::ExpectWaiting, 1},
-          {400, Act::ReleaseKept}, {599, Act::ExpectWaiting, 2}, {601, Act::ExpectWaiting, 0},
+        {"idle and empty: cleared at the first check",
+         300,
+         {{0, Act::GetAndRelease},
+          {0, Act::GetAndRelease},
+          {299, Act::ExpectWaiting, 1},
+          {301, Act::ExpectWaiting, 0},
+          {301, Act::ExpectMade, 0}}},
+        {"one in play at the check: kept; cleared at the next check once it is back",
+         300,
+         {{0, Act::GetAndKeep},
+          {0, Act::GetAndRelease},
+          {301, Act::ExpectWaiting, 1},
+          {400, Act::ReleaseKept},
+          {599, Act::ExpectWaiting, 2},
+          {601, Act::ExpectWaiting, 0},
           {601, Act::ExpectMade, 0}}},
-        {"a Get since the last check postpones clearing", 300,
-         {{0, Act::GetAndRelease}, {200, Act::GetAndRelease}, {301, Act::ExpectWaiting, 1},
-          {599, Act::ExpectWaiting, 1}, {601, Act::ExpectWaiting, 0}}},
-        {"paused time does not count", 300,
-         {{0, Act::GetAndRelease}, {100, Act::Pause}, {1100, Act::ExpectWaiting, 1}, {1100, Act::Resume},
-          {1299, Act::ExpectWaiting, 1}, {1301, Act::ExpectWaiting, 0}}},
-        {"the check period comes from the settings and repeats", 60,
-         {{0, Act::GetAndRelease}, {61, Act::ExpectWaiting, 0}, {70, Act::GetAndRelease},
-          {121, Act::ExpectWaiting, 1}, {181, Act::ExpectWaiting, 0}}},
-        {"deactivating the pool's object does not stop the checks for good", 300,
-         {{0, Act::GetAndRelease}, {10, Act::Deactivate}, {20, Act::Activate}, {301, Act::ExpectWaiting, 1},
+        {"a Get since the last check postpones clearing",
+         300,
+         {{0, Act::GetAndRelease},
+          {200, Act::GetAndRelease},
+          {301, Act::ExpectWaiting, 1},
+          {599, Act::ExpectWaiting, 1},
+          {601, Act::ExpectWaiting, 0}}},
+        {"paused time does not count",
+         300,
+         {{0, Act::GetAndRelease},
+          {100, Act::Pause},
+          {1100, Act::ExpectWaiting, 1},
+          {1100, Act::Resume},
+          {1299, Act::ExpectWaiting, 1},
+          {1301, Act::ExpectWaiting, 0}}},
+        {"the check period comes from the settings and repeats",
+         60,
+         {{0, Act::GetAndRelease},
+          {61, Act::ExpectWaiting, 0},
+          {70, Act::GetAndRelease},
+          {121, Act::ExpectWaiting, 1},
+          {181, Act::ExpectWaiting, 0}}},
+        {"deactivating the pool's object does not stop the checks for good",
+         300,
+         {{0, Act::GetAndRelease},
+          {10, Act::Deactivate},
+          {20, Act::Activate},
+          {301, Act::ExpectWaiting, 1},
           {321, Act::ExpectWaiting, 0}}},
     };
     for (const Timeline& t : cases) {
         SCOPED_TRACE(t.name);
-        Engine fresh;   // each timeline starts at time 0 with its own pool
+        Engine fresh; // each timeline starts at time 0 with its own pool
         fresh.BeginConstruction();
         auto* pool = GameObject::Create("creeps")->AddComponent<CreepPool>();
         pool->templateName = kBulletTemplate;
@@ -306,21 +350,39 @@ TEST_F(CreepPoolTest, ClearsOnlyAfterTheIdleTimeWithNothingInPlay) {
         fresh.EndConstruction();
         std::vector<TestBullet*> kept;
         for (const Step& s : t.steps) {
-            while (Time::unscaledTimeAsDouble() < s.at - 1e-9) fresh.Frame(kFrame);
+            while (Time::unscaledTimeAsDouble() < s.at - 1e-9)
+                fresh.Frame(kFrame);
             SCOPED_TRACE("at " + std::to_string(s.at) + " s");
             switch (s.act) {
-            case Act::GetAndRelease: Get(pool)->DestroyBullet(); break;
-            case Act::GetAndKeep: kept.push_back(Get(pool)); break;
+            case Act::GetAndRelease:
+                Get(pool)->DestroyBullet();
+                break;
+            case Act::GetAndKeep:
+                kept.push_back(Get(pool));
+                break;
             case Act::ReleaseKept:
-                for (TestBullet* b : kept) b->DestroyBullet();
+                for (TestBullet* b : kept)
+                    b->DestroyBullet();
                 kept.clear();
                 break;
-            case Act::Pause: Time::SetTimeScale(0); break;
-            case Act::Resume: Time::SetTimeScale(1); break;
-            case Act::Deactivate: pool->gameObject().SetActive(false); break;
-            case Act::Activate: pool->gameObject().SetActive(true); break;
-            case Act::ExpectWaiting: EXPECT_EQ(pool->GetInactiveCount(), s.count); break;
-            case Act::ExpectMade: EXPECT_EQ(pool->GetAllCount(), s.count); break;
+            case Act::Pause:
+                Time::SetTimeScale(0);
+                break;
+            case Act::Resume:
+                Time::SetTimeScale(1);
+                break;
+            case Act::Deactivate:
+                pool->gameObject().SetActive(false);
+                break;
+            case Act::Activate:
+                pool->gameObject().SetActive(true);
+                break;
+            case Act::ExpectWaiting:
+                EXPECT_EQ(pool->GetInactiveCount(), s.count);
+                break;
+            case Act::ExpectMade:
+                EXPECT_EQ(pool->GetAllCount(), s.count);
+                break;
             }
         }
     }
@@ -330,7 +392,7 @@ TEST_F(CreepPoolTest, ANonPositiveCheckPeriodFallsBackInsteadOfSpinning) {
     LogCatcher log;
     CreepPool* pool = MakeCreepPool(0);
     Get(pool)->DestroyBullet();
-    RunSeconds(10);   // a zero period would reschedule inside the frame forever
+    RunSeconds(10); // a zero period would reschedule inside the frame forever
     EXPECT_EQ(pool->GetInactiveCount(), 1);
     EXPECT_TRUE(Logged(log, "timeForCheckPool must be greater than 0"));
     RunSeconds(291);

@@ -29,15 +29,15 @@ public:
 
     int inits = 0;
     float lifetime = 0;              // > 0: releases itself this long after each hand-out
-    Handle<TestBullet> selfAtEnable;   // taken in OnEnable, so of the life that OnEnable started
+    Handle<TestBullet> selfAtEnable; // taken in OnEnable, so of the life that OnEnable started
 };
 
 inline constexpr const char* kBulletTemplate = "test/pool/bullet";
-inline constexpr const char* kBareTemplate = "test/pool/bare";   // no Poolable on it
+inline constexpr const char* kBareTemplate = "test/pool/bare"; // no Poolable on it
 
 class PoolFixture : public ::testing::Test {
 protected:
-    static constexpr double kFrame = 0.25;   // long frames keep the hour-long runs quick
+    static constexpr double kFrame = 0.25; // long frames keep the hour-long runs quick
 
     PoolFixture() {
         Templates::Register(kBulletTemplate, [] {
@@ -63,7 +63,8 @@ protected:
 
     void RunSeconds(double seconds) {
         long frames = std::lround(seconds / kFrame);
-        for (long i = 0; i < frames; ++i) engine.Frame(kFrame);
+        for (long i = 0; i < frames; ++i)
+            engine.Frame(kFrame);
     }
 
     static bool Logged(const LogCatcher& log, std::string_view text) {

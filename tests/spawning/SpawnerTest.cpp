@@ -44,11 +44,13 @@ class SpawnerTest : public PoolFixture {};
 TEST_F(SpawnerTest, TheShippedPoolDataLoadsCleanAndBuildsEveryPool) {
     PoolTable table;
     auto errors = PoolTable::Read(DataFile::Load(HORDE_SOURCE_DATA_DIR, PoolTable::kFile), table);
-    for (const DataError& e : errors) ADD_FAILURE() << e.ToString();
+    for (const DataError& e : errors)
+        ADD_FAILURE() << e.ToString();
     ASSERT_EQ(table.pools.size(), Spawner::PoolNames().size());
     EXPECT_FALSE(table.mapPools.empty());
     EXPECT_GT(RegisterPlaceholderTemplates(table), 0);
-    for (const std::string& name : table.TemplateNames()) EXPECT_TRUE(Templates::Has(name)) << name;
+    for (const std::string& name : table.TemplateNames())
+        EXPECT_TRUE(Templates::Has(name)) << name;
 
     Spawner* spawner = Spawner::Build(nullptr, table);
     ASSERT_NE(spawner, nullptr);
@@ -64,11 +66,14 @@ TEST_F(SpawnerTest, TheShippedPoolDataLoadsCleanAndBuildsEveryPool) {
         // Every pool can hand out and take back an object, placeholder or real.
         Poolable* obj = pool->Get();
         ASSERT_NE(obj, nullptr);
-        if (auto* placeholder = dynamic_cast<PlaceholderPoolable*>(obj)) placeholder->DestroyByPool();
-        else pool->Release(obj);
+        if (auto* placeholder = dynamic_cast<PlaceholderPoolable*>(obj))
+            placeholder->DestroyByPool();
+        else
+            pool->Release(obj);
         EXPECT_EQ(pool->GetActiveCount(), 0);
     }
-    for (const PoolSettings& s : table.mapPools) EXPECT_NE(spawner->GetMapPoolByGUID(s.guid), nullptr) << s.guid;
+    for (const PoolSettings& s : table.mapPools)
+        EXPECT_NE(spawner->GetMapPoolByGUID(s.guid), nullptr) << s.guid;
     // Creeps are the pools that are cleared when idle.
     for (int i = 0; i < 8; ++i)
         EXPECT_NE(dynamic_cast<CreepPool*>(spawner->GetEnemyPool(EnemyType(i))), nullptr) << i;
@@ -120,12 +125,18 @@ TEST_F(SpawnerTest, KindsMapToTheirPoolsAndValuesOutsideTheListToNone) {
         EXPECT_NE(spawner->GetMiniBossPool(MiniBossType(i)), nullptr);
     }
     const std::pair<ItemType, const char*> items[] = {
-        {ItemType::EXP_Green_S, "itemGreenExpSPool"}, {ItemType::EXP_Green_M, "itemGreenExpMPool"},
-        {ItemType::EXP_Orange, "itemOrangeExpPool"},  {ItemType::EXP_Violet, "itemVioletExpPool"},
-        {ItemType::Coin, "coinItemPool"},             {ItemType::CoinThree, "threeCoinItemPool"},
-        {ItemType::CoinBag, "goldenBagItemPool"},     {ItemType::Chest_Wood, "woodChestItemPool"},
-        {ItemType::Chest_Gold, "itemGoldChestPool"},  {ItemType::Bomb, "bombItemPool"},
-        {ItemType::Blood, "healItemPool"},            {ItemType::Magnet, "magnetItemPool"},
+        {ItemType::EXP_Green_S, "itemGreenExpSPool"},
+        {ItemType::EXP_Green_M, "itemGreenExpMPool"},
+        {ItemType::EXP_Orange, "itemOrangeExpPool"},
+        {ItemType::EXP_Violet, "itemVioletExpPool"},
+        {ItemType::Coin, "coinItemPool"},
+        {ItemType::CoinThree, "threeCoinItemPool"},
+        {ItemType::CoinBag, "goldenBagItemPool"},
+        {ItemType::Chest_Wood, "woodChestItemPool"},
+        {ItemType::Chest_Gold, "itemGoldChestPool"},
+        {ItemType::Bomb, "bombItemPool"},
+        {ItemType::Blood, "healItemPool"},
+        {ItemType::Magnet, "magnetItemPool"},
     };
     for (auto [type, field] : items) {
         EXPECT_EQ(spawner->GetItemPool(type), spawner->FindPool(field)) << field;
@@ -153,7 +164,7 @@ TEST_F(SpawnerTest, GuidLookUpTakesTheFirstMatchingMapPoolExactly) {
     ASSERT_NE(firstA, nullptr);
     Poolable* tile = firstA->Get();
     ASSERT_NE(tile, nullptr);
-    EXPECT_EQ(tile->Guid(), "tile-a");   // tiles carry their pool's guid
+    EXPECT_EQ(tile->Guid(), "tile-a"); // tiles carry their pool's guid
     EXPECT_EQ(firstA->GetAllCount(), 1);
 
     const std::pair<const char*, int> cases[] = {
@@ -181,7 +192,7 @@ TEST_F(SpawnerTest, ASecondBuildInTheSameSceneKeepsTheFirstSpawner) {
 }
 
 TEST_F(SpawnerTest, PoolPeaksReportTheLargestMadeCountPerPool) {
-    EXPECT_TRUE(Spawner::PoolPeaks().empty());   // no Spawner yet
+    EXPECT_TRUE(Spawner::PoolPeaks().empty()); // no Spawner yet
     PoolTable table = TestTable();
     table.mapPools = {MapEntry("tile")};
     Spawner* spawner = Spawner::Build(nullptr, table);
@@ -225,7 +236,7 @@ TEST_F(SpawnerTest, PlaceholdersFillOnlyTheMissingTemplatesAndReleaseToTheirPool
     placeholder->DestroyByPool();
     EXPECT_EQ(pool->GetInactiveCount(), 1);
     EXPECT_EQ(pool->GetActiveCount(), 0);
-    EXPECT_EQ(RegisterPlaceholderTemplates(table), 0);   // nothing left to fill
+    EXPECT_EQ(RegisterPlaceholderTemplates(table), 0); // nothing left to fill
 }
 
 TEST_F(SpawnerTest, OverlayHasALinePerPoolThatMadeObjectsWhileItIsUp) {
@@ -236,14 +247,15 @@ TEST_F(SpawnerTest, OverlayHasALinePerPoolThatMadeObjectsWhileItIsUp) {
         return "(none)";
     };
     auto seconds = [this](double s) {
-        for (double t = 0; t < s - 1e-9; t += 0.05) engine.Frame(0.05);
+        for (double t = 0; t < s - 1e-9; t += 0.05)
+            engine.Frame(0.05);
     };
     Spawner* spawner = Spawner::Build(nullptr, TestTable());
     Pool* bullets = spawner->StraightBulletPool();
     Pool* coins = spawner->CoinItemPool();
     Poolable* a = bullets->Get();
     Poolable* b = bullets->Get();
-    coins->Release(coins->Get());   // made one, none in play: still listed
+    coins->Release(coins->Get()); // made one, none in play: still listed
     engine.Frame(0.1);
     EXPECT_TRUE(DevOverlay::Lines().empty()) << "nothing is counted while the overlay is hidden";
 
@@ -259,7 +271,7 @@ TEST_F(SpawnerTest, OverlayHasALinePerPoolThatMadeObjectsWhileItIsUp) {
     seconds(0.5);
     EXPECT_EQ(line("pool/straightBulletPool"), "1/2");
     bullets->Release(b);
-    bullets->ClearPool();   // destroys the waiting objects: the pool is empty again
+    bullets->ClearPool(); // destroys the waiting objects: the pool is empty again
     seconds(0.6);
     EXPECT_EQ(line("pool/straightBulletPool"), "(none)") << "an emptied pool loses its line";
     EXPECT_EQ(line("pool/coinItemPool"), "0/1");
@@ -280,7 +292,7 @@ TEST_F(SpawnerTest, OverlayHasALinePerPoolThatMadeObjectsWhileItIsUp) {
 TEST_F(SpawnerTest, PoolInGameHandsBackTheAssetsItWasGiven) {
     Data_Color colors;
     auto* holder = GameObject::Create("pool in game")->AddComponent<Pool_InGame>();
-    auto* icons = reinterpret_cast<Data_Sprite_Icon*>(&colors);   // opaque here: only the address matters
+    auto* icons = reinterpret_cast<Data_Sprite_Icon*>(&colors); // opaque here: only the address matters
     holder->data_Sprite_Icon = icons;
     holder->data_Color = &colors;
     EXPECT_EQ(Pool_InGame::Instance(), holder);
@@ -308,7 +320,7 @@ TEST(PoolData, ErrorsNameTheFileAndTheField) {
     struct Case {
         const char* what;
         std::function<void(nlohmann::json&)> change;
-        const char* expected;   // the start of the one error line
+        const char* expected; // the start of the one error line
     };
     const std::vector<Case> cases{
         {"keep limit of zero", [](auto& d) { d["pools"]["straightBulletPool"]["maxSize"] = 0; },

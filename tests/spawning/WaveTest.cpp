@@ -85,7 +85,8 @@ protected:
         Run(1.0);
     }
     void Run(double seconds) {
-        for (long i = 0, n = std::lround(seconds / kFrame); i < n; ++i) engine.Frame(kFrame);
+        for (long i = 0, n = std::lround(seconds / kFrame); i < n; ++i)
+            engine.Frame(kFrame);
     }
     void ReleaseSome(EnemyType t, int count) {
         std::vector<Creep*> out;
@@ -93,7 +94,8 @@ protected:
             if (auto* c = o.GetComponent<Creep>(); c && o.activeSelf() && c->OwnerPool() == spawner->GetEnemyPool(t))
                 out.push_back(c);
         });
-        for (int i = 0; i < count && i < int(out.size()); ++i) out[size_t(i)]->Release();
+        for (int i = 0; i < count && i < int(out.size()); ++i)
+            out[size_t(i)]->Release();
     }
 
     Engine engine;
@@ -109,7 +111,7 @@ protected:
 
 TEST_F(WaveFixture, AWaveRampsInOverFivePassesThenTopsUpToItsCount) {
     data = Scenario({{100, {{EnemyType::SCR001, 0, 12}, {EnemyType::SCR002, 0, 0}, {EnemyType::SCR003, 0, 1}}}});
-    DigitalClock::OnTimeChangeBySecond.Raise(0);   // wave 0 starts at the first tick
+    DigitalClock::OnTimeChangeBySecond.Raise(0); // wave 0 starts at the first tick
     EXPECT_EQ(scenario->currentSpawnIndex, 0);
     struct Step {
         double after;
@@ -131,7 +133,7 @@ TEST_F(WaveFixture, AWaveRampsInOverFivePassesThenTopsUpToItsCount) {
 
 TEST_F(WaveFixture, WavesChangeAtTheFirstTickPastTheirTimeAndTheLastNeverEnds) {
     data = Scenario({{30, {{EnemyType::SCR001, 0, 5}}}, {60, {{EnemyType::SCR002, 0, 5}}}, {90, {}}});
-    std::vector<std::pair<int, int>> starts;   // (tick, wave)
+    std::vector<std::pair<int, int>> starts; // (tick, wave)
     int last = scenario->currentSpawnIndex;
     for (int t = 0; t <= 120; ++t) {
         DigitalClock::OnTimeChangeBySecond.Raise(t);
@@ -143,7 +145,7 @@ TEST_F(WaveFixture, WavesChangeAtTheFirstTickPastTheirTimeAndTheLastNeverEnds) {
 TEST_F(WaveFixture, AWaveWhoseTimeHasPassedStillRampsInThenStops) {
     data = Scenario({{0, {{EnemyType::SCR004, 0, 10}}}});
     scenario->currentTime = 0;
-    DigitalClock::OnTimeChangeBySecond.Raise(5);   // first tick arrives late
+    DigitalClock::OnTimeChangeBySecond.Raise(5); // first tick arrives late
     Run(3);
     EXPECT_EQ(Active(EnemyType::SCR004), 10);
     ReleaseSome(EnemyType::SCR004, 4);
@@ -154,7 +156,8 @@ TEST_F(WaveFixture, AWaveWhoseTimeHasPassedStillRampsInThenStops) {
 // [SECTION] Boss fight
 
 TEST_F(WaveFixture, ABossPreparationPausesSpawningUntilTheNextWaveAfterTheFight) {
-    data = Scenario({{20, {{EnemyType::SCR001, 0, 10}}}, {40, {{EnemyType::SCR002, 0, 10}}}, {60, {{EnemyType::SCR003, 0, 5}}}});
+    data = Scenario(
+        {{20, {{EnemyType::SCR001, 0, 10}}}, {40, {{EnemyType::SCR002, 0, 10}}}, {60, {{EnemyType::SCR003, 0, 5}}}});
     Tick(0);
     Run(2);
     ASSERT_EQ(Active(EnemyType::SCR001), 10);
@@ -162,7 +165,7 @@ TEST_F(WaveFixture, ABossPreparationPausesSpawningUntilTheNextWaveAfterTheFight)
     ReleaseSome(EnemyType::SCR001, 10);
     Run(2);
     EXPECT_EQ(Active(EnemyType::SCR001), 0) << "no top-up while paused";
-    Tick(21);   // a wave change during the pause moves on without spawning
+    Tick(21); // a wave change during the pause moves on without spawning
     EXPECT_EQ(scenario->currentSpawnIndex, 1);
     EXPECT_EQ(Active(EnemyType::SCR002), 0);
     BossBarrier::OnEndFightWithBoss.Raise();
@@ -176,12 +179,12 @@ TEST_F(WaveFixture, ABossPreparationPausesSpawningUntilTheNextWaveAfterTheFight)
 // [SECTION] Spawn points
 
 TEST_F(WaveFixture, SpawnPointsComeFromTheAllowedEdgesOnly) {
-    camera->transform().SetPosition({100, -50});   // the points follow the camera
+    camera->transform().SetPosition({100, -50}); // the points follow the camera
     Rect view = camera->VisibleWorldRect();
     struct Case {
         bool top, bottom, right, left;
     } cases[] = {{true, false, false, false}, {false, true, false, false}, {false, false, true, false},
-                 {false, false, false, true}, {false, true, true, false}, {true, true, true, true}};
+                 {false, false, false, true}, {false, true, true, false},  {true, true, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.top << c.bottom << c.right << c.left);
         screen->moveableDirections.clear();
@@ -249,7 +252,8 @@ TEST(WaveData, TheCheckNamesTheFileAndTheField) {
         dir.Write("maps.json", R"({"maps": [{"spawnCreepData": "waves/map_1.json"}]})");
         auto errors = SpawnScenarioData::CheckAll(dir.Path());
         ASSERT_FALSE(errors.empty());
-        for (const DataError& e : errors) EXPECT_EQ(e.file, "data/waves/map_1.json");
+        for (const DataError& e : errors)
+            EXPECT_EQ(e.file, "data/waves/map_1.json");
         auto named = std::find_if(errors.begin(), errors.end(), [&](const DataError& e) { return e.path == c.path; });
         ASSERT_NE(named, errors.end()) << errors[0].ToString();
         EXPECT_NE(named->message.find(c.words), std::string::npos) << named->message;
@@ -258,7 +262,8 @@ TEST(WaveData, TheCheckNamesTheFileAndTheField) {
 
 TEST(WaveData, AMapNamingAMissingScenarioIsAnError) {
     test::ScratchDir dir;
-    dir.Write("maps.json", R"({"maps": [{"spawnCreepData": "waves/map_1.json"}, {"spawnCreepData": "waves/nope.json"}]})");
+    dir.Write("maps.json",
+              R"({"maps": [{"spawnCreepData": "waves/map_1.json"}, {"spawnCreepData": "waves/nope.json"}]})");
     dir.Write("waves/map_1.json", R"({"waveDatas": []})");
     auto errors = SpawnScenarioData::CheckAll(dir.Path());
     ASSERT_EQ(errors.size(), 1u);
@@ -277,7 +282,8 @@ TEST(WaveData, TheShippedScenariosGrowFromAFewFoesToHundreds) {
         ASSERT_FALSE(d->waveDatas.empty());
         auto total = [](const WaveData& w) {
             int n = 0;
-            for (auto& k : w.enemySpawnDatas) n += k.maxEnemyCount;
+            for (auto& k : w.enemySpawnDatas)
+                n += k.maxEnemyCount;
             return n;
         };
         EXPECT_LE(total(d->waveDatas.front()), 20);

@@ -63,9 +63,7 @@ protected:
 using Harnesses = ::testing::Types<PlainHarness, SealedHarness>;
 class HarnessNames {
 public:
-    template <class T> static std::string GetName(int) {
-        return std::is_same_v<T, PlainHarness> ? "Plain" : "Sealed";
-    }
+    template <class T> static std::string GetName(int) { return std::is_same_v<T, PlainHarness> ? "Plain" : "Sealed"; }
 };
 TYPED_TEST_SUITE(BothStores, Harnesses, HarnessNames);
 
@@ -150,8 +148,8 @@ TYPED_TEST(BothStores, ReadingAnotherTypeGivesTheDefaultAndLogsTheKey) {
     for (int w = 0; w < 4; ++w) {
         for (int r = 0; r < 4; ++r) {
             if (w == r) continue;
-            const std::string key = std::string("wrote ") + SettingTypeName(SettingType(w)) + " read " +
-                                    SettingTypeName(SettingType(r));
+            const std::string key =
+                std::string("wrote ") + SettingTypeName(SettingType(w)) + " read " + SettingTypeName(SettingType(r));
             SCOPED_TRACE(key);
             ASSERT_TRUE(SetValue(this->Store(), key, written[w]).Ok());
             this->m_log.Clear();
@@ -169,7 +167,8 @@ TYPED_TEST(BothStores, ReadingAnotherTypeGivesTheDefaultAndLogsTheKey) {
 }
 
 TYPED_TEST(BothStores, DeletesSurviveReopen) {
-    for (const char* key : {"a", "b", "c"}) ASSERT_TRUE(this->Store().SetInt(key, 1).Ok());
+    for (const char* key : {"a", "b", "c"})
+        ASSERT_TRUE(this->Store().SetInt(key, 1).Ok());
     ASSERT_TRUE(this->Store().Flush().Ok());
 
     ASSERT_TRUE(this->Store().DeleteKey("b").Ok());

@@ -16,7 +16,8 @@ namespace {
 std::string RandomBytes(std::size_t count, unsigned seed) {
     std::mt19937 random(seed);
     std::string bytes(count, '\0');
-    for (char& byte : bytes) byte = char(random() & 0xff);
+    for (char& byte : bytes)
+        byte = char(random() & 0xff);
     return bytes;
 }
 
@@ -66,7 +67,9 @@ TEST_F(DamagedFile, IsMovedAsideWithItsBytesAndAFreshStoreStarts) {
              WriteBytes(file.string() + "-wal", RandomBytes(4152, 3));
          }},
         {"real store cut inside its header",
-         [](const fs::path& file, const fs::path& scratch) { WriteBytes(file, RealStoreBytes(scratch).substr(0, 60)); }},
+         [](const fs::path& file, const fs::path& scratch) {
+             WriteBytes(file, RealStoreBytes(scratch).substr(0, 60));
+         }},
         {"real store cut to half",
          [](const fs::path& file, const fs::path& scratch) {
              const std::string bytes = RealStoreBytes(scratch);

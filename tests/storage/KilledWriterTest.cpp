@@ -27,7 +27,8 @@ std::string TextFor(std::int32_t n) {
     const std::string digits = std::to_string(n);
     std::string text;
     text.reserve(digits.size() * 1500);
-    for (int i = 0; i < 1500; ++i) text += digits;
+    for (int i = 0; i < 1500; ++i)
+        text += digits;
     return text;
 }
 
@@ -101,7 +102,8 @@ TEST(KilledWriter, ReopensWithWholeCommitsAndNothingFlushedLost) {
     // any point of the write loop, checkpoints included.
     std::vector<int> delaysMs = {0, 0, 1, 2};
     std::uniform_int_distribution<int> delay(3, 80);
-    while (delaysMs.size() < 16) delaysMs.push_back(delay(random));
+    while (delaysMs.size() < 16)
+        delaysMs.push_back(delay(random));
 
     std::int32_t floor = 0; // highest counter known to be flushed so far
     int totalReports = 0;

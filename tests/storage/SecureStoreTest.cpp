@@ -56,22 +56,27 @@ TEST_F(SealedFile, EditedOrCopiedValuesGiveTheDefaultAndLogTheKeyOnce) {
         return text;
     };
     const Tamper tampers[] = {
-        {"payload changed", [](RawDb& db) {
+        {"payload changed",
+         [](RawDb& db) {
              std::string text = StoredText(db, "coins");
              text.replace(text.find(":120:"), 5, ":999:");
              SetStoredText(db, "coins", text);
          }},
-        {"type letter changed", [&](RawDb& db) { SetStoredText(db, "coins", replaced(StoredText(db, "coins"), 3, 's')); }},
-        {"last MAC digit changed", [&](RawDb& db) {
+        {"type letter changed",
+         [&](RawDb& db) { SetStoredText(db, "coins", replaced(StoredText(db, "coins"), 3, 's')); }},
+        {"last MAC digit changed",
+         [&](RawDb& db) {
              const std::string text = StoredText(db, "coins");
              SetStoredText(db, "coins", replaced(text, text.size() - 1, text.back() == '0' ? '1' : '0'));
          }},
-        {"MAC spelt in capitals", [](RawDb& db) {
+        {"MAC spelt in capitals",
+         [](RawDb& db) {
              std::string text = StoredText(db, "coins");
              std::transform(text.end() - 64, text.end(), text.end() - 64, [](char c) { return char(std::toupper(c)); });
              SetStoredText(db, "coins", text);
          }},
-        {"MAC cut short", [](RawDb& db) {
+        {"MAC cut short",
+         [](RawDb& db) {
              const std::string text = StoredText(db, "coins");
              SetStoredText(db, "coins", text.substr(0, text.size() - 2));
          }},

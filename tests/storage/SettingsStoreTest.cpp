@@ -100,12 +100,9 @@ struct HandEdit {
 
 TEST_F(SettingsStoreFile, HandEditedRowsGiveTheDefaultAndLogTheKey) {
     const HandEdit edits[] = {
-        {"int holding text", "int", std::string("lots")},
-        {"int beyond 32 bits", "int", std::int64_t(1) << 40},
-        {"float holding text", "float", std::string("1.5")},
-        {"string holding a number", "string", std::int64_t(3)},
-        {"bool holding 7", "bool", std::int64_t(7)},
-        {"unknown type", "colour", std::string("red")},
+        {"int holding text", "int", std::string("lots")},    {"int beyond 32 bits", "int", std::int64_t(1) << 40},
+        {"float holding text", "float", std::string("1.5")}, {"string holding a number", "string", std::int64_t(3)},
+        {"bool holding 7", "bool", std::int64_t(7)},         {"unknown type", "colour", std::string("red")},
     };
     {
         auto store = SettingsStore::Open(File());

@@ -16,8 +16,8 @@ namespace horde::storagetest {
 
 ScratchDir::ScratchDir() {
     static std::atomic<int> counter{0};
-    m_path = fs::temp_directory_path() /
-             ("horde-storage-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    m_path =
+        fs::temp_directory_path() / ("horde-storage-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(m_path);
     fs::create_directories(m_path);
 }
@@ -29,7 +29,8 @@ ScratchDir::~ScratchDir() {
 
 std::vector<std::string> ScratchDir::Entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(m_path)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(m_path))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -103,8 +104,9 @@ std::vector<RawDb::Row> RawDb::Query(const std::string& sql, const std::vector<P
         Row row;
         for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
             const unsigned char* text = sqlite3_column_text(stmt, c);
-            row.emplace_back(text ? std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(stmt, c)))
-                                  : std::string("<null>"));
+            row.emplace_back(
+                text ? std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(stmt, c)))
+                     : std::string("<null>"));
         }
         rows.push_back(std::move(row));
     }
@@ -125,7 +127,8 @@ std::string TestSecret() {
     static const std::string secret = [] {
         std::random_device device;
         std::string bytes(32, '\0');
-        for (char& byte : bytes) byte = char(device() & 0xff);
+        for (char& byte : bytes)
+            byte = char(device() & 0xff);
         return bytes;
     }();
     return secret;
@@ -160,10 +163,14 @@ std::string Show(const SettingValue& value) {
 
 SettingValue FallbackFor(SettingType type) {
     switch (type) {
-    case SettingType::Int: return std::int32_t(-424242);
-    case SettingType::Float: return -4242.5f;
-    case SettingType::String: return std::string("<fallback>");
-    case SettingType::Bool: return true;
+    case SettingType::Int:
+        return std::int32_t(-424242);
+    case SettingType::Float:
+        return -4242.5f;
+    case SettingType::String:
+        return std::string("<fallback>");
+    case SettingType::Bool:
+        return true;
     }
     return std::int32_t(0);
 }

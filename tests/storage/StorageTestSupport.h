@@ -89,10 +89,14 @@ std::string TestSecret();
 // Calls the typed setter / getter matching the value's type, on either store.
 template <class Store> Result<void> SetValue(Store& store, std::string_view key, const SettingValue& value) {
     switch (TypeOf(value)) {
-    case SettingType::Int: return store.SetInt(key, std::get<std::int32_t>(value));
-    case SettingType::Float: return store.SetFloat(key, std::get<float>(value));
-    case SettingType::String: return store.SetString(key, std::get<std::string>(value));
-    case SettingType::Bool: return store.SetBool(key, std::get<bool>(value));
+    case SettingType::Int:
+        return store.SetInt(key, std::get<std::int32_t>(value));
+    case SettingType::Float:
+        return store.SetFloat(key, std::get<float>(value));
+    case SettingType::String:
+        return store.SetString(key, std::get<std::string>(value));
+    case SettingType::Bool:
+        return store.SetBool(key, std::get<bool>(value));
     }
     return StoreError{"", std::string(key), "test", "unknown type"};
 }
@@ -100,10 +104,14 @@ template <class Store> Result<void> SetValue(Store& store, std::string_view key,
 // Reads with the getter of the fallback's type.
 template <class Store> SettingValue GetValue(const Store& store, std::string_view key, const SettingValue& fallback) {
     switch (TypeOf(fallback)) {
-    case SettingType::Int: return store.GetInt(key, std::get<std::int32_t>(fallback));
-    case SettingType::Float: return store.GetFloat(key, std::get<float>(fallback));
-    case SettingType::String: return SettingValue(store.GetString(key, std::get<std::string>(fallback)));
-    case SettingType::Bool: return store.GetBool(key, std::get<bool>(fallback));
+    case SettingType::Int:
+        return store.GetInt(key, std::get<std::int32_t>(fallback));
+    case SettingType::Float:
+        return store.GetFloat(key, std::get<float>(fallback));
+    case SettingType::String:
+        return SettingValue(store.GetString(key, std::get<std::string>(fallback)));
+    case SettingType::Bool:
+        return store.GetBool(key, std::get<bool>(fallback));
     }
     return fallback;
 }

@@ -34,7 +34,8 @@ protected:
     void SetUp() override { TweenRunner::Install(engine); }
     void TearDown() override { Time::SetTimeScale(1); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(kFrame);
+        for (int i = 0; i < n; ++i)
+            engine.Frame(kFrame);
     }
     void Run(double seconds) { Frames(int(std::lround(seconds / kFrame))); }
     GameObject* Make(const char* name = "o") {
@@ -94,41 +95,72 @@ TEST_P(TweenKinds, PassesThroughMiddleAndEndsExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TweenKinds,
-    ::testing::Values(
-        KindCase{"MoveInWorld", [](GameObject& o, Probe&) { return Tweens::Move(o.transform(), {1.5f, -2.25f}, 0.3337f); },
-                 [](GameObject& o, Probe&) { return Floats(o.transform().position()); }, {1.5f, -2.25f}},
-        KindCase{"LocalMove", [](GameObject& o, Probe&) { return Tweens::LocalMove(o.transform(), {0.7f, 0.3f}, 0.3337f); },
-                 [](GameObject& o, Probe&) { return Floats(o.transform().localPosition()); }, {0.7f, 0.3f}},
-        KindCase{"Scale", [](GameObject& o, Probe&) { return Tweens::Scale(o.transform(), {0.7f, 1.3f}, 0.3337f); },
-                 [](GameObject& o, Probe&) { return Floats(o.transform().localScale()); }, {0.7f, 1.3f}},
-        KindCase{"UniformScale", [](GameObject& o, Probe&) { return Tweens::Scale(o.transform(), 0.3f, 0.3337f); },
-                 [](GameObject& o, Probe&) { return Floats(o.transform().localScale()); }, {0.3f, 0.3f}},
-        KindCase{"Rotate", [](GameObject& o, Probe&) { return Tweens::Rotate(o.transform(), 370.3f, 0.3337f); },
-                 [](GameObject& o, Probe&) { return std::vector<float>{o.transform().rotation()}; }, {370.3f}},
-        KindCase{"Jump",
-                 [](GameObject& o, Probe&) { return Tweens::Jump(o.transform(), {2.5f, 0.5f}, 1.0f, 3, 0.3337f); },
-                 [](GameObject& o, Probe&) { return Floats(o.transform().position()); }, {2.5f, 0.5f}},
-        KindCase{"Float",
-                 [](GameObject&, Probe& p) { return Tweens::Value(0.1f, 0.7f, 0.3337f, [&p](float v) { p.f = v; }, &p); },
-                 [](GameObject&, Probe& p) { return std::vector<float>{p.f}; }, {0.7f}},
-        KindCase{"Vector2",
-                 [](GameObject&, Probe& p) {
-                     return Tweens::Value(Vector2{0.1f, 0.2f}, Vector2{-0.3f, 0.9f}, 0.3337f, [&p](Vector2 v) { p.v = v; }, &p);
-                 },
-                 [](GameObject&, Probe& p) { return Floats(p.v); }, {-0.3f, 0.9f}},
-        KindCase{"Color",
-                 [](GameObject&, Probe& p) {
-                     return Tweens::Value(Color{0.1f, 0.2f, 0.3f, 0.4f}, Color{0.9f, 0.7f, 0.6f, 0.3f}, 0.3337f,
-                                          [&p](Color c) { p.c = c; }, &p);
-                 },
-                 [](GameObject&, Probe& p) { return Floats(p.c); }, {0.9f, 0.7f, 0.6f, 0.3f}},
-        KindCase{"FadeThroughAlphaTarget", [](GameObject&, Probe& p) { return Tweens::Fade(p, 0.3f, 0.3337f); },
-                 [](GameObject&, Probe& p) { return std::vector<float>{p.a}; }, {0.3f}},
-        KindCase{"FadeThroughGetterAndSetter",
-                 [](GameObject&, Probe& p) {
-                     return Tweens::Fade([&p] { return p.f; }, [&p](float a) { p.f = a; }, 0.7f, 0.3337f, &p);
-                 },
-                 [](GameObject&, Probe& p) { return std::vector<float>{p.f}; }, {0.7f}}),
+    ::testing::Values(KindCase{"MoveInWorld",
+                               [](GameObject& o, Probe&) {
+                                   return Tweens::Move(o.transform(), {1.5f, -2.25f}, 0.3337f);
+                               },
+                               [](GameObject& o, Probe&) { return Floats(o.transform().position()); },
+                               {1.5f, -2.25f}},
+                      KindCase{"LocalMove",
+                               [](GameObject& o, Probe&) {
+                                   return Tweens::LocalMove(o.transform(), {0.7f, 0.3f}, 0.3337f);
+                               },
+                               [](GameObject& o, Probe&) { return Floats(o.transform().localPosition()); },
+                               {0.7f, 0.3f}},
+                      KindCase{"Scale",
+                               [](GameObject& o, Probe&) {
+                                   return Tweens::Scale(o.transform(), {0.7f, 1.3f}, 0.3337f);
+                               },
+                               [](GameObject& o, Probe&) { return Floats(o.transform().localScale()); },
+                               {0.7f, 1.3f}},
+                      KindCase{"UniformScale",
+                               [](GameObject& o, Probe&) { return Tweens::Scale(o.transform(), 0.3f, 0.3337f); },
+                               [](GameObject& o, Probe&) { return Floats(o.transform().localScale()); },
+                               {0.3f, 0.3f}},
+                      KindCase{"Rotate",
+                               [](GameObject& o, Probe&) { return Tweens::Rotate(o.transform(), 370.3f, 0.3337f); },
+                               [](GameObject& o, Probe&) { return std::vector<float>{o.transform().rotation()}; },
+                               {370.3f}},
+                      KindCase{"Jump",
+                               [](GameObject& o, Probe&) {
+                                   return Tweens::Jump(o.transform(), {2.5f, 0.5f}, 1.0f, 3, 0.3337f);
+                               },
+                               [](GameObject& o, Probe&) { return Floats(o.transform().position()); },
+                               {2.5f, 0.5f}},
+                      KindCase{"Float",
+                               [](GameObject&, Probe& p) {
+                                   return Tweens::Value(
+                                       0.1f, 0.7f, 0.3337f, [&p](float v) { p.f = v; }, &p);
+                               },
+                               [](GameObject&, Probe& p) { return std::vector<float>{p.f}; },
+                               {0.7f}},
+                      KindCase{"Vector2",
+                               [](GameObject&, Probe& p) {
+                                   return Tweens::Value(
+                                       Vector2{0.1f, 0.2f}, Vector2{-0.3f, 0.9f}, 0.3337f, [&p](Vector2 v) { p.v = v; },
+                                       &p);
+                               },
+                               [](GameObject&, Probe& p) { return Floats(p.v); },
+                               {-0.3f, 0.9f}},
+                      KindCase{"Color",
+                               [](GameObject&, Probe& p) {
+                                   return Tweens::Value(
+                                       Color{0.1f, 0.2f, 0.3f, 0.4f}, Color{0.9f, 0.7f, 0.6f, 0.3f}, 0.3337f,
+                                       [&p](Color c) { p.c = c; }, &p);
+                               },
+                               [](GameObject&, Probe& p) { return Floats(p.c); },
+                               {0.9f, 0.7f, 0.6f, 0.3f}},
+                      KindCase{"FadeThroughAlphaTarget",
+                               [](GameObject&, Probe& p) { return Tweens::Fade(p, 0.3f, 0.3337f); },
+                               [](GameObject&, Probe& p) { return std::vector<float>{p.a}; },
+                               {0.3f}},
+                      KindCase{"FadeThroughGetterAndSetter",
+                               [](GameObject&, Probe& p) {
+                                   return Tweens::Fade([&p] { return p.f; }, [&p](float a) { p.f = a; }, 0.7f, 0.3337f,
+                                                       &p);
+                               },
+                               [](GameObject&, Probe& p) { return std::vector<float>{p.f}; },
+                               {0.7f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Tweening, JumpRisesAboveTheLineBetweenLandings) {
@@ -137,9 +169,9 @@ TEST_F(Tweening, JumpRisesAboveTheLineBetweenLandings) {
     Tweens::Jump(o->transform(), {3, 0}, 2.0f, 2, 1.0f).SetEase(Ease::Linear).OnUpdate([&] {
         highest = std::max(highest, o->transform().position().y);
     });
-    Run(0.25);   // top of the first hop
+    Run(0.25); // top of the first hop
     EXPECT_NEAR(o->transform().position().y, 2.0f, 0.05f);
-    Run(0.25);   // first landing, halfway along
+    Run(0.25); // first landing, halfway along
     EXPECT_NEAR(o->transform().position().y, 0.0f, 0.05f);
     EXPECT_NEAR(o->transform().position().x, 1.5f, 0.05f);
     Run(0.5);
@@ -181,13 +213,23 @@ TEST(Eases, KnownValuesOfThePennerCurves) {
     };
     const Point points[] = {
         {Ease::Linear, 0.3f, 0.3f},
-        {Ease::InQuad, 0.5f, 0.25f},       {Ease::OutQuad, 0.5f, 0.75f},     {Ease::InOutQuad, 0.25f, 0.125f},
-        {Ease::InOutQuad, 0.5f, 0.5f},     {Ease::InOutQuad, 0.75f, 0.875f},
-        {Ease::InCubic, 0.5f, 0.125f},     {Ease::OutCubic, 0.5f, 0.875f},   {Ease::InOutCubic, 0.25f, 0.0625f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InOutQuad, 0.5f, 0.5f},
+        {Ease::InOutQuad, 0.75f, 0.875f},
+        {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InOutCubic, 0.25f, 0.0625f},
         {Ease::InOutCubic, 0.5f, 0.5f},
-        {Ease::InBack, 0.5f, -0.0876975f}, {Ease::OutBack, 0.5f, 1.0876975f}, {Ease::InOutBack, 0.5f, 0.5f},
-        {Ease::InElastic, 0.5f, -0.015625f}, {Ease::OutElastic, 0.5f, 1.015625f},
-        {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::InBounce, 0.5f, 0.234375f}, {Ease::InOutBounce, 0.5f, 0.5f},
+        {Ease::InBack, 0.5f, -0.0876975f},
+        {Ease::OutBack, 0.5f, 1.0876975f},
+        {Ease::InOutBack, 0.5f, 0.5f},
+        {Ease::InElastic, 0.5f, -0.015625f},
+        {Ease::OutElastic, 0.5f, 1.015625f},
+        {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::InBounce, 0.5f, 0.234375f},
+        {Ease::InOutBounce, 0.5f, 0.5f},
         {Ease::OutBounce, 1.0f / 2.75f, 1.0f},
     };
     for (const Point& p : points)
@@ -203,10 +245,12 @@ TEST_F(Tweening, ScaledTweensHoldAtTimeScaleZeroWhileUnscaledOnesRunOn) {
     Probe& p = *Make()->GetComponent<Probe>();
     int scaledDone = 0, unscaledDone = 0;
     float scaled = 0, unscaled = 0;
-    Tween s = Tweens::Value(0.f, 1.f, 1.0f, [&](float v) { scaled = v; }, &p).SetEase(Ease::Linear).OnComplete([&] {
-        ++scaledDone;
-    });
-    Tweens::Value(0.f, 1.f, 1.0f, [&](float v) { unscaled = v; }, &p)
+    Tween s = Tweens::Value(
+                  0.f, 1.f, 1.0f, [&](float v) { scaled = v; }, &p)
+                  .SetEase(Ease::Linear)
+                  .OnComplete([&] { ++scaledDone; });
+    Tweens::Value(
+        0.f, 1.f, 1.0f, [&](float v) { unscaled = v; }, &p)
         .SetEase(Ease::Linear)
         .SetUpdate(true)
         .OnComplete([&] { ++unscaledDone; });
@@ -238,7 +282,7 @@ TEST_F(Tweening, DelayWaitsAndTheStartValueIsReadWhenItEnds) {
     o->transform().SetPosition({4, 0});
     Run(0.2);
     EXPECT_EQ(o->transform().position(), (Vector2{4, 0}));
-    Run(0.55);   // 0.5 s delay + half the move
+    Run(0.55); // 0.5 s delay + half the move
     EXPECT_TRUE(t.IsPlaying());
     EXPECT_NEAR(o->transform().position().x, 7.0f, 0.02f);
     Run(0.5);
@@ -248,7 +292,9 @@ TEST_F(Tweening, DelayWaitsAndTheStartValueIsReadWhenItEnds) {
 
 TEST_F(Tweening, PausedTweensKeepTheirPlace) {
     Probe& p = *Make()->GetComponent<Probe>();
-    Tween t = Tweens::Value(0.f, 1.f, 1.0f, [&](float v) { p.f = v; }, &p).SetEase(Ease::Linear);
+    Tween t = Tweens::Value(
+                  0.f, 1.f, 1.0f, [&](float v) { p.f = v; }, &p)
+                  .SetEase(Ease::Linear);
     Run(0.3);
     t.Pause();
     Run(2.0);
@@ -279,7 +325,8 @@ TEST_F(Tweening, LoopTypes) {
         SCOPED_TRACE(c.name);
         Probe& p = *Make()->GetComponent<Probe>();
         int completes = 0;
-        Tween t = Tweens::Value(1.f, 2.f, 1.0f, [&p](float v) { p.f = v; }, &p)
+        Tween t = Tweens::Value(
+                      1.f, 2.f, 1.0f, [&p](float v) { p.f = v; }, &p)
                       .SetEase(Ease::Linear)
                       .SetLoops(c.loops, c.type)
                       .OnComplete([&] { ++completes; });
@@ -296,7 +343,8 @@ TEST_F(Tweening, LoopTypes) {
 TEST_F(Tweening, EndlessLoopsNeverCompleteAndKillWithCompleteOnlyStopsThem) {
     Probe& p = *Make()->GetComponent<Probe>();
     int completes = 0;
-    Tween t = Tweens::Value(0.f, 1.f, 0.5f, [&p](float v) { p.f = v; }, &p)
+    Tween t = Tweens::Value(
+                  0.f, 1.f, 0.5f, [&p](float v) { p.f = v; }, &p)
                   .SetLoops(-1, LoopType::Yoyo)
                   .OnComplete([&] { ++completes; });
     Run(10.1);
@@ -317,7 +365,8 @@ TEST_F(Tweening, KillByTargetTakesTheObjectAndItsComponentsOnly) {
     GameObject* b = Make("b");
     Probe& pa = *a->GetComponent<Probe>();
     Tween moveA = Tweens::Move(a->transform(), {5, 0}, 1.0f);
-    Tween valueA = Tweens::Value(0.f, 1.f, 1.0f, [&pa](float v) { pa.f = v; }, &pa);
+    Tween valueA = Tweens::Value(
+        0.f, 1.f, 1.0f, [&pa](float v) { pa.f = v; }, &pa);
     Tween moveB = Tweens::Move(b->transform(), {5, 0}, 1.0f);
     Run(0.5);
     Vector2 stoppedAt = a->transform().position();
@@ -331,7 +380,8 @@ TEST_F(Tweening, KillByTargetTakesTheObjectAndItsComponentsOnly) {
     EXPECT_EQ(a->transform().position(), stoppedAt);
     EXPECT_EQ(b->transform().position(), (Vector2{5, 0}));
     // A component as target takes only that component's tweens.
-    Tween again = Tweens::Value(0.f, 1.f, 1.0f, [&pa](float v) { pa.f = v; }, &pa);
+    Tween again = Tweens::Value(
+        0.f, 1.f, 1.0f, [&pa](float v) { pa.f = v; }, &pa);
     Tween moveAgain = Tweens::Move(a->transform(), {0, 0}, 1.0f);
     EXPECT_EQ(Tweens::Kill(&pa), 1);
     EXPECT_TRUE(moveAgain.IsActive());
@@ -343,7 +393,7 @@ TEST_F(Tweening, KillByIdAndKillWithCompleteJumpToTheEnd) {
     int completes = 0;
     Tween t = Tweens::Move(o->transform(), {5, 5}, 1.0f).SetId("intro").SetDelay(0.5f).OnComplete([&] { ++completes; });
     Tween other = Tweens::Scale(o->transform(), 2.0f, 1.0f).SetId("pulse");
-    Run(0.2);   // still in its delay: the start value has not even been read
+    Run(0.2); // still in its delay: the start value has not even been read
     EXPECT_EQ(Tweens::Kill("intro", true), 1);
     EXPECT_EQ(o->transform().position(), (Vector2{5, 5}));
     EXPECT_EQ(completes, 1);
@@ -364,10 +414,10 @@ TEST_F(Tweening, CallbacksMayKillAndStartTweensDuringTheStep) {
     Tween tb = Tweens::Move(b->transform(), {9, 0}, 1.0f).OnComplete([&] { ++bCompletes; });
     Tween ta;
     ta = Tweens::Move(a->transform(), {1, 0}, 0.5f).OnComplete([&] {
-        ta.Kill(true);                      // itself, already complete: nothing happens
-        tb.Kill();                          // another one, later in the same step
+        ta.Kill(true); // itself, already complete: nothing happens
+        tb.Kill();     // another one, later in the same step
         chained = Tweens::Move(a->transform(), {1, 1}, 0.5f).OnComplete([&] { ++chainCompletes; });
-        Tweens::Kill(c);                    // a target whose tween comes later in the list
+        Tweens::Kill(c); // a target whose tween comes later in the list
     });
     Tween tc = Tweens::Move(c->transform(), {0, 9}, 1.0f);
     Run(0.5);
@@ -395,7 +445,8 @@ TEST_F(Tweening, DestroyedTargetStopsWithoutCallingBack) {
     int updates = 0, completes = 0;
     // Every callback reaches into the probe; under the sanitizer any call after
     // the object is freed would fail the run.
-    Tween v = Tweens::Value(0.f, 1.f, 1.0f, [p](float x) { p->f = x; }, p)
+    Tween v = Tweens::Value(
+                  0.f, 1.f, 1.0f, [p](float x) { p->f = x; }, p)
                   .OnUpdate([&, p] { updates += p->f >= 0; })
                   .OnComplete([&, p] { completes += p->f >= 0; });
     Tween m = Tweens::Move(o->transform(), {3, 3}, 1.0f).OnUpdate([&, o] { updates += o->name() == "o"; });
@@ -439,7 +490,8 @@ TEST(TweenInstall, TheFirstTweenInstallsARunnerWhenTheHookIsFree) {
     EXPECT_TRUE(t.Valid());
     ASSERT_NE(TweenRunner::Current(), nullptr);
     EXPECT_EQ(&TweenRunner::Install(engine), TweenRunner::Current());
-    for (int i = 0; i < 10; ++i) engine.Frame(kFrame);
+    for (int i = 0; i < 10; ++i)
+        engine.Frame(kFrame);
     EXPECT_FALSE(t.IsActive());
 }
 

@@ -56,8 +56,8 @@ TEST_P(CanvasLayout, CornerWidgetsStayInTheirCornersAtTheScaledSize) {
     struct Corner {
         const char* name;
         Vector2 anchor;
-        Vector2 offset;   // inward from the corner, canvas units
-        float expectX, expectY;   // the widget's top-left corner on screen
+        Vector2 offset;         // inward from the corner, canvas units
+        float expectX, expectY; // the widget's top-left corner on screen
     };
     float w = 200 * s, h = 80 * s, m = 20 * s;
     Corner corners[] = {
@@ -85,7 +85,7 @@ TEST_P(CanvasLayout, StretchedWidgetsFillTheirParent) {
     ExpectRect(full->ScreenRect(), 0, 0, screen.x, screen.y, "full");
 
     RectTransform* inset = CreateRect(canvas->gameObject(), "inset");
-    inset->Stretch(10, 20, 30, 40);   // left, bottom, right, top
+    inset->Stretch(10, 20, 30, 40); // left, bottom, right, top
     ExpectRect(inset->ScreenRect(), 10 * s, 40 * s, screen.x - 40 * s, screen.y - 60 * s, "inset");
 
     // A top bar: stretched across, fixed height, inside the inset panel.
@@ -99,7 +99,7 @@ TEST_P(CanvasLayout, StretchedWidgetsFillTheirParent) {
 
 TEST_P(CanvasLayout, SafeAreaPanelKeepsItsChildrenOutOfTheNotch) {
     Vector2 screen = GetParam().screen;
-    Rect safe{0, 90, screen.x, screen.y - 90 - 60};   // a notch at the top, a home bar at the bottom
+    Rect safe{0, 90, screen.x, screen.y - 90 - 60}; // a notch at the top, a home bar at the bottom
     Canvas::SetSafeArea(safe);
     Canvas* canvas = CreateCanvas();
     float s = canvas->ScaleFactor();
@@ -113,10 +113,8 @@ TEST_P(CanvasLayout, SafeAreaPanelKeepsItsChildrenOutOfTheNotch) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CanvasLayout,
                          testing::Values(ScreenCase{"Landscape16x9", {1920, 1080}},
-                                         ScreenCase{"Portrait9x16", {1080, 1920}},
-                                         ScreenCase{"Tall9x20", {1080, 2400}},
-                                         ScreenCase{"Tablet4x3", {1024, 768}},
-                                         ScreenCase{"SmallPhone", {720, 1280}}),
+                                         ScreenCase{"Portrait9x16", {1080, 1920}}, ScreenCase{"Tall9x20", {1080, 2400}},
+                                         ScreenCase{"Tablet4x3", {1024, 768}}, ScreenCase{"SmallPhone", {720, 1280}}),
                          [](const testing::TestParamInfo<ScreenCase>& i) { return std::string(i.param.name); });
 
 TEST(CanvasOrder, SortOrderThenEnableOrder) {

@@ -42,7 +42,7 @@ protected:
 
     Engine engine;
     test::SoftwareTarget target{kSize, kSize};
-    Renderer renderer{target.sdl, RendererOptions{}};   // the built-in sprites: white, buttons
+    Renderer renderer{target.sdl, RendererOptions{}}; // the built-in sprites: white, buttons
     Canvas* canvas = nullptr;
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
@@ -63,10 +63,8 @@ TEST_F(ImageDraw, RadialFillColoursOnlyTheSweptQuartersClockwiseFromTheTop) {
         bool filled[4];
     };
     const Case cases[] = {
-        {0.25f, true, {true, false, false, false}},
-        {0.50f, true, {true, true, false, false}},
-        {0.75f, true, {true, true, true, false}},
-        {1.00f, true, {true, true, true, true}},
+        {0.25f, true, {true, false, false, false}},  {0.50f, true, {true, true, false, false}},
+        {0.75f, true, {true, true, true, false}},    {1.00f, true, {true, true, true, true}},
         {0.25f, false, {false, false, false, true}},
     };
     for (const Case& c : cases) {
@@ -74,7 +72,8 @@ TEST_F(ImageDraw, RadialFillColoursOnlyTheSweptQuartersClockwiseFromTheTop) {
         image->SetFillAmount(c.amount);
         image->SetFillClockwise(c.clockwise);
         Render();
-        for (int q = 0; q < 4; ++q) EXPECT_EQ(Red(qx[q], qy[q]), c.filled[q]) << "quarter " << q;
+        for (int q = 0; q < 4; ++q)
+            EXPECT_EQ(Red(qx[q], qy[q]), c.filled[q]) << "quarter " << q;
     }
 
     // A horizontal fill of the same amount keeps the left quarter of the width instead.
@@ -88,7 +87,7 @@ TEST_F(ImageDraw, RadialFillColoursOnlyTheSweptQuartersClockwiseFromTheTop) {
 
 TEST_F(ImageDraw, ScreenGeometryIsOneBatchAndSkipsBrokenTriangles) {
     const ScreenVertex v[] = {{{10, 10}, {0, 0, 1, 1}}, {{190, 10}, {0, 0, 1, 1}}, {{10, 190}, {0, 0, 1, 1}}};
-    const int indices[] = {0, 1, 2, 0, 1, 7};   // the second triangle names a vertex that is not there
+    const int indices[] = {0, 1, 2, 0, 1, 7}; // the second triangle names a vertex that is not there
     renderer.DrawScreenGeometry(nullptr, v, indices);
     renderer.RenderFrame();
     EXPECT_EQ(renderer.LastFrameStats().batches, 1);
@@ -104,7 +103,7 @@ TEST_F(ImageDraw, ButtonsSwapInTheirPressedAndDisabledSpritesUntinted) {
     const Sprite* disabled = renderer.FindSprite("ui_button_disabled");
     ASSERT_FALSE(pressed->placeholder);
     ASSERT_FALSE(disabled->placeholder);
-    Button* b = CreateButton(canvas->gameObject(), "b", "");   // no label over the sampled middle
+    Button* b = CreateButton(canvas->gameObject(), "b", ""); // no label over the sampled middle
     b->rect()->Stretch();
     EXPECT_EQ(b->GetComponent<Image>()->sprite(), normal);
 
@@ -178,7 +177,7 @@ TEST_F(ButtonLooksDrawn, TheFocusIsBrighterThanRestingWithARingAndUnlikeDisabled
     int focused = Brightness(Middle(0)), resting = Brightness(Middle(1)), disabled = Brightness(Middle(2));
     EXPECT_GT(focused, resting + 60) << "focused " << focused << ", resting " << resting;
     EXPECT_GT(focused, disabled + 60) << "focused " << focused << ", disabled " << disabled;
-    Vector2 ringAt{Middle(0).x - 24 - 3, Middle(0).y};   // in the gap left of the focused button
+    Vector2 ringAt{Middle(0).x - 24 - 3, Middle(0).y}; // in the gap left of the focused button
     Vector2 noRingAt{Middle(1).x - 24 - 3, Middle(1).y};
     test::Rgba ring = test::PixelAt(pixels, width, int(ringAt.x), int(ringAt.y));
     EXPECT_TRUE(Gold(ringAt)) << ring.r << "," << ring.g << "," << ring.b;
@@ -213,11 +212,12 @@ TEST_F(ImageDraw, ALongLineSetToShrinkStaysInsideItsRect) {
     text->rect().SetSizeDelta({0, 0});
     text->SetColor({1, 0, 0, 1});
     text->SetOutline(0, Color::Clear());
-    auto ink = [&](int x, int y) { return test::PixelAt(pixels, width, x, y).r > 90; };   // antialiased edges count
+    auto ink = [&](int x, int y) { return test::PixelAt(pixels, width, x, y).r > 90; }; // antialiased edges count
     auto inkOutside = [&] {
         int n = 0;
         for (int y = 80; y < 120; ++y)
-            for (int x = 0; x < 48; ++x) n += ink(x, y) + ink(kSize - 1 - x, y);
+            for (int x = 0; x < 48; ++x)
+                n += ink(x, y) + ink(kSize - 1 - x, y);
         return n;
     };
     Render();
@@ -227,12 +227,13 @@ TEST_F(ImageDraw, ALongLineSetToShrinkStaysInsideItsRect) {
     EXPECT_EQ(inkOutside(), 0);
     int inside = 0;
     for (int y = 80; y < 120; ++y)
-        for (int x = 52; x < 148; ++x) inside += ink(x, y);
+        for (int x = 52; x < 148; ++x)
+            inside += ink(x, y);
     EXPECT_GT(inside, 20) << "still drawn, only smaller";
 }
 
 TEST(ButtonLooks, WithoutStateSpritesTheTintShowsTheState) {
-    Engine engine;   // no renderer: no sprites to swap in
+    Engine engine; // no renderer: no sprites to swap in
     Canvas* canvas = CreateCanvas("test");
     Button* b = CreateButton(canvas->gameObject(), "b", "B");
     EXPECT_EQ(b->spriteState().pressed, nullptr);

@@ -36,7 +36,8 @@ GameObject* Add(GameObject& parent, const std::string& name) {
 
 std::vector<std::string> Names() {
     std::vector<std::string> out;
-    for (auto& d : Log()) out.push_back(d.name);
+    for (auto& d : Log())
+        out.push_back(d.name);
     return out;
 }
 

@@ -56,7 +56,7 @@ protected:
         Button* b = CreateButton(parent, name, name);
         b->rect()->AnchorAt({0, 0}, {0, 0}, size);
         b->rect()->SetPivot({0.5f, 0.5f});
-        b->rect()->SetAnchoredPosition({center.x, 1920 - center.y});   // center given in screen pixels
+        b->rect()->SetAnchoredPosition({center.x, 1920 - center.y}); // center given in screen pixels
         subs.push_back(b->onClick.Subscribe([this, name] { clicks.push_back(name); }));
         return b;
     }
@@ -78,7 +78,7 @@ TEST_F(UiFixture, TapOnAButtonClicksItAndNeverStartsTheStick) {
     EXPECT_EQ(stickStarts, 0);
     EXPECT_FALSE(Joystick::IsActive());
 
-    Tap({600, 100});   // beside it: the stick's
+    Tap({600, 100}); // beside it: the stick's
     EXPECT_EQ(clicks.size(), 1u);
     EXPECT_EQ(stickStarts, 1);
 }
@@ -131,12 +131,13 @@ TEST_P(DisabledButton, DoesNotClickButStillKeepsThePointer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, DisabledButton,
-    testing::Values(DisabledCase{"NotInteractable", [](Button& b) { b.SetInteractable(false); }},
-                    DisabledCase{"GroupNotInteractable",
-                                 [](Button& b) {
-                                     b.gameObject().transform().parent()->gameObject().AddComponent<CanvasGroup>()
-                                         ->SetInteractable(false);
-                                 }}),
+    testing::Values(
+        DisabledCase{"NotInteractable", [](Button& b) { b.SetInteractable(false); }},
+        DisabledCase{"GroupNotInteractable",
+                     [](Button& b) {
+                         b.gameObject().transform().parent()->gameObject().AddComponent<CanvasGroup>()->SetInteractable(
+                             false);
+                     }}),
     [](const testing::TestParamInfo<DisabledCase>& i) { return std::string(i.param.name); });
 
 TEST_F(UiFixture, DisabledWhileHeldDoesNotClickOnRelease) {
@@ -154,11 +155,11 @@ TEST_F(UiFixture, DisabledWhileHeldDoesNotClickOnRelease) {
 
 TEST_F(UiFixture, TheTopMostWidgetGetsThePointer) {
     MakeButton(*root, "under", {540, 960});
-    Button* over = MakeButton(*root, "over", {540, 960});   // later sibling: drawn on top
+    Button* over = MakeButton(*root, "over", {540, 960}); // later sibling: drawn on top
     Tap({540, 960});
     EXPECT_EQ(clicks, (std::vector<std::string>{"over"}));
 
-    over->gameObject().SetActive(false);   // hidden widgets take nothing
+    over->gameObject().SetActive(false); // hidden widgets take nothing
     Tap({540, 960});
     EXPECT_EQ(clicks.back(), "under");
 
@@ -193,16 +194,16 @@ TEST_F(UiFixture, PanelsBlockTheStickButLabelsDoNot) {
 
 TEST_F(UiFixture, SliderFollowsTheDragAndReportsEachChange) {
     Slider* slider = CreateSlider(*root, "volume", 0.5f);
-    slider->rect()->AnchorAt({0, 0}, {140, 960}, {800, 60});   // screen x 140..940, y 930..990 (rounded)
+    slider->rect()->AnchorAt({0, 0}, {140, 960}, {800, 60}); // screen x 140..940, y 930..990 (rounded)
     slider->rect()->SetPivot({0, 0.5f});
     std::vector<float> values;
     subs.push_back(slider->onValueChanged.Subscribe([&](float v) { values.push_back(v); }));
     Vector2 y{0, 1920 - 960};
-    Input::Inject(InputEvent::PointerDown(1, Vector2{340, 0} + y));   // a quarter along
+    Input::Inject(InputEvent::PointerDown(1, Vector2{340, 0} + y)); // a quarter along
     Frame();
     Input::Inject(InputEvent::PointerMove(1, Vector2{780, 0} + y));
     Frame();
-    Input::Inject(InputEvent::PointerMove(1, Vector2{1060, 400} + y));   // past the end, and off the bar
+    Input::Inject(InputEvent::PointerMove(1, Vector2{1060, 400} + y)); // past the end, and off the bar
     Frame();
     Input::Inject(InputEvent::PointerUp(1, Vector2{1060, 400} + y));
     Frame();
@@ -221,8 +222,8 @@ TEST_F(UiFixture, SliderFollowsTheDragAndReportsEachChange) {
 
 TEST_F(UiFixture, DropdownOpensListsAndPicks) {
     Dropdown* dd = CreateDropdown(*root, "quality", {"Low", "Medium", "High"});
-    dd->rect()->AnchorAt({0.5f, 0.5f}, {0, 400}, {500, 100});   // screen y 510..610
-    MakeButton(*root, "behind", {540, 760});   // where the list's second item opens
+    dd->rect()->AnchorAt({0.5f, 0.5f}, {0, 400}, {500, 100}); // screen y 510..610
+    MakeButton(*root, "behind", {540, 760});                  // where the list's second item opens
     std::vector<int> picked;
     subs.push_back(dd->onValueChanged.Subscribe([&](int v) { picked.push_back(v); }));
 
@@ -232,7 +233,7 @@ TEST_F(UiFixture, DropdownOpensListsAndPicks) {
     Rect item2 = dd->Item(2)->rect()->ScreenRect();
     Rect item1 = dd->Item(1)->rect()->ScreenRect();
     EXPECT_NEAR(item1.y, 710, 0.01f) << "items stack down from the dropdown's bottom edge";
-    Tap({540, 760});   // over the button behind: the open list is on top
+    Tap({540, 760}); // over the button behind: the open list is on top
     EXPECT_TRUE(clicks.empty());
     EXPECT_EQ(picked, (std::vector<int>{1}));
     EXPECT_FALSE(dd->IsOpen());
@@ -245,7 +246,7 @@ TEST_F(UiFixture, DropdownOpensListsAndPicks) {
     EXPECT_EQ(caption->text(), "High");
 
     Tap({540, 560});
-    Tap({100, 1800});   // outside the list: closes, picks nothing, and does not steer
+    Tap({100, 1800}); // outside the list: closes, picks nothing, and does not steer
     EXPECT_FALSE(dd->IsOpen());
     EXPECT_EQ(picked.size(), 2u);
     EXPECT_EQ(stickStarts, 0);
@@ -262,7 +263,7 @@ TEST_F(UiFixture, FocusMovesByDirectionAndSubmitPresses) {
     MakeButton(screen, "quit", {540, 1000});
     MakeButton(screen, "info", {900, 800});
     MakeButton(screen, "off", {540, 900})->SetInteractable(false);
-    Button* outside = MakeButton(*root, "outside", {540, 1400});   // not in the screen: never focused
+    Button* outside = MakeButton(*root, "outside", {540, 1400}); // not in the screen: never focused
 
     Key(KeyCode::Enter);
     EXPECT_TRUE(clicks.empty()) << "no screen open: submit does nothing";
@@ -272,9 +273,8 @@ TEST_F(UiFixture, FocusMovesByDirectionAndSubmitPresses) {
         KeyCode key;
         const char* focused;
     };
-    Step steps[] = {{KeyCode::Down, "shop"}, {KeyCode::Down, "quit"}, {KeyCode::Down, "quit"},
-                    {KeyCode::Up, "shop"},   {KeyCode::Right, "info"}, {KeyCode::Left, "shop"},
-                    {KeyCode::Up, "play"},   {KeyCode::Up, "play"}};
+    Step steps[] = {{KeyCode::Down, "shop"},  {KeyCode::Down, "quit"}, {KeyCode::Down, "quit"}, {KeyCode::Up, "shop"},
+                    {KeyCode::Right, "info"}, {KeyCode::Left, "shop"}, {KeyCode::Up, "play"},   {KeyCode::Up, "play"}};
     for (auto& s : steps) {
         Key(s.key);
         ASSERT_NE(FocusNavigation::Focused(), nullptr);
@@ -348,10 +348,10 @@ TEST(ImageGeometry, RadialFillFanFollowsTheEdgeFromTwelveOClock) {
         EXPECT_NEAR(quarter[i].y, expect[i].y, 1e-3f) << i;
     }
     auto ccw = Image::RadialFillFan(r, 0.25f, false);
-    EXPECT_NEAR(ccw.back().x, 0, 1e-3f);   // counter-clockwise ends at 9 o'clock
+    EXPECT_NEAR(ccw.back().x, 0, 1e-3f); // counter-clockwise ends at 9 o'clock
     EXPECT_NEAR(ccw.back().y, 50, 1e-3f);
     auto full = Image::RadialFillFan(r, 1, true);
-    EXPECT_EQ(full.size(), 7u);   // centre, start, four corners, back to the start
+    EXPECT_EQ(full.size(), 7u); // centre, start, four corners, back to the start
     EXPECT_NEAR(full.back().x, full[1].x, 1e-3f);
     EXPECT_NEAR(full.back().y, full[1].y, 1e-3f);
     EXPECT_TRUE(Image::RadialFillFan(r, 0, true).empty());

@@ -82,7 +82,8 @@ std::vector<std::shared_ptr<const Figure>> AnimationLibrary::FiguresIn(const std
     Loaded loaded = ReadAll(dataDir);
     std::vector<std::shared_ptr<const Figure>> figures;
     if (!loaded.errors.empty()) return figures;
-    for (auto& [name, figure] : loaded.figures) figures.push_back(figure);
+    for (auto& [name, figure] : loaded.figures)
+        figures.push_back(figure);
     return figures;
 }
 

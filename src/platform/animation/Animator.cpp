@@ -14,10 +14,14 @@ constexpr int kMaxChainedPlays = 8;
 
 const char* TypeName(AnimatorParameterType t) {
     switch (t) {
-    case AnimatorParameterType::Bool: return "a bool";
-    case AnimatorParameterType::Int: return "an int";
-    case AnimatorParameterType::Float: return "a float";
-    case AnimatorParameterType::Trigger: return "a trigger";
+    case AnimatorParameterType::Bool:
+        return "a bool";
+    case AnimatorParameterType::Int:
+        return "an int";
+    case AnimatorParameterType::Float:
+        return "a float";
+    case AnimatorParameterType::Trigger:
+        return "a trigger";
     }
     return "?";
 }
@@ -36,7 +40,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     for (const AnimatorParameter& p : m_controller->parameters())
         m_values.push_back({p.defaultBool, p.defaultInt, p.defaultFloat});
     m_state = m_controller->defaultState();
-    for (AttachedBehaviour& b : m_behaviours) b.stateIndex = m_controller->FindState(b.state);
+    for (AttachedBehaviour& b : m_behaviours)
+        b.stateIndex = m_controller->FindState(b.state);
 }
 
 const std::string& Animator::currentStateName() const {
@@ -62,8 +67,10 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type, const
     int i = m_controller ? m_controller->FindParameter(name) : -1;
     if (i >= 0 && m_controller->parameters()[size_t(i)].type == type) return i;
     std::string who = "Animator::" + std::string(caller) + " on " + gameObject().name() + ": ";
-    if (!m_controller) Log::Error(who + "no controller");
-    else if (i < 0) Log::Error(who + "controller \"" + m_controller->name() + "\" has no parameter \"" + std::string(name) + "\"");
+    if (!m_controller)
+        Log::Error(who + "no controller");
+    else if (i < 0)
+        Log::Error(who + "controller \"" + m_controller->name() + "\" has no parameter \"" + std::string(name) + "\"");
     else
         Log::Error(who + "\"" + std::string(name) + "\" is " + TypeName(m_controller->parameters()[size_t(i)].type) +
                    " parameter, not " + TypeName(type));
@@ -125,24 +132,36 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 bool Animator::Holds(const AnimatorCondition& c) const {
     const Value& v = m_values[size_t(c.parameter)];
     switch (m_controller->parameters()[size_t(c.parameter)].type) {
-    case AnimatorParameterType::Trigger: return v.flag;
-    case AnimatorParameterType::Bool: return c.op == ConditionOp::Equals ? v.flag == c.flag : v.flag != c.flag;
+    case AnimatorParameterType::Trigger:
+        return v.flag;
+    case AnimatorParameterType::Bool:
+        return c.op == ConditionOp::Equals ? v.flag == c.flag : v.flag != c.flag;
     case AnimatorParameterType::Int:
         switch (c.op) {
-        case ConditionOp::Equals: return v.integer == c.integer;
-        case ConditionOp::NotEquals: return v.integer != c.integer;
-        case ConditionOp::Greater: return v.integer > c.integer;
-        case ConditionOp::Less: return v.integer < c.integer;
-        case ConditionOp::TriggerSet: return false;
+        case ConditionOp::Equals:
+            return v.integer == c.integer;
+        case ConditionOp::NotEquals:
+            return v.integer != c.integer;
+        case ConditionOp::Greater:
+            return v.integer > c.integer;
+        case ConditionOp::Less:
+            return v.integer < c.integer;
+        case ConditionOp::TriggerSet:
+            return false;
         }
         return false;
     case AnimatorParameterType::Float:
         switch (c.op) {
-        case ConditionOp::Equals: return v.number == c.number;
-        case ConditionOp::NotEquals: return v.number != c.number;
-        case ConditionOp::Greater: return v.number > c.number;
-        case ConditionOp::Less: return v.number < c.number;
-        case ConditionOp::TriggerSet: return false;
+        case ConditionOp::Equals:
+            return v.number == c.number;
+        case ConditionOp::NotEquals:
+            return v.number != c.number;
+        case ConditionOp::Greater:
+            return v.number > c.number;
+        case ConditionOp::Less:
+            return v.number < c.number;
+        case ConditionOp::TriggerSet:
+            return false;
         }
         return false;
     }
@@ -170,7 +189,8 @@ const AnimatorTransition* Animator::ChooseTransition(double before, double after
     };
     // Transitions from any state come first, then the current state's, each in file order.
     for (const AnimatorTransition& t : m_controller->transitions())
-        if (t.from == AnimatorTransition::kAnyState && (t.to != m_state || t.canTransitionToSelf) && ready(t)) return &t;
+        if (t.from == AnimatorTransition::kAnyState && (t.to != m_state || t.canTransitionToSelf) && ready(t))
+            return &t;
     for (const AnimatorTransition& t : m_controller->transitions())
         if (t.from == m_state && ready(t)) return &t;
     return nullptr;
@@ -217,8 +237,9 @@ bool Animator::Play(std::string_view state, float normalizedTime) {
     int index = m_controller ? m_controller->FindState(state) : -1;
     if (index < 0) {
         Log::Error("Animator::Play on " + gameObject().name() + ": " +
-                   (m_controller ? "controller \"" + m_controller->name() + "\" has no state \"" + std::string(state) + "\""
-                                 : std::string("no controller")));
+                   (m_controller
+                        ? "controller \"" + m_controller->name() + "\" has no state \"" + std::string(state) + "\""
+                        : std::string("no controller")));
         return false;
     }
     double t = std::max(0.0f, normalizedTime);
@@ -242,7 +263,7 @@ bool Animator::Play(std::string_view state, float normalizedTime) {
 void Animator::Update() {
     if (!m_controller) return;
     float dt = Time::deltaTime();
-    if (dt <= 0) return;   // the game is paused: so is every animator
+    if (dt <= 0) return; // the game is paused: so is every animator
     if (!m_entered) {
         m_entered = true;
         ForBehaviours(m_state, [&](StateMachineBehaviour& b) { b.OnStateEnter(*this); });

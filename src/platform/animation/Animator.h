@@ -52,7 +52,7 @@ public:
     bool SetBool(std::string_view name, bool value);
     bool SetInteger(std::string_view name, int value);
     bool SetFloat(std::string_view name, float value);
-    bool SetTrigger(std::string_view name);     // stays set until a transition uses it or ResetTrigger
+    bool SetTrigger(std::string_view name); // stays set until a transition uses it or ResetTrigger
     bool ResetTrigger(std::string_view name);
     bool GetBool(std::string_view name) const;
     int GetInteger(std::string_view name) const;
@@ -109,9 +109,9 @@ private:
     std::vector<Value> m_values;
     std::vector<AttachedBehaviour> m_behaviours;
     int m_state = 0;
-    double m_time = 0;          // normalised time in the current state
+    double m_time = 0; // normalised time in the current state
     float m_speed = 1;
-    bool m_entered = false;     // OnStateEnter has run for the current state
+    bool m_entered = false; // OnStateEnter has run for the current state
     int m_callbackDepth = 0;
     struct PendingPlay {
         int state;

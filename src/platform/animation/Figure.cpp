@@ -10,9 +10,7 @@ const FigureAnimation* Figure::Find(std::string_view animation) const {
     return nullptr;
 }
 
-bool Figure::HasSkin(std::string_view skin) const {
-    return std::find(skins.begin(), skins.end(), skin) != skins.end();
-}
+bool Figure::HasSkin(std::string_view skin) const { return std::find(skins.begin(), skins.end(), skin) != skins.end(); }
 
 std::shared_ptr<const Figure> FigureSet::Find(std::string_view name) const {
     for (auto& f : figures)
@@ -30,9 +28,12 @@ FigureSet FigureSet::Read(DataReader root) {
         f.Optional("skins").ForEach([&](DataReader s) {
             std::string skin = s.String();
             if (!s.IsString()) return;
-            if (skin.empty()) s.Error("must not be empty");
-            else if (figure->HasSkin(skin)) s.Error("\"" + skin + "\" is listed twice");
-            else figure->skins.push_back(std::move(skin));
+            if (skin.empty())
+                s.Error("must not be empty");
+            else if (figure->HasSkin(skin))
+                s.Error("\"" + skin + "\" is listed twice");
+            else
+                figure->skins.push_back(std::move(skin));
         });
         DataReader animations = f.Field("animations");
         animations.ForEachField([&](const std::string& animName, DataReader a) {

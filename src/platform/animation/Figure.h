@@ -17,25 +17,25 @@
 namespace horde {
 
 enum class FigureMotion {
-    Still,    // no movement
-    Idle,     // slow breathing bob
-    Run,      // quick bob, leaning toward the way it moves
-    Attack,   // squash, then stretch forward
-    Hurt,     // white flash and a small knock back
-    Die,      // tips over and fades out
+    Still,  // no movement
+    Idle,   // slow breathing bob
+    Run,    // quick bob, leaning toward the way it moves
+    Attack, // squash, then stretch forward
+    Hurt,   // white flash and a small knock back
+    Die,    // tips over and fades out
 };
 
 struct FigureAnimation {
     std::string name;
     FigureMotion motion = FigureMotion::Still;
-    float length = 1;      // seconds
-    bool loop = false;     // what SetAnimation uses when not told
-    float strength = 1;    // scales how far it moves
+    float length = 1;   // seconds
+    bool loop = false;  // what SetAnimation uses when not told
+    float strength = 1; // scales how far it moves
 };
 
 struct Figure {
     std::string name;
-    std::vector<std::string> skins;   // the first is the default; may be empty
+    std::vector<std::string> skins; // the first is the default; may be empty
     std::vector<FigureAnimation> animations;
 
     const FigureAnimation* Find(std::string_view animation) const;

@@ -10,7 +10,7 @@ namespace horde {
 // [SECTION] Binding
 
 void PoseApplier::SetSprite(SpriteRenderer* sprite) {
-    if (m_bound && m_sprite.Get()) Apply(FigurePose{}, 1);   // the old one goes back to rest
+    if (m_bound && m_sprite.Get()) Apply(FigurePose{}, 1); // the old one goes back to rest
     m_sprite = sprite;
     m_bound = false;
 }

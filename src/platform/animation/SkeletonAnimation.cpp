@@ -15,20 +15,20 @@ constexpr double kTimeSlack = 1e-6;
 constexpr int kMaxStepsPerFrame = 256;
 
 // [SECTION] How far each kind of animation moves the sprite (at strength 1)
-constexpr float kIdleBob = 0.02f;         // units up and down per breath
-constexpr float kIdleBreath = 0.02f;      // height gained at the top of a breath
-constexpr float kRunBob = 0.08f;          // units of bounce per step
-constexpr float kRunLean = 12.0f;         // degrees at full sideways speed
+constexpr float kIdleBob = 0.02f;    // units up and down per breath
+constexpr float kIdleBreath = 0.02f; // height gained at the top of a breath
+constexpr float kRunBob = 0.08f;     // units of bounce per step
+constexpr float kRunLean = 12.0f;    // degrees at full sideways speed
 constexpr float kAttackSquash = 0.22f;
 constexpr float kAttackStretch = 0.28f;
-constexpr float kAttackLunge = 0.10f;     // units forward at full stretch
-constexpr float kAttackSquashPart = 0.35f;   // of the length spent squashing
+constexpr float kAttackLunge = 0.10f;      // units forward at full stretch
+constexpr float kAttackSquashPart = 0.35f; // of the length spent squashing
 constexpr float kHurtKnock = 0.06f;
 constexpr float kDieDrop = 0.10f;
-constexpr float kDieFallPart = 0.6f;      // of the length spent falling over
-constexpr float kDieFadeFrom = 0.5f;      // of the length at which fading starts
-constexpr float kLeanResponse = 10.0f;    // how fast the lean follows the speed, per second
-constexpr float kFacingSpeed = 0.05f;     // slower sideways movement keeps the old facing
+constexpr float kDieFallPart = 0.6f;   // of the length spent falling over
+constexpr float kDieFadeFrom = 0.5f;   // of the length at which fading starts
+constexpr float kLeanResponse = 10.0f; // how fast the lean follows the speed, per second
+constexpr float kFacingSpeed = 0.05f;  // slower sideways movement keeps the old facing
 } // namespace
 
 // [SECTION] Figure and skin
@@ -41,7 +41,8 @@ void SkeletonAnimation::SetFigure(std::shared_ptr<const Figure> figure) {
 
 bool SkeletonAnimation::SetSkin(std::string_view skin) {
     if (m_figure && !m_figure->skins.empty() && !m_figure->HasSkin(skin)) {
-        Log::Error("SkeletonAnimation::SetSkin: figure \"" + m_figure->name + "\" has no skin \"" + std::string(skin) + "\"");
+        Log::Error("SkeletonAnimation::SetSkin: figure \"" + m_figure->name + "\" has no skin \"" + std::string(skin) +
+                   "\"");
         return false;
     }
     m_skin = std::string(skin);
@@ -53,9 +54,10 @@ bool SkeletonAnimation::SetSkin(std::string_view skin) {
 TrackEntryPtr SkeletonAnimation::MakeEntry(int track, std::string_view name, bool loop, const char* caller) const {
     const FigureAnimation* anim = m_figure ? m_figure->Find(name) : nullptr;
     if (!anim || track < 0) {
-        std::string why = track < 0        ? "track " + std::to_string(track) + " does not exist"
-                          : !m_figure      ? std::string("no figure")
-                                           : "figure \"" + m_figure->name + "\" has no animation \"" + std::string(name) + "\"";
+        std::string why = track < 0 ? "track " + std::to_string(track) + " does not exist"
+                          : !m_figure
+                              ? std::string("no figure")
+                              : "figure \"" + m_figure->name + "\" has no animation \"" + std::string(name) + "\"";
         Log::Error(std::string("SkeletonAnimation::") + caller + ": " + why);
         return nullptr;
     }
@@ -90,7 +92,7 @@ void SkeletonAnimation::End(TrackEntryPtr entry) {
     if (!entry) return;
     entry->m_playing = false;
     if (entry->onEnd) {
-        auto fn = entry->onEnd;   // the callback may replace the entry's own
+        auto fn = entry->onEnd; // the callback may replace the entry's own
         fn(*entry);
     }
 }
@@ -134,7 +136,8 @@ void SkeletonAnimation::ClearTrack(int track) {
 }
 
 void SkeletonAnimation::ClearTracks() {
-    for (int i = 0; i < int(m_tracks.size()); ++i) ClearTrack(i);
+    for (int i = 0; i < int(m_tracks.size()); ++i)
+        ClearTrack(i);
 }
 
 TrackEntryPtr SkeletonAnimation::GetCurrent(int track) const {
@@ -198,7 +201,8 @@ void SkeletonAnimation::AdvanceTrack(int index, double dt) {
 void SkeletonAnimation::Update() {
     double dt = double(Time::deltaTime()) * m_timeScale;
     if (dt <= 0) return;
-    for (int i = 0; i < int(m_tracks.size()); ++i) AdvanceTrack(i, dt);
+    for (int i = 0; i < int(m_tracks.size()); ++i)
+        AdvanceTrack(i, dt);
 }
 
 // [SECTION] Pose
@@ -210,7 +214,8 @@ FigurePose SkeletonAnimation::PoseOf(const FigureAnimation& a, double time, bool
     float k = a.strength;
     constexpr float kTurn = 2.0f * kPi;
     switch (a.motion) {
-    case FigureMotion::Still: break;
+    case FigureMotion::Still:
+        break;
     case FigureMotion::Idle: {
         float breath = std::sin(kTurn * p);
         pose.offset = {0, kIdleBob * k * breath};
@@ -218,10 +223,10 @@ FigurePose SkeletonAnimation::PoseOf(const FigureAnimation& a, double time, bool
         break;
     }
     case FigureMotion::Run: {
-        float bounce = std::fabs(std::sin(kTurn * p));   // two steps to a loop
+        float bounce = std::fabs(std::sin(kTurn * p)); // two steps to a loop
         pose.offset = {0, kRunBob * k * bounce};
         pose.scale = {1, 1 + 0.04f * k * (bounce - 0.5f)};
-        pose.tilt = -lean * kRunLean * k;                  // moving right tips it clockwise
+        pose.tilt = -lean * kRunLean * k; // moving right tips it clockwise
         break;
     }
     case FigureMotion::Attack: {
@@ -241,7 +246,7 @@ FigurePose SkeletonAnimation::PoseOf(const FigureAnimation& a, double time, bool
         break;
     case FigureMotion::Die: {
         float fall = Easing::Evaluate(Ease::OutBounce, std::min(p / kDieFallPart, 1.0f));
-        pose.tilt = 90.0f * facing * fall;                 // tips over backwards
+        pose.tilt = 90.0f * facing * fall; // tips over backwards
         pose.offset = {0, -kDieDrop * k * fall};
         pose.alpha = p <= kDieFadeFrom ? 1.0f : Clamp01(1 - (p - kDieFadeFrom) / (1 - kDieFadeFrom));
         break;
@@ -278,7 +283,9 @@ const FigurePose& SkeletonAnimation::pose() const {
     if (m_poseStale) {
         FigurePose pose;
         for (const Track& t : m_tracks)
-            if (t.current) pose = Combine(pose, PoseOf(t.current->m_animation, t.current->m_time, t.current->m_loop, m_lean, m_facing));
+            if (t.current)
+                pose = Combine(pose,
+                               PoseOf(t.current->m_animation, t.current->m_time, t.current->m_loop, m_lean, m_facing));
         m_pose = pose;
         m_poseStale = false;
     }

@@ -24,11 +24,11 @@ namespace horde {
 
 // What the renderer does to the sprite this frame, relative to its transform.
 struct FigurePose {
-    Vector2 offset;           // world units
+    Vector2 offset; // world units
     Vector2 scale{1, 1};
-    float tilt = 0;           // degrees, counter-clockwise
-    float flash = 0;          // 0..1: how far to blend toward white
-    float alpha = 1;          // 0..1
+    float tilt = 0;  // degrees, counter-clockwise
+    float flash = 0; // 0..1: how far to blend toward white
+    float alpha = 1; // 0..1
     bool operator==(const FigurePose&) const = default;
 };
 
@@ -62,8 +62,8 @@ private:
     FigureAnimation m_animation;
     bool m_loop = false;
     int m_track = 0;
-    float m_delay = 0;        // for a queued entry: seconds after the one before it ends
-    double m_startAt = -1;    // for a queued entry: the clock of the one before at which it takes over
+    float m_delay = 0;     // for a queued entry: seconds after the one before it ends
+    double m_startAt = -1; // for a queued entry: the clock of the one before at which it takes over
     double m_time = 0;
     int m_completions = 0;
     bool m_playing = false;
@@ -88,7 +88,7 @@ public:
     // Replaces whatever plays on the track, at once. Null, after logging, for
     // an animation the figure does not have.
     TrackEntryPtr SetAnimation(int track, std::string_view name, bool loop);
-    TrackEntryPtr SetAnimation(int track, std::string_view name);   // loops as the data says
+    TrackEntryPtr SetAnimation(int track, std::string_view name); // loops as the data says
     // Queues an animation to follow the last one queued on the track: when a
     // non-looping one ends, or a looping one finishes its current loop, plus
     // delay seconds. On an empty track it starts at once.
@@ -146,7 +146,7 @@ private:
     mutable bool m_poseStale = false;
     Vector2 m_lastPosition;
     bool m_havePosition = false;
-    float m_lean = 0;        // -1..1, eased toward the sideways speed
+    float m_lean = 0; // -1..1, eased toward the sideways speed
     float m_facing = 1;
     float m_leanSpeed = 4;
 };

@@ -22,7 +22,8 @@ int PitchKey(float pitch) { return int(std::lround(AudioClip::QuantisePitch(pitc
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples)
     : m_name(std::move(name)), m_samples(std::move(samples)) {
-    for (float& s : m_samples) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+    for (float& s : m_samples)
+        s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
     LiveClips().insert(this);
 }
 
@@ -37,7 +38,8 @@ std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, std::vector<fl
 
 std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name, std::span<const int16_t> samples) {
     std::vector<float> f(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i) f[i] = float(samples[i]) / 32768.0f;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        f[i] = float(samples[i]) / 32768.0f;
     return FromFloat(std::move(name), std::move(f));
 }
 
@@ -99,7 +101,8 @@ void AudioClip::ReleaseChunks() const {
 }
 
 void AudioClip::ReleaseAllChunks() {
-    for (const AudioClip* clip : LiveClips()) clip->ReleaseChunks();
+    for (const AudioClip* clip : LiveClips())
+        clip->ReleaseChunks();
 }
 
 } // namespace horde

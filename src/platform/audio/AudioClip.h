@@ -27,7 +27,7 @@ public:
     AudioClip& operator=(const AudioClip&) = delete;
 
     const std::string& name() const { return m_name; }
-    double length() const { return double(m_samples.size()) / kSampleRate; }   // seconds
+    double length() const { return double(m_samples.size()) / kSampleRate; } // seconds
     std::size_t sampleCount() const { return m_samples.size(); }
     const std::vector<float>& samples() const { return m_samples; }
 
@@ -48,12 +48,12 @@ private:
     void ReleaseChunks() const;
 
     struct PitchedChunk {
-        std::vector<uint8_t> bytes;   // S16 stereo, the mixer's format; the chunk points into it
+        std::vector<uint8_t> bytes; // S16 stereo, the mixer's format; the chunk points into it
         Mix_Chunk* chunk = nullptr;
     };
     std::string m_name;
     std::vector<float> m_samples;
-    mutable std::map<int, PitchedChunk> m_chunks;   // by pitch in hundredths
+    mutable std::map<int, PitchedChunk> m_chunks; // by pitch in hundredths
 };
 
 } // namespace horde

@@ -16,9 +16,12 @@ bool AudioMixer::SetFloat(std::string_view name, float db) {
     db = std::clamp(db, kSilentDb, kMaxDb);
     auto& params = Params();
     auto it = params.find(name);
-    if (it == params.end()) params.emplace(std::string(name), db);
-    else if (it->second == db) return true;
-    else it->second = db;
+    if (it == params.end())
+        params.emplace(std::string(name), db);
+    else if (it->second == db)
+        return true;
+    else
+        it->second = db;
     AudioSystem::RefreshVolumes();
     return true;
 }

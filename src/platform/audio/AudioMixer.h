@@ -33,7 +33,7 @@ public:
     static void Reset();
 
     static float DbToLinear(float db);
-    static float LinearToDb(float gain);   // 0 gives -80
+    static float LinearToDb(float gain); // 0 gives -80
     // Master times the group's parameter, as a gain.
     static float GroupGain(AudioGroup group);
 

@@ -24,7 +24,8 @@ void AudioSource::SetMute(bool mute) {
 void AudioSource::ApplyVolume() {
     AudioSystem::SetVolume(m_voice, m_volume, m_mute);
     std::erase_if(m_oneShots, [](const OneShot& s) { return !AudioSystem::IsPlaying(s.voice); });
-    for (const OneShot& s : m_oneShots) AudioSystem::SetVolume(s.voice, m_volume * s.scale, m_mute);
+    for (const OneShot& s : m_oneShots)
+        AudioSystem::SetVolume(s.voice, m_volume * s.scale, m_mute);
 }
 
 void AudioSource::Play() {

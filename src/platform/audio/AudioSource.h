@@ -27,18 +27,18 @@ public:
     const std::shared_ptr<AudioClip>& clip() const { return m_clip; }
     void SetClip(std::shared_ptr<AudioClip> clip) { m_clip = std::move(clip); }
     float volume() const { return m_volume; }
-    void SetVolume(float volume);   // 0..1; playing sounds follow at once
+    void SetVolume(float volume); // 0..1; playing sounds follow at once
     bool loop() const { return m_loop; }
-    void SetLoop(bool loop) { m_loop = loop; }   // for the next Play
+    void SetLoop(bool loop) { m_loop = loop; } // for the next Play
     // 0.1..4, quantised to 0.01; pitch changes speed and length together. Read at Play.
     float pitch() const { return m_pitch; }
     void SetPitch(float pitch);
     bool mute() const { return m_mute; }
-    void SetMute(bool mute);        // keeps playing, silently
+    void SetMute(bool mute); // keeps playing, silently
     bool playOnAwake() const { return m_playOnAwake; }
     void SetPlayOnAwake(bool play) { m_playOnAwake = play; }
     AudioGroup group() const { return m_group; }
-    void SetGroup(AudioGroup group) { m_group = group; }   // for the next Play or PlayOneShot
+    void SetGroup(AudioGroup group) { m_group = group; } // for the next Play or PlayOneShot
 
     // [SECTION] Playing
     // Starts the clip from the beginning (restarting it if it was playing).
@@ -55,8 +55,8 @@ public:
     bool isPlayingClip() const { return AudioSystem::IsPlaying(m_voice); }
 
     // A one-shot that belongs to no object and so is never cut short.
-    static VoiceRef PlayDetached(std::shared_ptr<AudioClip> clip, float volume = 1,
-                                 AudioGroup group = AudioGroup::Sfx, float pitch = 1);
+    static VoiceRef PlayDetached(std::shared_ptr<AudioClip> clip, float volume = 1, AudioGroup group = AudioGroup::Sfx,
+                                 float pitch = 1);
 
     // [SECTION] Life-cycle steps
     void OnEnable() override;

@@ -18,9 +18,9 @@ namespace {
 
 struct Voice {
     bool active = false;
-    bool onMixer = false;        // Mix_PlayChannel accepted it
+    bool onMixer = false; // Mix_PlayChannel accepted it
     uint64_t ticket = 0;
-    uint64_t order = 0;          // start order, for choosing which sound loses its channel
+    uint64_t order = 0; // start order, for choosing which sound loses its channel
     ObjectId owner;
     AudioGroup group = AudioGroup::Sfx;
     float volume = 1;
@@ -28,8 +28,8 @@ struct Voice {
     bool muted = false;
     bool loop = false;
     bool oneShot = false;
-    double start = 0;            // unscaled seconds
-    double length = 0;           // seconds at the pitch it plays at
+    double start = 0;  // unscaled seconds
+    double length = 0; // seconds at the pitch it plays at
     std::shared_ptr<const AudioClip> clip;
 };
 
@@ -110,8 +110,10 @@ bool Matches(VoiceRef ref) {
 }
 
 bool TryOpen(const char* driver, std::string& why) {
-    if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
-    else SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (driver)
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     bool up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     std::string name = driver ? driver : "default";
@@ -127,7 +129,7 @@ bool TryOpen(const char* driver, std::string& why) {
         return false;
     }
     Mix_AllocateChannels(AudioSystem::kChannels);
-    Mix_ReserveChannels(1);   // channel 0: music; never handed out by the mixer itself
+    Mix_ReserveChannels(1); // channel 0: music; never handed out by the mixer itself
     g.deviceOpen = true;
     g.subsystemUp = true;
     const char* current = SDL_GetCurrentAudioDriver();
@@ -154,9 +156,11 @@ void AudioSystem::Init(const AudioConfig& config) {
         return;
     }
     if (config.fallbackDriver && TryOpen(config.fallbackDriver, secondWhy)) {
-        if (firstTried) Log::Error("audio: cannot open the sound device (" + firstWhy + "); running on the silent " +
-                                   g.driver + " driver");
-        else Log::Info("audio: headless, on the silent " + g.driver + " driver");
+        if (firstTried)
+            Log::Error("audio: cannot open the sound device (" + firstWhy + "); running on the silent " + g.driver +
+                       " driver");
+        else
+            Log::Info("audio: headless, on the silent " + g.driver + " driver");
         return;
     }
     std::string why = firstWhy;
@@ -183,7 +187,8 @@ bool AudioSystem::UsesGameClock() { return g.gameClock; }
 
 void AudioSystem::Update() {
     Music::Update();
-    for (int ch = 0; ch < kChannels; ++ch) Alive(ch);
+    for (int ch = 0; ch < kChannels; ++ch)
+        Alive(ch);
 }
 
 VoiceRef AudioSystem::Start(const VoiceRequest& request) {
@@ -248,18 +253,18 @@ void AudioSystem::RefreshVolumes() {
         if (g.voices[ch].active) ApplyLevel(ch);
 }
 
-float AudioSystem::EffectiveVolume(VoiceRef voice) {
-    return Matches(voice) ? Level(g.voices[voice.channel]) : 0.0f;
-}
+float AudioSystem::EffectiveVolume(VoiceRef voice) { return Matches(voice) ? Level(g.voices[voice.channel]) : 0.0f; }
 
 int AudioSystem::BusyChannelCount() {
     int n = 0;
-    for (int ch = 0; ch < kChannels; ++ch) n += Alive(ch) ? 1 : 0;
+    for (int ch = 0; ch < kChannels; ++ch)
+        n += Alive(ch) ? 1 : 0;
     return n;
 }
 
 void AudioSystem::StopAll() {
-    for (int ch = 0; ch < kChannels; ++ch) Finish(ch);
+    for (int ch = 0; ch < kChannels; ++ch)
+        Finish(ch);
 }
 
 } // namespace horde

@@ -21,7 +21,7 @@ class AudioClip;
 enum class AudioGroup { Sfx, Music };
 
 struct AudioConfig {
-    bool headless = false;             // headless runs never open a real device
+    bool headless = false; // headless runs never open a real device
     // nullptr: SDL's usual choice (SDL_AUDIODRIVER, else the platform's default).
     const char* driver = nullptr;
     // Tried when the first choice fails, and straight away when headless.
@@ -38,19 +38,19 @@ struct VoiceRef {
 
 struct VoiceRequest {
     std::shared_ptr<const AudioClip> clip;
-    ObjectId owner;             // the AudioSource that started it; empty for detached sounds
+    ObjectId owner; // the AudioSource that started it; empty for detached sounds
     AudioGroup group = AudioGroup::Sfx;
-    float volume = 1;           // before the mixer: source volume times any one-shot scale
+    float volume = 1; // before the mixer: source volume times any one-shot scale
     float pitch = 1;
     bool loop = false;
-    bool oneShot = false;       // one-shots are the first to lose their channel when all are busy
+    bool oneShot = false; // one-shots are the first to lose their channel when all are busy
     bool muted = false;
 };
 
 class AudioSystem {
 public:
     static constexpr int kFrequency = 44100;
-    static constexpr int kChannels = 32;       // channel 0 is kept for music
+    static constexpr int kChannels = 32; // channel 0 is kept for music
     static constexpr int kMusicChannel = 0;
     static constexpr int kBufferSamples = 1024;
 
@@ -84,10 +84,10 @@ public:
     static VoiceRef StartOnMusicChannel(const VoiceRequest& request);
     static bool IsPlaying(VoiceRef voice);
     static void Stop(VoiceRef voice);
-    static void StopOwner(ObjectId owner);    // every sound that source started
+    static void StopOwner(ObjectId owner); // every sound that source started
     static bool OwnerIsPlaying(ObjectId owner);
     static void SetVolume(VoiceRef voice, float volume, bool muted);
-    static void SetFade(VoiceRef voice, float fade);   // 0..1, multiplies the volume
+    static void SetFade(VoiceRef voice, float fade); // 0..1, multiplies the volume
     // Re-applies the mixer to every playing channel (AudioMixer calls it).
     static void RefreshVolumes();
     // What the mixer is told for this sound, 0..1 (tests and debug overlays).

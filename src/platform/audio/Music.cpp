@@ -83,7 +83,7 @@ void Music::Stop(float fadeOutSeconds) {
         m.stopAtEnd = false;
         return;
     }
-    if (m.stopAtEnd) return;   // already fading out: keep the earlier, sooner end
+    if (m.stopAtEnd) return; // already fading out: keep the earlier, sooner end
     BeginFade(Fade(), 0, fadeOutSeconds, true);
 }
 

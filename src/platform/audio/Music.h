@@ -23,7 +23,7 @@ public:
     // The track playing or fading out; null when none.
     static std::shared_ptr<AudioClip> Clip();
 
-    static void SetVolume(float volume);   // 0..1, before the mixer
+    static void SetVolume(float volume); // 0..1, before the mixer
     static float Volume();
     // Where the fade stands now, 0..1.
     static float Fade();

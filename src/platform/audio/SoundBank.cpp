@@ -62,11 +62,15 @@ void ReadSteps(const DataReader& notes, MusicVoice& v) {
         while (words >> w) {
             ++step;
             NoteStep n;
-            if (w == ".") n.kind = NoteStep::Kind::Rest;
-            else if (w == "-") n.kind = NoteStep::Kind::Hold;
-            else if (auto f = NoteFrequency(w)) n = {NoteStep::Kind::Note, *f};
-            else part.Error("step " + std::to_string(step) + ": \"" + w +
-                            "\" is not a note; write a note such as A3 or C#4, \"-\" to hold or \".\" to rest");
+            if (w == ".")
+                n.kind = NoteStep::Kind::Rest;
+            else if (w == "-")
+                n.kind = NoteStep::Kind::Hold;
+            else if (auto f = NoteFrequency(w))
+                n = {NoteStep::Kind::Note, *f};
+            else
+                part.Error("step " + std::to_string(step) + ": \"" + w +
+                           "\" is not a note; write a note such as A3 or C#4, \"-\" to hold or \".\" to rest");
             v.steps.push_back(n);
         }
     });
@@ -129,10 +133,10 @@ std::shared_ptr<AudioClip> Lookup(const std::map<std::string, std::shared_ptr<Au
     return nullptr;
 }
 
-template <class Map>
-std::vector<std::string> NamesOf(const Map& m) {
+template <class Map> std::vector<std::string> NamesOf(const Map& m) {
     std::vector<std::string> names;
-    for (auto& [name, clip] : m) names.push_back(name);
+    for (auto& [name, clip] : m)
+        names.push_back(name);
     return names;
 }
 
@@ -174,7 +178,8 @@ void SoundBank::Render(const SoundRecipes& recipes) {
         if (MusicLoopSamples(r) > 0) bank.tracks[name] = AudioClip::FromFloat(name, RenderMusic(r));
     // Make the mixer chunks now (when a device is open) rather than on first play, mid-game.
     for (auto* clips : {&bank.cues, &bank.tracks})
-        for (auto& [name, clip] : *clips) clip->Chunk();
+        for (auto& [name, clip] : *clips)
+            clip->Chunk();
 }
 
 void SoundBank::Clear() {

@@ -22,11 +22,21 @@ public:
     float Next(double frequency, double duty) {
         float out = 0;
         switch (m_wave) {
-        case Wave::Square: out = m_phase < duty ? 1.0f : -1.0f; break;
-        case Wave::Saw: out = float(2.0 * m_phase - 1.0); break;
-        case Wave::Sine: out = float(std::sin(kTwoPi * m_phase)); break;
-        case Wave::Triangle: out = float(1.0 - 4.0 * std::abs(m_phase - 0.5)); break;
-        case Wave::Noise: out = m_noise; break;
+        case Wave::Square:
+            out = m_phase < duty ? 1.0f : -1.0f;
+            break;
+        case Wave::Saw:
+            out = float(2.0 * m_phase - 1.0);
+            break;
+        case Wave::Sine:
+            out = float(std::sin(kTwoPi * m_phase));
+            break;
+        case Wave::Triangle:
+            out = float(1.0 - 4.0 * std::abs(m_phase - 0.5));
+            break;
+        case Wave::Noise:
+            out = m_noise;
+            break;
         }
         double before = m_phase;
         m_phase += frequency / kRate;
@@ -53,7 +63,8 @@ private:
 
 // One-pole filters; a cut-off of 0 lets everything through.
 struct OnePole {
-    explicit OnePole(double cutoff) : a(cutoff > 0 ? 1.0 - std::exp(-kTwoPi * std::min(cutoff, kRate / 2) / kRate) : 1.0) {}
+    explicit OnePole(double cutoff)
+        : a(cutoff > 0 ? 1.0 - std::exp(-kTwoPi * std::min(cutoff, kRate / 2) / kRate) : 1.0) {}
     double a;
     double y = 0;
     double LowPass(double x) { return y += a * (x - y); }
@@ -79,9 +90,12 @@ std::vector<float> RenderSfx(const SfxRecipe& r) {
     for (std::size_t i = 0; i < n; ++i) {
         double t = double(i) / kRate;
         double env;
-        if (t < attack) env = t / attack;
-        else if (t < attack + sustain) env = 1.0 + r.punch * (1.0 - (t - attack) / sustain);
-        else env = decay > 0 ? std::max(0.0, 1.0 - (t - attack - sustain) / decay) : 0.0;
+        if (t < attack)
+            env = t / attack;
+        else if (t < attack + sustain)
+            env = 1.0 + r.punch * (1.0 - (t - attack) / sustain);
+        else
+            env = decay > 0 ? std::max(0.0, 1.0 - (t - attack - sustain) / decay) : 0.0;
 
         // Slides in closed form rather than by accumulation: no drift, same result everywhere.
         double f = r.frequency * std::exp2(r.slide * t + 0.5 * r.deltaSlide * t * t);
@@ -117,8 +131,8 @@ std::vector<float> RenderMusic(const MusicRecipe& r) {
     const int steps = r.StepCount();
 
     for (const MusicVoice& v : r.voices) {
-        if (int(v.steps.size()) != steps) continue;   // the loader rejects these; never render a ragged part
-        Oscillator noise(Wave::Noise, v.seed);          // one generator per voice, used in step order
+        if (int(v.steps.size()) != steps) continue; // the loader rejects these; never render a ragged part
+        Oscillator noise(Wave::Noise, v.seed);      // one generator per voice, used in step order
         const double attack = std::max(v.attack, 0.0f) * kRate;
         const double decay = std::max(v.decay, 0.0f) * kRate;
         const double release = std::max(v.release, 0.0f) * kRate;
@@ -132,7 +146,8 @@ std::vector<float> RenderMusic(const MusicRecipe& r) {
             if (v.steps[s].kind != NoteStep::Kind::Note) continue;
             // The note lasts while the steps after it say "-", round the end of the loop too.
             int held = 1;
-            while (held < steps && v.steps[(s + held) % steps].kind == NoteStep::Kind::Hold) ++held;
+            while (held < steps && v.steps[(s + held) % steps].kind == NoteStep::Kind::Hold)
+                ++held;
             std::size_t noteLen = std::size_t(held) * stepLen;
             if (held == steps) {
                 // A note held through the whole loop is a drone: no envelope,
@@ -160,12 +175,13 @@ std::vector<float> RenderMusic(const MusicRecipe& r) {
         }
     }
     std::vector<float> out(loop);
-    for (std::size_t i = 0; i < loop; ++i) out[i] = float(std::clamp(mix[i] * r.volume, -1.0, 1.0));
+    for (std::size_t i = 0; i < loop; ++i)
+        out[i] = float(std::clamp(mix[i] * r.volume, -1.0, 1.0));
     return out;
 }
 
 std::optional<float> NoteFrequency(std::string_view name) {
-    static constexpr int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};   // A B C D E F G
+    static constexpr int kSemitone[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
     if (name.size() < 2 || name.size() > 3) return std::nullopt;
     char letter = name[0];
     if (letter >= 'a' && letter <= 'g') letter = char(letter - 'a' + 'A');
@@ -173,9 +189,12 @@ std::optional<float> NoteFrequency(std::string_view name) {
     int semitone = kSemitone[letter - 'A'];
     std::size_t i = 1;
     if (name.size() == 3) {
-        if (name[1] == '#') ++semitone;
-        else if (name[1] == 'b') --semitone;
-        else return std::nullopt;
+        if (name[1] == '#')
+            ++semitone;
+        else if (name[1] == 'b')
+            --semitone;
+        else
+            return std::nullopt;
         i = 2;
     }
     if (name[i] < '0' || name[i] > '8') return std::nullopt;

@@ -26,23 +26,23 @@ struct SfxRecipe {
     float attack = 0;
     float sustain = 0.1f;
     float decay = 0.1f;
-    float punch = 0;               // 0..1: the hold starts this much louder and eases back
+    float punch = 0; // 0..1: the hold starts this much louder and eases back
     // Pitch
-    float frequency = 440;         // Hz at the start
-    float minFrequency = 20;       // slides never go under this
-    float slide = 0;               // octaves per second
-    float deltaSlide = 0;          // octaves per second, per second
-    float vibratoDepth = 0;        // 0..1, as a fraction of the frequency
-    float vibratoSpeed = 0;        // Hz
-    float arpeggioMultiplier = 1;  // the frequency jumps by this factor...
-    float arpeggioAt = 0;          // ...this many seconds in (0: never)
+    float frequency = 440;        // Hz at the start
+    float minFrequency = 20;      // slides never go under this
+    float slide = 0;              // octaves per second
+    float deltaSlide = 0;         // octaves per second, per second
+    float vibratoDepth = 0;       // 0..1, as a fraction of the frequency
+    float vibratoSpeed = 0;       // Hz
+    float arpeggioMultiplier = 1; // the frequency jumps by this factor...
+    float arpeggioAt = 0;         // ...this many seconds in (0: never)
     // Tone
-    float duty = 0.5f;             // square wave: the part of each period that is high
-    float dutySweep = 0;           // change of duty per second
-    float lowPass = 0;             // cut-off in Hz; 0: off
-    float highPass = 0;            // cut-off in Hz; 0: off
-    float volume = 0.5f;           // 0..1
-    uint32_t seed = 1;             // the noise wave's generator
+    float duty = 0.5f;   // square wave: the part of each period that is high
+    float dutySweep = 0; // change of duty per second
+    float lowPass = 0;   // cut-off in Hz; 0: off
+    float highPass = 0;  // cut-off in Hz; 0: off
+    float volume = 0.5f; // 0..1
+    uint32_t seed = 1;   // the noise wave's generator
 };
 
 // Samples of attack + sustain + decay at 44.1 kHz.
@@ -51,7 +51,7 @@ std::vector<float> RenderSfx(const SfxRecipe& recipe);
 
 // One step of a voice's part.
 struct NoteStep {
-    enum class Kind { Rest, Hold, Note };   // ".", "-" (the note before goes on), "A4"
+    enum class Kind { Rest, Hold, Note }; // ".", "-" (the note before goes on), "A4"
     Kind kind = Kind::Rest;
     float frequency = 0;
 };
@@ -71,7 +71,7 @@ struct MusicVoice {
 };
 
 struct MusicRecipe {
-    float tempo = 120;      // beats per minute
+    float tempo = 120; // beats per minute
     int beatsPerBar = 4;
     int stepsPerBeat = 2;
     int bars = 4;

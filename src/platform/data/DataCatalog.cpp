@@ -37,7 +37,8 @@ bool DataCatalog::Has(std::string_view name) const {
 std::vector<std::string> DataCatalog::Names() const {
     std::vector<std::string> names;
     names.reserve(m_checks.size());
-    for (const auto& c : m_checks) names.push_back(c.first);
+    for (const auto& c : m_checks)
+        names.push_back(c.first);
     return names;
 }
 
@@ -45,8 +46,8 @@ std::vector<DataError> DataCatalog::CheckAll(const fs::path& dataDir) const {
     std::vector<DataError> all;
     std::error_code ec;
     if (dataDir.empty() || !fs::is_directory(dataDir, ec)) {
-        all.push_back(DataError{dataDir.empty() ? std::string("data") : dataDir.generic_string(), "",
-                                "data folder not found"});
+        all.push_back(
+            DataError{dataDir.empty() ? std::string("data") : dataDir.generic_string(), "", "data folder not found"});
         return all;
     }
     for (const auto& [name, check] : m_checks) {
@@ -66,7 +67,8 @@ std::vector<DataError> DataCatalog::CheckAll(const fs::path& dataDir) const {
 
 int DataCatalog::RunCheckCommand(const fs::path& dataDir) const {
     std::vector<DataError> errors = CheckAll(dataDir);
-    for (const DataError& e : errors) Log::Error(e.ToString());
+    for (const DataError& e : errors)
+        Log::Error(e.ToString());
     if (errors.empty()) {
         Log::Info("data check: " + std::to_string(m_checks.size()) + " checks passed");
         return 0;

@@ -22,7 +22,7 @@ constexpr int kSdlHandlerPriority = 50;
 
 struct Pad {
     int id = 0;
-    Vector2 stick;   // raw, -1..1, +y down as SDL reports it
+    Vector2 stick; // raw, -1..1, +y down as SDL reports it
     std::bitset<kButtonCount> held, down;
 };
 
@@ -37,12 +37,12 @@ struct State {
     std::bitset<kKeyCount> held, down, up;
     std::vector<Pointer> pointers;
     std::vector<Pad> pads;
-    std::map<int, int> owners;   // pointer id -> handler id
+    std::map<int, int> owners; // pointer id -> handler id
     // SDL side: open controllers and the finger -> pointer id map.
     std::map<int, SDL_GameController*> controllers;
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;
     int nextFingerPointer = 1;
-    bool mouseInside = false;   // hover: the mouse is over the window and was the last pointer used
+    bool mouseInside = false; // hover: the mouse is over the window and was the last pointer used
     Vector2 mouse;
 };
 
@@ -59,38 +59,69 @@ int g_nextHandlerId = 1;
 int g_sdlHandlerId = 0;
 
 constexpr std::array<std::pair<std::string_view, KeyCode>, 9> kNamedKeys{{
-    {"up", KeyCode::Up}, {"down", KeyCode::Down}, {"left", KeyCode::Left}, {"right", KeyCode::Right},
-    {"space", KeyCode::Space}, {"escape", KeyCode::Escape}, {"enter", KeyCode::Enter}, {"f3", KeyCode::F3},
+    {"up", KeyCode::Up},
+    {"down", KeyCode::Down},
+    {"left", KeyCode::Left},
+    {"right", KeyCode::Right},
+    {"space", KeyCode::Space},
+    {"escape", KeyCode::Escape},
+    {"enter", KeyCode::Enter},
+    {"f3", KeyCode::F3},
     {"f11", KeyCode::F11},
 }};
 
 KeyCode FromScancode(SDL_Scancode sc) {
     if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return KeyCode(uint8_t(KeyCode::A) + (sc - SDL_SCANCODE_A));
     switch (sc) {
-    case SDL_SCANCODE_UP: return KeyCode::Up;
-    case SDL_SCANCODE_DOWN: return KeyCode::Down;
-    case SDL_SCANCODE_LEFT: return KeyCode::Left;
-    case SDL_SCANCODE_RIGHT: return KeyCode::Right;
-    case SDL_SCANCODE_SPACE: return KeyCode::Space;
-    case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
+    case SDL_SCANCODE_UP:
+        return KeyCode::Up;
+    case SDL_SCANCODE_DOWN:
+        return KeyCode::Down;
+    case SDL_SCANCODE_LEFT:
+        return KeyCode::Left;
+    case SDL_SCANCODE_RIGHT:
+        return KeyCode::Right;
+    case SDL_SCANCODE_SPACE:
+        return KeyCode::Space;
+    case SDL_SCANCODE_ESCAPE:
+        return KeyCode::Escape;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return KeyCode::Enter;
-    case SDL_SCANCODE_F3: return KeyCode::F3;
-    case SDL_SCANCODE_F11: return KeyCode::F11;
-    default: return KeyCode::None;
+    case SDL_SCANCODE_KP_ENTER:
+        return KeyCode::Enter;
+    case SDL_SCANCODE_F3:
+        return KeyCode::F3;
+    case SDL_SCANCODE_F11:
+        return KeyCode::F11;
+    default:
+        return KeyCode::None;
     }
 }
 
 bool FromSdlButton(Uint8 b, GamepadButton& out) {
     switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: out = GamepadButton::A; return true;
-    case SDL_CONTROLLER_BUTTON_B: out = GamepadButton::B; return true;
-    case SDL_CONTROLLER_BUTTON_START: out = GamepadButton::Start; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = GamepadButton::DPadUp; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = GamepadButton::DPadDown; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = GamepadButton::DPadLeft; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = GamepadButton::DPadRight; return true;
-    default: return false;
+    case SDL_CONTROLLER_BUTTON_A:
+        out = GamepadButton::A;
+        return true;
+    case SDL_CONTROLLER_BUTTON_B:
+        out = GamepadButton::B;
+        return true;
+    case SDL_CONTROLLER_BUTTON_START:
+        out = GamepadButton::Start;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        out = GamepadButton::DPadUp;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        out = GamepadButton::DPadDown;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        out = GamepadButton::DPadLeft;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        out = GamepadButton::DPadRight;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -149,7 +180,7 @@ std::string_view KeyName(KeyCode key) {
 
 void Input::Install(Engine& engine) {
     if (!Platform::IsHeadless() && SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0)
-        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);   // without pads the game still plays: failure is not fatal
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER); // without pads the game still plays: failure is not fatal
     if (!g_sdlHandlerId) g_sdlHandlerId = Platform::AddEventHandler(&Input::HandleSdlEvent, kSdlHandlerPriority);
     Joystick::Install();
     engine.Hooks().input = [] { Input::Update(); };
@@ -160,7 +191,8 @@ void Input::Uninstall(Engine& engine) {
     Joystick::Uninstall();
     if (g_sdlHandlerId) Platform::RemoveEventHandler(g_sdlHandlerId);
     g_sdlHandlerId = 0;
-    for (auto& [id, gc] : S().controllers) SDL_GameControllerClose(gc);
+    for (auto& [id, gc] : S().controllers)
+        SDL_GameControllerClose(gc);
     S().controllers.clear();
     Reset();
 }
@@ -191,13 +223,15 @@ bool Input::HandleSdlEvent(const SDL_Event& e) {
         return true;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
-        if (e.motion.state & SDL_BUTTON_LMASK) Inject(InputEvent::PointerMove(0, MouseToPixels(e.motion.x, e.motion.y)));
-        else Inject(InputEvent::Hover(MouseToPixels(e.motion.x, e.motion.y)));   // a resting mouse: hover only
+        if (e.motion.state & SDL_BUTTON_LMASK)
+            Inject(InputEvent::PointerMove(0, MouseToPixels(e.motion.x, e.motion.y)));
+        else
+            Inject(InputEvent::Hover(MouseToPixels(e.motion.x, e.motion.y))); // a resting mouse: hover only
         return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;   // synthetic touches made from the mouse
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return true; // synthetic touches made from the mouse
         auto key = std::make_pair(e.tfinger.touchId, e.tfinger.fingerId);
         Vector2 p = TouchToPixels(e.tfinger.x, e.tfinger.y);
         auto& fingers = S().fingers;
@@ -208,7 +242,7 @@ bool Input::HandleSdlEvent(const SDL_Event& e) {
             return true;
         }
         auto it = fingers.find(key);
-        if (it == fingers.end()) return true;   // went down before we listened
+        if (it == fingers.end()) return true; // went down before we listened
         if (e.type == SDL_FINGERMOTION) {
             Inject(InputEvent::PointerMove(it->second, p));
         } else {
@@ -222,7 +256,7 @@ bool Input::HandleSdlEvent(const SDL_Event& e) {
         if (!gc) return true;
         int id = int(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc)));
         if (S().controllers.count(id)) {
-            SDL_GameControllerClose(gc);   // already open: SDL can announce a pad twice at start-up
+            SDL_GameControllerClose(gc); // already open: SDL can announce a pad twice at start-up
             return true;
         }
         S().controllers[id] = gc;
@@ -240,9 +274,12 @@ bool Input::HandleSdlEvent(const SDL_Event& e) {
     }
     case SDL_CONTROLLERAXISMOTION: {
         GamepadAxis a;
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) a = GamepadAxis::LeftX;
-        else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) a = GamepadAxis::LeftY;
-        else return true;
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+            a = GamepadAxis::LeftX;
+        else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+            a = GamepadAxis::LeftY;
+        else
+            return true;
         Inject(InputEvent::PadAxis(int(e.caxis.which), a, std::clamp(float(e.caxis.value) / 32767.0f, -1.0f, 1.0f)));
         return true;
     }
@@ -260,8 +297,9 @@ bool Input::HandleSdlEvent(const SDL_Event& e) {
             lost.type = InputEvent::Type::FocusLost;
             Inject(lost);
         }
-        return false;   // the window module wants these too
-    default: return false;
+        return false; // the window module wants these too
+    default:
+        return false;
     }
 }
 
@@ -271,14 +309,17 @@ void Input::Update() {
     State& s = S();
     s.down.reset();
     s.up.reset();
-    for (auto& p : s.pads) p.down.reset();
+    for (auto& p : s.pads)
+        p.down.reset();
     std::erase_if(s.pointers, [](const Pointer& p) { return p.phase == PointerPhase::Ended; });
-    for (auto& p : s.pointers) p.phase = PointerPhase::Stationary;
+    for (auto& p : s.pointers)
+        p.phase = PointerPhase::Stationary;
 
     // Handlers may inject more (a scripted tap on a button that opens a screen): those wait for the next frame.
     std::vector<InputEvent> events;
     events.swap(s.queue);
-    for (auto& e : events) Apply(e);
+    for (auto& e : events)
+        Apply(e);
     OnInputProcessed.Raise();
 }
 
@@ -303,7 +344,7 @@ void Input::Apply(const InputEvent& e) {
         break;
     case T::PointerDown: {
         if (Pointer* old = FindPointerMut(e.pointerId); old && old->phase != PointerPhase::Ended)
-            endPointer(*old, old->position, true);   // a lost release: the old press must not click
+            endPointer(*old, old->position, true); // a lost release: the old press must not click
         std::erase_if(s.pointers, [&](const Pointer& p) { return p.id == e.pointerId; });
         s.pointers.push_back({e.pointerId, e.position, e.position, PointerPhase::Began, false});
         RoutePointer({e.pointerId, e.position, PointerPhase::Began, false});
@@ -343,12 +384,14 @@ void Input::Apply(const InputEvent& e) {
     case T::GamepadAxisMotion: {
         Pad* p = FindPad(e.gamepad);
         if (!p) {
-            s.pads.push_back({e.gamepad, {}, {}, {}});   // a script may move a stick without announcing the pad
+            s.pads.push_back({e.gamepad, {}, {}, {}}); // a script may move a stick without announcing the pad
             p = &s.pads.back();
         }
         float v = std::clamp(e.value, -1.0f, 1.0f);
-        if (e.axis == GamepadAxis::LeftX) p->stick.x = v;
-        else p->stick.y = v;
+        if (e.axis == GamepadAxis::LeftX)
+            p->stick.x = v;
+        else
+            p->stick.y = v;
         break;
     }
     case T::GamepadButtonDown:
@@ -404,7 +447,8 @@ int Input::AddPointerHandler(PointerHandler handler, int priority) {
     int id = g_nextHandlerId++;
     auto& h = Handlers();
     h.push_back({id, priority, std::move(handler)});
-    std::stable_sort(h.begin(), h.end(), [](const HandlerEntry& a, const HandlerEntry& b) { return a.priority > b.priority; });
+    std::stable_sort(h.begin(), h.end(),
+                     [](const HandlerEntry& a, const HandlerEntry& b) { return a.priority > b.priority; });
     return id;
 }
 

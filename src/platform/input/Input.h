@@ -20,9 +20,41 @@ class Engine;
 
 enum class KeyCode : uint8_t {
     None,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Up, Down, Left, Right,
-    Space, Escape, Enter, F3, F11,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Up,
+    Down,
+    Left,
+    Right,
+    Space,
+    Escape,
+    Enter,
+    F3,
+    F11,
     Count
 };
 
@@ -37,19 +69,27 @@ std::string_view KeyName(KeyCode key);
 
 struct InputEvent {
     enum class Type : uint8_t {
-        PointerDown, PointerMove, PointerUp, PointerCancel,
-        KeyDown, KeyUp,
-        GamepadAdded, GamepadRemoved, GamepadAxisMotion, GamepadButtonDown, GamepadButtonUp,
-        FocusLost,   // the window lost focus: every held key, button and pointer is let go
-        MouseHover,  // the mouse moved with no button held (position), or left the window (pointerId -1)
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        PointerCancel,
+        KeyDown,
+        KeyUp,
+        GamepadAdded,
+        GamepadRemoved,
+        GamepadAxisMotion,
+        GamepadButtonDown,
+        GamepadButtonUp,
+        FocusLost,  // the window lost focus: every held key, button and pointer is let go
+        MouseHover, // the mouse moved with no button held (position), or left the window (pointerId -1)
     };
     Type type = Type::KeyDown;
-    int pointerId = 0;        // pointer events
-    Vector2 position;         // pointer events: window pixels, origin top-left, y down
+    int pointerId = 0; // pointer events
+    Vector2 position;  // pointer events: window pixels, origin top-left, y down
     KeyCode key = KeyCode::None;
-    int gamepad = 0;          // gamepad events: the pad's instance id
+    int gamepad = 0; // gamepad events: the pad's instance id
     GamepadAxis axis = GamepadAxis::LeftX;
-    float value = 0;          // axis motion: -1..1, +y is down as on the pad
+    float value = 0; // axis motion: -1..1, +y is down as on the pad
     GamepadButton button = GamepadButton::A;
 
     static InputEvent PointerDown(int id, Vector2 p) { return Pointer(Type::PointerDown, id, p); }
@@ -57,27 +97,62 @@ struct InputEvent {
     static InputEvent PointerUp(int id, Vector2 p) { return Pointer(Type::PointerUp, id, p); }
     static InputEvent Hover(Vector2 p) { return Pointer(Type::MouseHover, 0, p); }
     static InputEvent HoverLeft() { return Pointer(Type::MouseHover, -1, {}); }
-    static InputEvent KeyDown(KeyCode k) { InputEvent e; e.type = Type::KeyDown; e.key = k; return e; }
-    static InputEvent KeyUp(KeyCode k) { InputEvent e; e.type = Type::KeyUp; e.key = k; return e; }
-    static InputEvent PadAdded(int pad) { InputEvent e; e.type = Type::GamepadAdded; e.gamepad = pad; return e; }
-    static InputEvent PadRemoved(int pad) { InputEvent e; e.type = Type::GamepadRemoved; e.gamepad = pad; return e; }
+    static InputEvent KeyDown(KeyCode k) {
+        InputEvent e;
+        e.type = Type::KeyDown;
+        e.key = k;
+        return e;
+    }
+    static InputEvent KeyUp(KeyCode k) {
+        InputEvent e;
+        e.type = Type::KeyUp;
+        e.key = k;
+        return e;
+    }
+    static InputEvent PadAdded(int pad) {
+        InputEvent e;
+        e.type = Type::GamepadAdded;
+        e.gamepad = pad;
+        return e;
+    }
+    static InputEvent PadRemoved(int pad) {
+        InputEvent e;
+        e.type = Type::GamepadRemoved;
+        e.gamepad = pad;
+        return e;
+    }
     static InputEvent PadAxis(int pad, GamepadAxis a, float v) {
-        InputEvent e; e.type = Type::GamepadAxisMotion; e.gamepad = pad; e.axis = a; e.value = v; return e;
+        InputEvent e;
+        e.type = Type::GamepadAxisMotion;
+        e.gamepad = pad;
+        e.axis = a;
+        e.value = v;
+        return e;
     }
     static InputEvent PadButton(int pad, GamepadButton b, bool down) {
-        InputEvent e; e.type = down ? Type::GamepadButtonDown : Type::GamepadButtonUp; e.gamepad = pad; e.button = b; return e;
+        InputEvent e;
+        e.type = down ? Type::GamepadButtonDown : Type::GamepadButtonUp;
+        e.gamepad = pad;
+        e.button = b;
+        return e;
     }
 
 private:
-    static InputEvent Pointer(Type t, int id, Vector2 p) { InputEvent e; e.type = t; e.pointerId = id; e.position = p; return e; }
+    static InputEvent Pointer(Type t, int id, Vector2 p) {
+        InputEvent e;
+        e.type = t;
+        e.pointerId = id;
+        e.position = p;
+        return e;
+    }
 };
 
 struct Pointer {
-    int id = 0;                 // 0 is the mouse; touches get 1, 2, ... in the order they go down
-    Vector2 position;           // window pixels, origin top-left, y down
-    Vector2 startPosition;      // where it went down
+    int id = 0;            // 0 is the mouse; touches get 1, 2, ... in the order they go down
+    Vector2 position;      // window pixels, origin top-left, y down
+    Vector2 startPosition; // where it went down
     PointerPhase phase = PointerPhase::Began;
-    bool cancelled = false;     // ended because the window lost focus, not by a release
+    bool cancelled = false; // ended because the window lost focus, not by a release
 };
 
 // What pointer handlers receive. On Began a handler returns true to take the
@@ -111,11 +186,11 @@ public:
 
     // [SECTION] Keyboard
     static bool GetKey(KeyCode key);
-    static bool GetKeyDown(KeyCode key);   // went down this frame
-    static bool GetKeyUp(KeyCode key);     // went up this frame
+    static bool GetKeyDown(KeyCode key); // went down this frame
+    static bool GetKeyUp(KeyCode key);   // went up this frame
 
     // [SECTION] Pointers
-    static const std::vector<Pointer>& Pointers();   // ended ones stay listed for the frame they end in
+    static const std::vector<Pointer>& Pointers(); // ended ones stay listed for the frame they end in
     static const Pointer* FindPointer(int id);
     // Pointer routing: handlers see a new pointer from the highest priority down.
     static int AddPointerHandler(PointerHandler handler, int priority);
@@ -129,8 +204,8 @@ public:
 
     // [SECTION] Gamepads
     static int GamepadCount();
-    static bool GetButton(GamepadButton b);      // held on any pad
-    static bool GetButtonDown(GamepadButton b);  // went down this frame on any pad
+    static bool GetButton(GamepadButton b);     // held on any pad
+    static bool GetButtonDown(GamepadButton b); // went down this frame on any pad
     // The left stick of the first pad off centre, +y up, length <= 1, zero inside the dead zone.
     static Vector2 LeftStick();
     static void SetStickDeadZone(float deadZone) { s_stickDeadZone = deadZone; }

@@ -17,9 +17,9 @@ struct State {
     bool active = false;
     JoystickSource source = JoystickSource::None;
     Vector2 axis;
-    int pointerId = -1;   // the pointer driving the stick, or -1
+    int pointerId = -1; // the pointer driving the stick, or -1
     Vector2 origin;
-    Vector2 offset;       // pointer - origin, clamped to the radius
+    Vector2 offset; // pointer - origin, clamped to the radius
 };
 
 State& S() {
@@ -46,7 +46,7 @@ bool Joystick::HandlePointer(const PointerEvent& e) {
     State& s = S();
     switch (e.phase) {
     case PointerPhase::Began:
-        if (!s.enabled || s.pointerId >= 0) return false;   // one finger steers; others go by
+        if (!s.enabled || s.pointerId >= 0) return false; // one finger steers; others go by
         s.pointerId = e.pointerId;
         s.origin = e.position;
         s.offset = {};
@@ -115,7 +115,7 @@ Vector2 Joystick::KnobPosition() { return S().origin + S().offset; }
 Vector2 Joystick::AxisFor(Vector2 origin, Vector2 pointer, float radius, float deadZone) {
     if (radius <= 0) return {};
     Vector2 d = pointer - origin;
-    Vector2 v{d.x / radius, -d.y / radius};   // screen y grows downward; the axis points up
+    Vector2 v{d.x / radius, -d.y / radius}; // screen y grows downward; the axis points up
     float m = v.Magnitude();
     if (m <= deadZone) return {};
     return m > 1 ? v / m : v;

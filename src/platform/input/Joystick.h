@@ -50,11 +50,11 @@ public:
 
     // [SECTION] Events
     static inline Event<> OnJoystickStart;
-    static inline Event<Vector2> OnJoystickMove;   // after Start, whenever the axis changes
+    static inline Event<Vector2> OnJoystickMove; // after Start, whenever the axis changes
     static inline Event<> OnJoystickEnd;
     static inline Event<> OnSpace;
-    static inline Event<> OnPauseRequest;   // Escape or the pad's Start
-    static inline Event<> OnSubmit;         // Enter or the pad's A: press the focused button
+    static inline Event<> OnPauseRequest; // Escape or the pad's Start
+    static inline Event<> OnSubmit;       // Enter or the pad's A: press the focused button
 
 private:
     static void Poll();

@@ -45,11 +45,13 @@ bool MakeConvexPolygon(const b2Vec2* points, int count, ShapeData& out, std::str
     std::vector<b2Vec2> hull(ps.size() * 2);
     size_t k = 0;
     for (size_t i = 0; i < ps.size(); ++i) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], ps[i]) <= 0) --k;
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], ps[i]) <= 0)
+            --k;
         hull[k++] = ps[i];
     }
     for (size_t i = ps.size() - 1, t = k + 1; i-- > 0;) {
-        while (k >= t && cross(hull[k - 2], hull[k - 1], ps[i]) <= 0) --k;
+        while (k >= t && cross(hull[k - 2], hull[k - 1], ps[i]) <= 0)
+            --k;
         hull[k++] = ps[i];
     }
     size_t n = k > 1 ? k - 1 : k;
@@ -63,7 +65,8 @@ bool MakeConvexPolygon(const b2Vec2* points, int count, ShapeData& out, std::str
         return false;
     }
     float area = 0;
-    for (size_t i = 0; i < n; ++i) area += b2Cross(hull[i], hull[(i + 1) % n]);
+    for (size_t i = 0; i < n; ++i)
+        area += b2Cross(hull[i], hull[(i + 1) % n]);
     area *= 0.5f;
     if (area < b2_linearSlop * b2_linearSlop) {
         problem = "is too thin (area " + std::to_string(area) + ")";
@@ -71,7 +74,8 @@ bool MakeConvexPolygon(const b2Vec2* points, int count, ShapeData& out, std::str
     }
     out.kind = ShapeData::Kind::Polygon;
     out.count = int(n);
-    for (size_t i = 0; i < n; ++i) out.points[i] = hull[i];
+    for (size_t i = 0; i < n; ++i)
+        out.points[i] = hull[i];
     return true;
 }
 
@@ -149,8 +153,7 @@ void CircleCollider2D::SetRadius(float radius) {
     ShapeChanged();
 }
 
-bool CircleCollider2D::BuildShape(const detail::ShapeFrame& frame, detail::ShapeData& out,
-                                  std::string& problem) const {
+bool CircleCollider2D::BuildShape(const detail::ShapeFrame& frame, detail::ShapeData& out, std::string& problem) const {
     Vector2 s = frame.Scale();
     float r = m_radius * std::max(std::fabs(s.x), std::fabs(s.y));
     if (!(r > 0) || !std::isfinite(r)) {
@@ -198,7 +201,8 @@ bool PolygonCollider2D::BuildShape(const detail::ShapeFrame& frame, detail::Shap
     }
     std::vector<b2Vec2> ps;
     ps.reserve(m_points.size());
-    for (Vector2 p : m_points) ps.push_back(frame.ToBody(p + offset()));
+    for (Vector2 p : m_points)
+        ps.push_back(frame.ToBody(p + offset()));
     return detail::MakeConvexPolygon(ps.data(), int(ps.size()), out, problem);
 }
 

@@ -67,15 +67,15 @@ private:
     Rigidbody2D* FindRigidbody() const;
 
     PhysicsWorld* m_world = nullptr;
-    detail::PhysicsBody* m_attached = nullptr;   // the body carrying the fixture (or that would)
-    detail::PhysicsBody* m_ownBody = nullptr;    // our static body when there is no rigidbody
+    detail::PhysicsBody* m_attached = nullptr; // the body carrying the fixture (or that would)
+    detail::PhysicsBody* m_ownBody = nullptr;  // our static body when there is no rigidbody
     b2Fixture* m_fixture = nullptr;
-    std::string m_problem;                       // last shape problem logged, to log each once
+    std::string m_problem; // last shape problem logged, to log each once
     uint32_t m_creationId = 0;
     uint32_t m_seenChange = 0;
     int m_builtLayer = 0;
     bool m_isTrigger = false;
-    bool m_recreate = false;                     // the fixture must be made again (trigger flag changed)
+    bool m_recreate = false; // the fixture must be made again (trigger flag changed)
     bool m_refreshQueued = false;
     bool m_tornDown = false;
     Vector2 m_offset;
@@ -128,12 +128,12 @@ private:
 
 // What OnCollisionEnter2D / OnCollisionExit2D receive, seen from the receiver.
 struct Collision2D {
-    Collider2D* collider = nullptr;        // the other object's collider
-    Collider2D* otherCollider = nullptr;   // the receiver's own collider
-    Rigidbody2D* rigidbody = nullptr;      // attached to `collider`, or null
-    Vector2 point;                         // where the contact began, world space
-    Vector2 normal;                        // unit, from the receiver toward `collider`
-    Vector2 relativeVelocity;              // the other body's velocity minus the receiver's, when it began (Enter) or ended (Exit)
+    Collider2D* collider = nullptr;      // the other object's collider
+    Collider2D* otherCollider = nullptr; // the receiver's own collider
+    Rigidbody2D* rigidbody = nullptr;    // attached to `collider`, or null
+    Vector2 point;                       // where the contact began, world space
+    Vector2 normal;                      // unit, from the receiver toward `collider`
+    Vector2 relativeVelocity; // the other body's velocity minus the receiver's, when it began (Enter) or ended (Exit)
     GameObject& gameObject() const { return collider->gameObject(); }
 };
 

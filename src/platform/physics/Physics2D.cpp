@@ -119,13 +119,15 @@ PhysicsSettings Physics2D::ReadSettings(const DataFile& file) {
         }
         list.ForEach([&](DataReader item) {
             if (!item.IsString()) {
-                item.String();   // records the type error
+                item.String(); // records the type error
                 return;
             }
             std::string other = item.String();
             int b = FindLayer(s, other);
-            if (b < 0) item.Error("no layer named \"" + other + "\"");
-            else SetPair(s, a, b, true);
+            if (b < 0)
+                item.Error("no layer named \"" + other + "\"");
+            else
+                SetPair(s, a, b, true);
         });
     });
     return s;
@@ -135,7 +137,8 @@ std::vector<DataError> Physics2D::LoadSettings(const std::filesystem::path& data
     DataFile file = DataFile::Load(dataDir, "physics.json");
     PhysicsSettings s = ReadSettings(file);
     if (!file.Ok()) {
-        for (const DataError& e : file.Errors()) Log::Error(e.ToString());
+        for (const DataError& e : file.Errors())
+            Log::Error(e.ToString());
         Log::Error("physics settings not applied: " + std::to_string(file.Errors().size()) + " problem(s) in " +
                    file.Name());
         return file.Errors();
@@ -181,8 +184,10 @@ uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     uint32_t mask = 0;
     for (std::string_view n : names) {
         int layer = NameToLayer(n);
-        if (layer < 0) Log::Error("LayerMask::GetMask: no layer named \"" + std::string(n) + "\"");
-        else mask |= 1u << layer;
+        if (layer < 0)
+            Log::Error("LayerMask::GetMask: no layer named \"" + std::string(n) + "\"");
+        else
+            mask |= 1u << layer;
     }
     return mask;
 }

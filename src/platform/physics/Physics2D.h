@@ -29,10 +29,10 @@ inline constexpr int kLayerCount = 32;
 inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 
 struct PhysicsSettings {
-    std::array<std::string, kLayerCount> layerNames;   // "" for an unused layer
-    std::array<uint32_t, kLayerCount> collides{};      // bit b of collides[a]: layers a and b interact
+    std::array<std::string, kLayerCount> layerNames; // "" for an unused layer
+    std::array<uint32_t, kLayerCount> collides{};    // bit b of collides[a]: layers a and b interact
     float fixedTimestep = 0.02f;
-    Vector2 gravity{0, -9.81f};                        // bodies have gravity scale 0 unless set
+    Vector2 gravity{0, -9.81f}; // bodies have gravity scale 0 unless set
     int velocityIterations = 8;
     int positionIterations = 3;
     bool queriesHitTriggers = true;
@@ -56,11 +56,9 @@ struct RaycastHit2D {
 struct LayerMask {
     // Bits of the named layers; an unknown name is logged and adds nothing.
     static uint32_t GetMask(std::initializer_list<std::string_view> names);
-    template <class... Names> static uint32_t GetMask(Names... names) {
-        return GetMask({std::string_view(names)...});
-    }
-    static int NameToLayer(std::string_view name);   // -1 when no layer has that name
-    static std::string LayerToName(int layer);       // "" for an unused or invalid layer
+    template <class... Names> static uint32_t GetMask(Names... names) { return GetMask({std::string_view(names)...}); }
+    static int NameToLayer(std::string_view name); // -1 when no layer has that name
+    static std::string LayerToName(int layer);     // "" for an unused or invalid layer
 };
 
 class Physics2D {
@@ -105,7 +103,7 @@ public:
 
 private:
     friend class PhysicsWorld;
-    static uint32_t Version();   // bumped by every settings change, so worlds notice
+    static uint32_t Version(); // bumped by every settings change, so worlds notice
 };
 
 } // namespace horde

@@ -85,9 +85,15 @@ void Deliver(Collider2D& self, Collider2D& other, bool sensor, Phase phase, Vect
     if (sensor) {
         DeliverToSide(self, [&](Component& comp) {
             switch (phase) {
-            case Phase::Enter: comp.OnTriggerEnter2D(other); break;
-            case Phase::Stay: comp.OnTriggerStay2D(other); break;
-            case Phase::Exit: comp.OnTriggerExit2D(other); break;
+            case Phase::Enter:
+                comp.OnTriggerEnter2D(other);
+                break;
+            case Phase::Stay:
+                comp.OnTriggerStay2D(other);
+                break;
+            case Phase::Exit:
+                comp.OnTriggerExit2D(other);
+                break;
             }
         });
         return;
@@ -95,9 +101,11 @@ void Deliver(Collider2D& self, Collider2D& other, bool sensor, Phase phase, Vect
     if (phase == Phase::Stay) return;
     Collision2D base{&other, &self, other.attachedRigidbody(), point, normal, relativeVelocity};
     DeliverToSide(self, [&](Component& comp) {
-        Collision2D c = base;   // each receiver gets its own copy
-        if (phase == Phase::Enter) comp.OnCollisionEnter2D(c);
-        else comp.OnCollisionExit2D(c);
+        Collision2D c = base; // each receiver gets its own copy
+        if (phase == Phase::Enter)
+            comp.OnCollisionEnter2D(c);
+        else
+            comp.OnCollisionExit2D(c);
     });
 }
 
@@ -220,8 +228,9 @@ void PhysicsWorld::PushMovedTransforms() {
 }
 
 void PhysicsWorld::SyncIn(float dt) {
-    PushMovedTransforms();   // what this finds ending is delivered with the step's events
-    for (PhysicsBody* pb : m_inPlay) pb->wasAwake = pb->body->IsAwake();
+    PushMovedTransforms(); // what this finds ending is delivered with the step's events
+    for (PhysicsBody* pb : m_inPlay)
+        pb->wasAwake = pb->body->IsAwake();
     for (auto& h : m_movers) {
         Rigidbody2D* rb = h.Get();
         if (!rb) continue;
@@ -247,7 +256,8 @@ void PhysicsWorld::SyncOut() {
         // Our own write is not a teleport.
         pb->seenChange = t.changeCount();
         if (pb->hasChildColliders)
-            for (Collider2D* c : pb->colliders) c->m_seenChange = c->transform().changeCount();
+            for (Collider2D* c : pb->colliders)
+                c->m_seenChange = c->transform().changeCount();
     }
     for (auto& r : m_moveRestores)
         if (Rigidbody2D* rb = r.rb.Get(); rb && rb->m_body) rb->m_body->body->SetLinearVelocity(ToB2(r.velocity));
@@ -270,7 +280,8 @@ void PhysicsWorld::Teleport(PhysicsBody& pb) {
         }
     }
     // Scale, or a child collider's place on the body, may have changed too.
-    for (Collider2D* c : pb.colliders) UpdateFixture(*c);
+    for (Collider2D* c : pb.colliders)
+        UpdateFixture(*c);
 }
 
 // [SECTION] Bodies and colliders
@@ -308,7 +319,7 @@ void PhysicsWorld::RefreshNow(Rigidbody2D& rb) {
     if (rb.m_tornDown) return;
     bool want = rb.isActiveAndEnabled() && rb.m_simulated;
     if (!rb.m_body) {
-        if (!want) return;   // made lazily, the first time it is wanted
+        if (!want) return; // made lazily, the first time it is wanted
         EnsureBody(rb);
         return;
     }
@@ -330,7 +341,7 @@ PhysicsBody* PhysicsWorld::EnsureBody(Rigidbody2D& rb) {
     def.angle = t.rotation() * kDeg2Rad;
     def.linearVelocity = ToB2(rb.m_velocity);
     def.angularVelocity = rb.m_angularVelocity * kDeg2Rad;
-    def.enabled = false;   // SetInPlay puts it in
+    def.enabled = false; // SetInPlay puts it in
     auto pb = std::make_unique<PhysicsBody>();
     pb->body = m_world->CreateBody(&def);
     pb->transform = &t;
@@ -386,7 +397,7 @@ void PhysicsWorld::SetInPlay(PhysicsBody& pb, bool inPlay) {
         for (Collider2D* c : pb.colliders)
             if (c->transform().changeCount() != c->m_seenChange) UpdateFixture(*c);
     } else {
-        pb.body->SetEnabled(false);   // ends its contacts: Exit events
+        pb.body->SetEnabled(false); // ends its contacts: Exit events
         int i = pb.slot;
         m_inPlay[size_t(i)] = m_inPlay.back();
         m_inPlay[size_t(i)]->slot = i;
@@ -429,7 +440,7 @@ void PhysicsWorld::RefreshChildFlag(PhysicsBody& pb) {
 
 void PhysicsWorld::DestroyFixture(Collider2D& c) {
     if (!c.m_fixture) return;
-    c.m_fixture->GetBody()->DestroyFixture(c.m_fixture);   // ends its contacts: Exit events
+    c.m_fixture->GetBody()->DestroyFixture(c.m_fixture); // ends its contacts: Exit events
     c.m_fixture = nullptr;
     if (c.m_attached && c.m_attached->rigidbody) c.m_attached->rigidbody->ApplyMass();
 }
@@ -464,7 +475,7 @@ void PhysicsWorld::UpdateFixture(Collider2D& c) {
         b2FixtureDef fd;
         fd.shape = s;
         fd.density = 1;
-        fd.friction = 0;   // top-down crowds slide past each other
+        fd.friction = 0; // top-down crowds slide past each other
         fd.restitution = 0;
         fd.isSensor = c.m_isTrigger;
         fd.filter.categoryBits = uint16_t(layer);
@@ -476,10 +487,12 @@ void PhysicsWorld::UpdateFixture(Collider2D& c) {
     }
     if (!SameShape(*c.m_fixture->GetShape(), *s)) {
         // Same kind of shape, new size or place: change it in place so touching pairs carry on.
-        if (s->GetType() == b2Shape::e_circle) *static_cast<b2CircleShape*>(c.m_fixture->GetShape()) = circle;
-        else *static_cast<b2PolygonShape*>(c.m_fixture->GetShape()) = poly;
+        if (s->GetType() == b2Shape::e_circle)
+            *static_cast<b2CircleShape*>(c.m_fixture->GetShape()) = circle;
+        else
+            *static_cast<b2PolygonShape*>(c.m_fixture->GetShape()) = poly;
         if (pb.rigidbody) pb.rigidbody->ApplyMass();
-        pb.body->SetTransform(pb.body->GetPosition(), pb.body->GetAngle());   // refreshes the broad-phase boxes
+        pb.body->SetTransform(pb.body->GetPosition(), pb.body->GetAngle()); // refreshes the broad-phase boxes
     }
     if (c.m_fixture->GetFilterData().categoryBits != layer) {
         b2Filter filter = c.m_fixture->GetFilterData();
@@ -494,7 +507,8 @@ void PhysicsWorld::TearDown(Rigidbody2D& rb) {
     if (!rb.m_body) return;
     PhysicsBody& pb = *rb.m_body;
     std::vector<Collider2D*> cols = pb.colliders;
-    for (Collider2D* c : cols) Detach(*c);
+    for (Collider2D* c : cols)
+        Detach(*c);
     SetInPlay(pb, false);
     m_world->DestroyBody(pb.body);
     rb.m_body.reset();
@@ -509,7 +523,7 @@ void PhysicsWorld::TearDown(Collider2D& c) {
     c.m_tornDown = true;
     Detach(c);
     DestroyOwnBody(c);
-    FlushEvents();   // Exit for what it touched, while it still exists
+    FlushEvents(); // Exit for what it touched, while it still exists
 }
 
 void PhysicsWorld::Refilter(int layerA, int layerB) {
@@ -561,7 +575,7 @@ void PhysicsWorld::Record(b2Contact* contact, bool begin) {
 }
 
 void PhysicsWorld::FlushEvents() {
-    if (m_dispatching) return;   // the running dispatch picks them up
+    if (m_dispatching) return; // the running dispatch picks them up
     if (m_events.empty() && m_deferredBodies.empty() && m_deferredColliders.empty()) return;
     m_dispatching = true;
     DrainEventsAndDeferred();
@@ -571,9 +585,11 @@ void PhysicsWorld::FlushEvents() {
 void PhysicsWorld::DrainEventsAndDeferred() {
     for (;;) {
         while (m_eventCursor < m_events.size()) {
-            ContactEvent e = m_events[m_eventCursor++];   // a copy: callbacks may add events
-            if (e.begin) HandleBegin(e);
-            else HandleEnd(e);
+            ContactEvent e = m_events[m_eventCursor++]; // a copy: callbacks may add events
+            if (e.begin)
+                HandleBegin(e);
+            else
+                HandleEnd(e);
         }
         m_events.clear();
         m_eventCursor = 0;
@@ -620,7 +636,7 @@ void PhysicsWorld::HandleBegin(const ContactEvent& e) {
 
 void PhysicsWorld::HandleEnd(const ContactEvent& e) {
     auto it = m_pairs.find(e.key);
-    if (it == m_pairs.end()) return;   // its Enter was never delivered
+    if (it == m_pairs.end()) return; // its Enter was never delivered
     if (it->second.sensor) RemoveSensorPair(it->second);
     TouchingPair p = it->second;
     m_pairs.erase(it);
@@ -638,7 +654,7 @@ void PhysicsWorld::DeliverStays() {
         auto it = m_pairs.find(key);
         if (it == m_pairs.end()) continue;
         TouchingPair p = it->second;
-        if (p.stepEntered == m_stepIndex) continue;   // Enter was this step
+        if (p.stepEntered == m_stepIndex) continue; // Enter was this step
         Collider2D* a = p.a.Get();
         Collider2D* b = p.b.Get();
         if (p.enteredA && IsLive(a) && IsLive(b)) Deliver(*a, *b, true, Phase::Stay, {}, {}, {});
@@ -697,7 +713,7 @@ void PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angleDeg, uint
         return;
     b2PolygonShape box;
     box.SetAsBox(size.x / 2, size.y / 2);
-    box.m_radius = 0;   // no skin: the query box is exactly the box asked for
+    box.m_radius = 0; // no skin: the query box is exactly the box asked for
     b2Transform xf;
     xf.Set(ToB2(center), angleDeg * kDeg2Rad);
     Query(box, xf, layerMask, out);
@@ -725,19 +741,20 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
     RaycastHit2D hit;
     Vector2 d = direction.Normalized();
     if (d == Vector2{} || !(distance > 0) || !detail::Finite(origin)) return hit;
-    distance = std::min(distance, 1e5f);   // "as far as it goes"
+    distance = std::min(distance, 1e5f); // "as far as it goes"
     class Nearest : public b2RayCastCallback {
     public:
         float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
             Collider2D* c = ColliderOf(f);
-            if (!c || !InMask(c, mask) || (f->IsSensor() && !triggers)) return -1;   // ignore, go on
-            if (!hit->collider || fraction < best || (fraction == best && c->creationId() < hit->collider->creationId())) {
+            if (!c || !InMask(c, mask) || (f->IsSensor() && !triggers)) return -1; // ignore, go on
+            if (!hit->collider || fraction < best ||
+                (fraction == best && c->creationId() < hit->collider->creationId())) {
                 best = fraction;
                 hit->collider = c;
                 hit->point = FromB2(point);
                 hit->normal = FromB2(normal);
             }
-            return fraction;   // only nearer hits from now on
+            return fraction; // only nearer hits from now on
         }
         RaycastHit2D* hit = nullptr;
         uint32_t mask = 0;

@@ -46,13 +46,13 @@ namespace detail {
 // One Box2D body: a Rigidbody2D's, or the static body of a lone collider.
 struct PhysicsBody {
     b2Body* body = nullptr;
-    Transform* transform = nullptr;     // of the object that owns the body
-    Rigidbody2D* rigidbody = nullptr;   // null for a lone collider's static body
+    Transform* transform = nullptr;   // of the object that owns the body
+    Rigidbody2D* rigidbody = nullptr; // null for a lone collider's static body
     std::vector<Collider2D*> colliders;
-    uint32_t seenChange = 0;            // transform change count when last synced
-    int slot = -1;                      // index in the world's list of bodies in play
-    bool hasChildColliders = false;     // a collider sits on a child object of the body's
-    bool wasAwake = false;              // awake when the step began: its pose may have changed
+    uint32_t seenChange = 0;        // transform change count when last synced
+    int slot = -1;                  // index in the world's list of bodies in play
+    bool hasChildColliders = false; // a collider sits on a child object of the body's
+    bool wasAwake = false;          // awake when the step began: its pose may have changed
 };
 class ContactRecorder;
 class LayerFilter;
@@ -81,7 +81,7 @@ public:
 
     // [SECTION] Counts for tests and the debug overlay
     size_t BodiesInPlay() const { return m_inPlay.size(); }
-    int ContactCount() const;         // Box2D contacts, touching or not
+    int ContactCount() const; // Box2D contacts, touching or not
     size_t TouchingPairs() const { return m_pairs.size(); }
     bool IsDispatching() const { return m_dispatching; }
 
@@ -92,19 +92,19 @@ private:
     friend class detail::ContactRecorder;
 
     struct ContactEvent {
-        Handle<Collider2D> a, b;   // a has the lower creation id
+        Handle<Collider2D> a, b; // a has the lower creation id
         uint64_t key = 0;
         bool begin = false;
         bool sensor = false;
-        Vector2 point, normal;     // normal points from a to b
+        Vector2 point, normal; // normal points from a to b
         Vector2 velocityA, velocityB;
     };
     struct TouchingPair {
         Handle<Collider2D> a, b;
         bool sensor = false;
-        bool enteredA = false, enteredB = false;   // that side got its Enter
+        bool enteredA = false, enteredB = false; // that side got its Enter
         long stepEntered = 0;
-        int sensorIndex = -1;                       // slot in m_sensorPairs
+        int sensorIndex = -1; // slot in m_sensorPairs
         Vector2 point, normal;
     };
 
@@ -124,7 +124,7 @@ private:
     void DestroyFixture(Collider2D& c);
     void RefreshChildFlag(detail::PhysicsBody& pb);
     void Teleport(detail::PhysicsBody& pb);
-    void Refilter(int layerA, int layerB);   // -1: every fixture
+    void Refilter(int layerA, int layerB); // -1: every fixture
     void ApplyWorldSettings();
 
     // [SECTION] Step phases
@@ -145,8 +145,8 @@ private:
     std::unique_ptr<b2World> m_world;
     std::unique_ptr<detail::ContactRecorder> m_recorder;
     std::unique_ptr<detail::LayerFilter> m_filter;
-    std::vector<detail::PhysicsBody*> m_inPlay;   // dense: only bodies that are enabled
-    std::vector<Handle<Rigidbody2D>> m_movers;    // MovePosition asked for this step
+    std::vector<detail::PhysicsBody*> m_inPlay; // dense: only bodies that are enabled
+    std::vector<Handle<Rigidbody2D>> m_movers;  // MovePosition asked for this step
     struct MoveRestore {
         Handle<Rigidbody2D> rb;
         Vector2 velocity;
@@ -161,7 +161,7 @@ private:
     std::vector<Handle<Collider2D>> m_deferredColliders;
     bool m_dispatching = false;
     long m_stepIndex = 0;
-    uint64_t m_seenLayerChanges = 0;   // GameObject::LayerChanges() when colliders were last checked
+    uint64_t m_seenLayerChanges = 0; // GameObject::LayerChanges() when colliders were last checked
     uint32_t m_settingsVersion = 0;
     std::vector<b2Fixture*> m_queryScratch;
 };

@@ -45,7 +45,7 @@ void Rigidbody2D::ApplyMass() {
     if (!m_body || !m_body->body) return;
     b2Body* b = m_body->body;
     if (b->GetType() != b2_dynamicBody) return;
-    b->ResetMassData();   // centre and inertia from the fixtures, at density 1
+    b->ResetMassData(); // centre and inertia from the fixtures, at density 1
     b2MassData md;
     b->GetMassData(&md);
     float scale = md.mass > 0 ? m_mass / md.mass : 1.0f;
@@ -65,7 +65,8 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
 void Rigidbody2D::SetSimulated(bool simulated) {
     if (simulated == m_simulated) return;
     m_simulated = simulated;
-    if (PhysicsWorld* w = m_world ? m_world : detail::CurrentWorld(); w && isActiveAndEnabled()) w->RequestRefresh(*this);
+    if (PhysicsWorld* w = m_world ? m_world : detail::CurrentWorld(); w && isActiveAndEnabled())
+        w->RequestRefresh(*this);
 }
 
 void Rigidbody2D::SetMass(float mass) {
@@ -111,7 +112,9 @@ void Rigidbody2D::SetContinuous(bool continuous) {
 
 // [SECTION] Motion
 
-Vector2 Rigidbody2D::velocity() const { return m_body ? detail::FromB2(m_body->body->GetLinearVelocity()) : m_velocity; }
+Vector2 Rigidbody2D::velocity() const {
+    return m_body ? detail::FromB2(m_body->body->GetLinearVelocity()) : m_velocity;
+}
 
 void Rigidbody2D::SetVelocity(Vector2 v) {
     if (!CheckFinite(gameObject(), "velocity", v.x + v.y)) return;
@@ -135,10 +138,12 @@ Vector2 Rigidbody2D::position() const {
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
     if (!CheckFinite(gameObject(), "force", force.x + force.y)) return;
-    if (!m_body || m_body->slot < 0) return;   // not in play: nothing to push
+    if (!m_body || m_body->slot < 0) return; // not in play: nothing to push
     b2Body* b = m_body->body;
-    if (mode == ForceMode2D::Impulse) b->ApplyLinearImpulseToCenter(detail::ToB2(force), true);
-    else b->ApplyForceToCenter(detail::ToB2(force), true);
+    if (mode == ForceMode2D::Impulse)
+        b->ApplyLinearImpulseToCenter(detail::ToB2(force), true);
+    else
+        b->ApplyForceToCenter(detail::ToB2(force), true);
 }
 
 void Rigidbody2D::MovePosition(Vector2 target) {
@@ -147,7 +152,7 @@ void Rigidbody2D::MovePosition(Vector2 target) {
         return;
     }
     if (!m_body || m_body->slot < 0 || m_type == RigidbodyType2D::Static) {
-        transform().SetPosition(target);   // nothing to sweep: just place it
+        transform().SetPosition(target); // nothing to sweep: just place it
         return;
     }
     m_moveTarget = target;

@@ -35,7 +35,7 @@ public:
     bool simulated() const { return m_simulated; }
     void SetSimulated(bool simulated);
     float mass() const { return m_mass; }
-    void SetMass(float mass);   // dynamic bodies; must be > 0
+    void SetMass(float mass); // dynamic bodies; must be > 0
     float linearDamping() const { return m_linearDamping; }
     void SetLinearDamping(float damping);
     float angularDamping() const { return m_angularDamping; }
@@ -51,9 +51,9 @@ public:
     // [SECTION] Motion
     Vector2 velocity() const;
     void SetVelocity(Vector2 velocity);
-    float angularVelocity() const;   // degrees per second, counter-clockwise
+    float angularVelocity() const; // degrees per second, counter-clockwise
     void SetAngularVelocity(float degreesPerSecond);
-    Vector2 position() const;        // the body's position; the transform's after each step
+    Vector2 position() const; // the body's position; the transform's after each step
     void AddForce(Vector2 force, ForceMode2D mode = ForceMode2D::Force);
     void AddImpulse(Vector2 impulse) { AddForce(impulse, ForceMode2D::Impulse); }
     // Moves the body to `target` during the next step, sweeping through what is
@@ -79,7 +79,7 @@ private:
     std::unique_ptr<detail::PhysicsBody> m_body;
     PhysicsWorld* m_world = nullptr;
     RigidbodyType2D m_type = RigidbodyType2D::Dynamic;
-    Vector2 m_velocity;         // kept while there is no body
+    Vector2 m_velocity; // kept while there is no body
     float m_angularVelocity = 0;
     float m_mass = 1;
     float m_linearDamping = 0;

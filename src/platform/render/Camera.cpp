@@ -75,14 +75,14 @@ float GradientNoise1D(float x, uint32_t seed) {
         h ^= h >> 15;
         h *= 0x2C1B3C6Du;
         h ^= h >> 12;
-        return float(h & 0xFFFF) / 32767.5f - 1.0f;   // -1..1
+        return float(h & 0xFFFF) / 32767.5f - 1.0f; // -1..1
     };
     float fl = std::floor(x);
     int32_t i = int32_t(fl);
     float f = x - fl;
     float a = slope(i) * f, b = slope(i + 1) * (f - 1);
     float u = f * f * f * (f * (f * 6 - 15) + 10);
-    return (a + (b - a) * u) * 2.0f;   // the raw range is about +-0.5
+    return (a + (b - a) * u) * 2.0f; // the raw range is about +-0.5
 }
 
 // [SECTION] FollowCamera
@@ -126,12 +126,18 @@ void FollowCamera::Step(float dt) {
         Vector2 desired = m_focus;
         Vector2 rel = target - m_focus;
         Vector2 lo = m_deadZone.Min(), hi = m_deadZone.Max();
-        if (rel.x > hi.x) desired.x = target.x - hi.x;
-        else if (rel.x < lo.x) desired.x = target.x - lo.x;
-        if (rel.y > hi.y) desired.y = target.y - hi.y;
-        else if (rel.y < lo.y) desired.y = target.y - lo.y;
-        if (m_smoothTime <= 0) m_focus = desired;
-        else m_focus = Vector2::LerpUnclamped(m_focus, desired, 1 - std::exp(-dt / m_smoothTime));
+        if (rel.x > hi.x)
+            desired.x = target.x - hi.x;
+        else if (rel.x < lo.x)
+            desired.x = target.x - lo.x;
+        if (rel.y > hi.y)
+            desired.y = target.y - hi.y;
+        else if (rel.y < lo.y)
+            desired.y = target.y - lo.y;
+        if (m_smoothTime <= 0)
+            m_focus = desired;
+        else
+            m_focus = Vector2::LerpUnclamped(m_focus, desired, 1 - std::exp(-dt / m_smoothTime));
     }
     m_shakeOffset = {};
     if (isShaking()) {
@@ -139,7 +145,8 @@ void FollowCamera::Step(float dt) {
         float left = std::max(0.0f, 1 - m_shakeElapsed / m_shakeDuration);
         float strength = m_shakeAmplitude * left * left;
         float x = m_shakeElapsed * m_shakeFrequency;
-        m_shakeOffset = {GradientNoise1D(x, m_shakeSeed) * strength, GradientNoise1D(x, m_shakeSeed ^ 0x5bd1e995u) * strength};
+        m_shakeOffset = {GradientNoise1D(x, m_shakeSeed) * strength,
+                         GradientNoise1D(x, m_shakeSeed ^ 0x5bd1e995u) * strength};
     }
     transform().SetPosition(m_focus + m_shakeOffset);
 }

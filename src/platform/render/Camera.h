@@ -48,7 +48,7 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const { return float(pixelWidth()) / float(pixelHeight()); }
-    void SetPixelSize(int width, int height);   // 0, 0: follow the renderer again
+    void SetPixelSize(int width, int height); // 0, 0: follow the renderer again
 
     Vector2 WorldToScreenPoint(Vector2 world) const { return View().WorldToScreen(world); }
     Vector2 ScreenToWorldPoint(Vector2 screen) const { return View().ScreenToWorld(screen); }
@@ -64,7 +64,7 @@ public:
 
 private:
     float m_orthographicSize = 8;
-    Color m_background{0.29f, 0.36f, 0.25f, 1};   // grass
+    Color m_background{0.29f, 0.36f, 0.25f, 1}; // grass
     int m_pixelWidth = 0, m_pixelHeight = 0;
 };
 
@@ -95,7 +95,7 @@ public:
     bool isShaking() const { return m_shakeElapsed < m_shakeDuration; }
 
     Vector2 focus() const { return m_focus; }
-    void SnapToTarget();   // jump to the target, no smoothing (scene start, respawn)
+    void SnapToTarget(); // jump to the target, no smoothing (scene start, respawn)
 
     void Awake() override;
     void LateUpdate() override;

@@ -42,7 +42,7 @@ void DevOverlay::AddFrameTime(double seconds) {
         s.smoothedMs = ms;
         s.hasSample = true;
     } else {
-        s.smoothedMs += (ms - s.smoothedMs) * 0.1;   // about the last ten frames
+        s.smoothedMs += (ms - s.smoothedMs) * 0.1; // about the last ten frames
     }
 }
 

@@ -29,7 +29,8 @@ void ParticleSystem::Stop() { m_emitting = false; }
 void ParticleSystem::Clear() { m_particles.clear(); }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) Spawn();
+    for (int i = 0; i < count; ++i)
+        Spawn();
 }
 
 void ParticleSystem::Spawn() {
@@ -129,14 +130,15 @@ void ParticleSystem::Submit(Renderer& renderer, const CameraView&) {
 
 void TrailRenderer::OnEnable() {
     Renderable::OnEnable();
-    m_points.clear();   // a pooled object re-enabled elsewhere must not draw a streak from its old place
+    m_points.clear(); // a pooled object re-enabled elsewhere must not draw a streak from its old place
 }
 
 void TrailRenderer::LateUpdate() { Step(Time::timeAsDouble()); }
 
 void TrailRenderer::Step(double now) {
     m_now = now;
-    while (!m_points.empty() && now - m_points.front().time > time) m_points.pop_front();
+    while (!m_points.empty() && now - m_points.front().time > time)
+        m_points.pop_front();
     if (!emitting) return;
     Vector2 pos = transform().position();
     if (m_points.empty() || Vector2::Distance(m_points.back().position, pos) >= minVertexDistance)
@@ -158,14 +160,15 @@ void TrailRenderer::Submit(Renderer& renderer, const CameraView&) {
         Vector2 a = pts[i == 0 ? 0 : i - 1].position, b = pts[i + 1 < pts.size() ? i + 1 : i].position;
         Vector2 dir = (b - a).Normalized();
         Vector2 normal{-dir.y, dir.x};
-        float age = Clamp01(float((m_now - pts[i].time) / time));   // 0 at the head, 1 at the tail
+        float age = Clamp01(float((m_now - pts[i].time) / time)); // 0 at the head, 1 at the tail
         float width = Lerp(startWidth, endWidth, age);
         Color c = colorGradient.Evaluate(age);
         m_vertices.push_back({pts[i].position + normal * (width / 2), c, uc, vc});
         m_vertices.push_back({pts[i].position - normal * (width / 2), c, uc, vc});
         if (i > 0) {
             int k = int(i) * 2;
-            for (int idx : {k - 2, k - 1, k, k - 1, k + 1, k}) m_indices.push_back(idx);
+            for (int idx : {k - 2, k - 1, k, k - 1, k + 1, k})
+                m_indices.push_back(idx);
         }
     }
     renderer.DrawWorldTriangles(white, m_vertices, m_indices, m_layer, m_order);

@@ -22,7 +22,7 @@ namespace horde {
 enum class EmitShape { Circle, Cone };
 
 struct ParticleBurst {
-    float time = 0;   // seconds into each cycle
+    float time = 0; // seconds into each cycle
     int count = 10;
 };
 
@@ -32,16 +32,16 @@ struct ParticleSettings {
     bool playOnAwake = true;
     float startLifetimeMin = 1, startLifetimeMax = 1;
     float startSpeedMin = 1, startSpeedMax = 2;
-    float startSizeMin = 0.2f, startSizeMax = 0.2f;   // world units
+    float startSizeMin = 0.2f, startSizeMax = 0.2f; // world units
     Color startColor = Color::White();
-    Curve sizeOverLifetime = Curve::Constant(1);      // multiplies the start size
-    Gradient colorOverLifetime;                       // multiplies the start colour
-    float gravityModifier = 0;                        // times 9.81 units/s^2 toward -y
-    float rateOverTime = 10;                          // particles per second
+    Curve sizeOverLifetime = Curve::Constant(1); // multiplies the start size
+    Gradient colorOverLifetime;                  // multiplies the start colour
+    float gravityModifier = 0;                   // times 9.81 units/s^2 toward -y
+    float rateOverTime = 10;                     // particles per second
     std::vector<ParticleBurst> bursts;
     EmitShape shape = EmitShape::Circle;
-    float shapeRadius = 0.1f;                         // spawn disc radius
-    float coneAngle = 30;                             // full opening of the cone, degrees
+    float shapeRadius = 0.1f; // spawn disc radius
+    float coneAngle = 30;     // full opening of the cone, degrees
     int maxParticles = 1000;
     std::string sprite = "white_circle";
     BlendMode blend = BlendMode::Alpha;
@@ -53,15 +53,15 @@ public:
     ParticleSettings& settings() { return m_settings; }
     const ParticleSettings& settings() const { return m_settings; }
 
-    void Play();    // starts a new cycle (keeps living particles)
-    void Stop();    // stops emitting; living particles play out
-    void Clear();   // removes every particle now
+    void Play();  // starts a new cycle (keeps living particles)
+    void Stop();  // stops emitting; living particles play out
+    void Clear(); // removes every particle now
     void Emit(int count);
     // True while emitting and, after Stop or the end of a one-shot, while particles remain.
     bool isPlaying() const { return m_emitting || !m_particles.empty(); }
     bool isEmitting() const { return m_emitting; }
     int particleCount() const { return int(m_particles.size()); }
-    float time() const { return m_time; }   // seconds into the current cycle
+    float time() const { return m_time; } // seconds into the current cycle
     void SetSeed(uint64_t seed) { m_random.SetSeed(seed); }
 
     // Advances by dt seconds; Update calls it with the frame's delta.
@@ -82,7 +82,7 @@ private:
     std::vector<Particle> m_particles;
     Random m_random;
     float m_time = 0;
-    float m_emitCarry = 0;   // fractional particles owed by the rate
+    float m_emitCarry = 0; // fractional particles owed by the rate
     bool m_emitting = false;
     const Sprite* m_sprite = nullptr;
     std::string m_spriteName;
@@ -92,11 +92,11 @@ private:
 class TrailRenderer : public Renderable {
 public:
     TrailRenderer() { m_layer = SortingLayers::IndexOf("Effects"); }
-    float time = 0.4f;                 // seconds a point lives
-    float startWidth = 0.3f;           // at the object
-    float endWidth = 0.0f;             // at the tail
-    float minVertexDistance = 0.1f;    // world units between recorded points
-    Gradient colorGradient = Gradient::TwoColors(Color::White(), Color{1, 1, 1, 0});   // head to tail
+    float time = 0.4f;              // seconds a point lives
+    float startWidth = 0.3f;        // at the object
+    float endWidth = 0.0f;          // at the tail
+    float minVertexDistance = 0.1f; // world units between recorded points
+    Gradient colorGradient = Gradient::TwoColors(Color::White(), Color{1, 1, 1, 0}); // head to tail
     bool emitting = true;
 
     void Clear() { m_points.clear(); }

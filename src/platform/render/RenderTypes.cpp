@@ -31,7 +31,8 @@ Gradient::Gradient(std::initializer_list<GradientKey> keys) { SetKeys(std::vecto
 
 void Gradient::SetKeys(std::vector<GradientKey> keys) {
     if (keys.empty()) keys.push_back({0, Color::White()});
-    std::stable_sort(keys.begin(), keys.end(), [](const GradientKey& a, const GradientKey& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const GradientKey& a, const GradientKey& b) { return a.time < b.time; });
     m_keys = std::move(keys);
 }
 
@@ -50,7 +51,8 @@ Color Gradient::Evaluate(float t) const {
 
 Curve::Curve(std::initializer_list<CurveKey> keys) : m_keys(keys) {
     if (m_keys.empty()) m_keys.push_back({0, 1});
-    std::stable_sort(m_keys.begin(), m_keys.end(), [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
+    std::stable_sort(m_keys.begin(), m_keys.end(),
+                     [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
 }
 
 float Curve::Evaluate(float t) const {

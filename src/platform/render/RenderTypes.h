@@ -14,17 +14,17 @@ namespace horde {
 // Draw order from back to front. Renderers name their layer; an unknown name
 // logs once and falls back to "Default".
 struct SortingLayers {
-    static constexpr std::string_view kNames[] = {"Ground", "Shadow", "Default", "Pickups",
+    static constexpr std::string_view kNames[] = {"Ground",  "Shadow", "Default", "Pickups",
                                                   "Enemies", "Player", "Effects", "UI"};
     static constexpr int kCount = int(std::size(kNames));
-    static int IndexOf(std::string_view name);   // -1 when unknown
+    static int IndexOf(std::string_view name); // -1 when unknown
     static int IndexOrDefault(std::string_view name);
     static std::string_view NameOf(int index);
 };
 
 // [SECTION] Gradients and curves
 struct GradientKey {
-    float time = 0;   // 0..1
+    float time = 0; // 0..1
     Color color;
 };
 

@@ -257,7 +257,8 @@ void SpriteLibrary::Load(const std::filesystem::path& assetsDir, const std::file
         s.borderRight = r.border[2];
         s.borderTop = r.border[3];
     };
-    for (const SpriteRecipe& r : BuiltInRecipes()) add(r, images ? RasteriseRecipe(r.width, r.height, r.shapes) : Image{});
+    for (const SpriteRecipe& r : BuiltInRecipes())
+        add(r, images ? RasteriseRecipe(r.width, r.height, r.shapes) : Image{});
 
     std::filesystem::path spriteDir = assetsDir / "sprites";
     std::set<std::string> usedFiles;
@@ -289,7 +290,8 @@ void SpriteLibrary::Load(const std::filesystem::path& assetsDir, const std::file
             }
             add(r, std::move(img));
         }
-        for (const DataError& e : file.Errors()) Log::Error(e.ToString());
+        for (const DataError& e : file.Errors())
+            Log::Error(e.ToString());
     }
 
     std::vector<std::filesystem::path> imageFiles;
@@ -332,18 +334,21 @@ void SpriteLibrary::Build(SDL_Renderer* renderer) {
     std::erase_if(work, [](const Pending& p) { return p.image.width == 0 || p.image.rgba.empty(); });
     if (work.empty()) return;
     std::vector<PackSize> sizes;
-    for (auto& p : work) sizes.push_back({p.image.width * 2 + kPadding, p.image.height});
+    for (auto& p : work)
+        sizes.push_back({p.image.width * 2 + kPadding, p.image.height});
     std::vector<PackPlacement> places = PackRects(sizes, kPageSize, kPadding);
 
     int firstPage = int(m_pages.size());
     int pageCount = 0;
-    for (auto& pl : places) pageCount = std::max(pageCount, pl.page + 1);
+    for (auto& pl : places)
+        pageCount = std::max(pageCount, pl.page + 1);
     for (int page = 0; page < pageCount; ++page) {
         int usedH = 1;
         for (size_t i = 0; i < work.size(); ++i)
             if (places[i].page == page) usedH = std::max(usedH, places[i].y + work[i].image.height + kPadding);
         int pageH = 1;
-        while (pageH < usedH) pageH *= 2;   // a short last page does not take a full 2048 rows
+        while (pageH < usedH)
+            pageH *= 2; // a short last page does not take a full 2048 rows
         Image atlas;
         atlas.width = kPageSize;
         atlas.height = std::min(pageH, kPageSize);

@@ -26,17 +26,17 @@ namespace horde {
 
 struct Sprite {
     std::string name;
-    int width = 0, height = 0;          // pixels
-    float pixelsPerUnit = 64;           // 64 px = one world unit (about one enemy across)
-    Vector2 pivot{0.5f, 0.5f};          // 0..1 from the lower-left corner
-    int borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;   // 9-slice, pixels
-    bool placeholder = false;           // the magenta stand-in for a missing name
+    int width = 0, height = 0; // pixels
+    float pixelsPerUnit = 64;  // 64 px = one world unit (about one enemy across)
+    Vector2 pivot{0.5f, 0.5f}; // 0..1 from the lower-left corner
+    int borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0; // 9-slice, pixels
+    bool placeholder = false;                                             // the magenta stand-in for a missing name
 
     // Where it sits; texture is null in headless runs.
     int page = -1;
     SDL_Texture* texture = nullptr;
-    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;   // UV of the image (v0 = top row)
-    float su0 = 0, sv0 = 0, su1 = 0, sv1 = 0;   // UV of its white silhouette
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;     // UV of the image (v0 = top row)
+    float su0 = 0, sv0 = 0, su1 = 0, sv1 = 0; // UV of its white silhouette
 
     Vector2 WorldSize() const { return {float(width) / pixelsPerUnit, float(height) / pixelsPerUnit}; }
     bool HasBorder() const { return borderLeft || borderBottom || borderRight || borderTop; }
@@ -47,7 +47,7 @@ struct PackSize {
     int width = 0, height = 0;
 };
 struct PackPlacement {
-    int page = -1;   // -1: larger than a page, not placed
+    int page = -1; // -1: larger than a page, not placed
     int x = 0, y = 0;
 };
 // Skyline packing, tallest first, `padding` pixels clear around every rect.
@@ -86,7 +86,7 @@ public:
     // Never null: a missing name logs one line naming it and returns the magenta placeholder.
     const Sprite* Find(std::string_view name) const;
     bool Has(std::string_view name) const;
-    const Sprite* White() const;   // a white square; trails and solid rectangles use it
+    const Sprite* White() const; // a white square; trails and solid rectangles use it
     size_t Count() const { return m_sprites.size(); }
     int PageCount() const { return int(m_pages.size()); }
     SDL_Texture* PageTexture(int page) const;
@@ -98,7 +98,7 @@ public:
 private:
     struct Pending {
         std::string name;
-        Image image;   // empty in metadata-only mode
+        Image image; // empty in metadata-only mode
     };
     void AddBuiltIns();
     void EnsurePlaceholder();

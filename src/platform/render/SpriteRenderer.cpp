@@ -15,7 +15,7 @@ SpriteRenderer::SpriteRenderer(std::string_view spriteName, std::string_view lay
 
 void SpriteRenderer::SetSprite(std::string_view name) {
     m_name = name;
-    m_sprite = nullptr;   // looked up when first needed, so a renderer installed later still resolves it
+    m_sprite = nullptr; // looked up when first needed, so a renderer installed later still resolves it
 }
 
 const Sprite* SpriteRenderer::sprite() const {
@@ -29,9 +29,12 @@ Vector2 SpriteRenderer::size() const {
 }
 
 void SpriteRenderer::SetFloat(std::string_view name, float value) {
-    if (name == "_ClipRight") m_clipRight = Clamp01(value);
-    else if (name == "_FillAmount") m_fillAmount = Clamp01(value);
-    else if (name == "_FlashAmount") m_flashAmount = Clamp01(value);
+    if (name == "_ClipRight")
+        m_clipRight = Clamp01(value);
+    else if (name == "_FillAmount")
+        m_fillAmount = Clamp01(value);
+    else if (name == "_FlashAmount")
+        m_flashAmount = Clamp01(value);
     else {
         static std::unordered_set<std::string> reported;
         if (reported.insert(std::string(name)).second)

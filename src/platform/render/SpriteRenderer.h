@@ -25,7 +25,7 @@ public:
 
     Color color() const { return m_color; }
     void SetColor(Color c) { m_color = c; }
-    float alpha() const { return m_color.a; }   // with SetAlpha, what Tweens::Fade works on
+    float alpha() const { return m_color.a; } // with SetAlpha, what Tweens::Fade works on
     void SetAlpha(float a) { m_color.a = a; }
     bool flipX() const { return m_flipX; }
     bool flipY() const { return m_flipY; }
@@ -71,10 +71,10 @@ public:
     // Height of one line in world units.
     void SetLineHeight(float worldUnits) { m_lineHeight = worldUnits; }
     float lineHeight() const { return m_lineHeight; }
-    TextStyle& style() { return m_style; }   // size is ignored: it comes from the line height
+    TextStyle& style() { return m_style; } // size is ignored: it comes from the line height
     void SetColor(Color c) { m_style.color = c; }
     float alpha() const { return m_alpha; }
-    void SetAlpha(float a) { m_alpha = a; }   // fades without a new texture
+    void SetAlpha(float a) { m_alpha = a; } // fades without a new texture
 
     void Submit(Renderer& renderer, const CameraView& view) override;
 

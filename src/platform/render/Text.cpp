@@ -21,8 +21,9 @@ SDL_Color ToSdl(Color c) {
     return {q.r, q.g, q.b, q.a};
 }
 int WrapAlign(TextAlign a) {
-    return a == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER : a == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                                     : TTF_WRAPPED_ALIGN_LEFT;
+    return a == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+           : a == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                   : TTF_WRAPPED_ALIGN_LEFT;
 }
 } // namespace
 
@@ -36,8 +37,10 @@ std::vector<uint32_t> DecodeUtf8(std::string_view s) {
         bool ok = len > 0 && i + size_t(len) <= s.size();
         for (int k = 1; ok && k < len; ++k) {
             unsigned char cc = static_cast<unsigned char>(s[i + size_t(k)]);
-            if ((cc >> 6) != 0x2) ok = false;
-            else cp = (cp << 6) | (cc & 0x3F);
+            if ((cc >> 6) != 0x2)
+                ok = false;
+            else
+                cp = (cp << 6) | (cc & 0x3F);
         }
         // Overlong forms, surrogates and values past U+10FFFF are malformed too.
         if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
@@ -66,7 +69,8 @@ bool TextCache::InitFonts() {
 std::filesystem::path TextCache::FindFontFile(bool bold, const std::filesystem::path& assetsDir) {
     const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
     std::error_code ec;
-    if (!assetsDir.empty() && std::filesystem::exists(assetsDir / "fonts" / name, ec)) return assetsDir / "fonts" / name;
+    if (!assetsDir.empty() && std::filesystem::exists(assetsDir / "fonts" / name, ec))
+        return assetsDir / "fonts" / name;
     std::filesystem::path sys = std::filesystem::path(kSystemFontDir) / name;
     if (std::filesystem::exists(sys, ec)) return sys;
     return {};
@@ -84,7 +88,8 @@ TextCache::~TextCache() {
 }
 
 void TextCache::EndFrame() {
-    for (SDL_Texture* t : m_evicted) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : m_evicted)
+        SDL_DestroyTexture(t);
     m_evicted.clear();
 }
 
@@ -104,7 +109,8 @@ TTF_Font* TextCache::Font(int size, bool bold, int outline) {
     TTF_Font* font = nullptr;
     if (InitFonts()) {
         std::filesystem::path file = FindFontFile(bold, m_assetsDir);
-        if (file.empty()) Log::Error(std::string("Cannot find the font ") + (bold ? "DejaVu Sans Bold" : "DejaVu Sans"));
+        if (file.empty())
+            Log::Error(std::string("Cannot find the font ") + (bold ? "DejaVu Sans Bold" : "DejaVu Sans"));
         else if (!(font = TTF_OpenFont(file.string().c_str(), size)))
             Log::Error("Cannot open the font " + file.string() + ": " + TTF_GetError());
         if (font) {
@@ -112,7 +118,7 @@ TTF_Font* TextCache::Font(int size, bool bold, int outline) {
             if (outline > 0) TTF_SetFontOutline(font, outline);
         }
     }
-    m_fonts[key] = font;   // a failure is remembered too: one log line, not one a frame
+    m_fonts[key] = font; // a failure is remembered too: one log line, not one a frame
     return font;
 }
 
@@ -179,8 +185,8 @@ SDL_Texture* TextCache::RenderString(const Key& key, const TextStyle& style, int
 
 const TextCache::Entry* TextCache::Get(std::string_view text, const TextStyle& style) {
     if (text.empty()) return nullptr;
-    Key key{std::string(text), std::clamp(style.size, 4, 512), style.bold, std::clamp(style.outline, 0, 32),
-            Pack(style.color), Pack(style.outlineColor), int(style.align)};
+    Key key{std::string(text), std::clamp(style.size, 4, 512), style.bold,      std::clamp(style.outline, 0, 32),
+            Pack(style.color), Pack(style.outlineColor),       int(style.align)};
     if (auto it = m_index.find(key); it != m_index.end()) {
         ++m_hits;
         m_lru.splice(m_lru.begin(), m_lru, it->second);

@@ -27,12 +27,12 @@ enum class TextAlign { Left, Center, Right };
 enum class TextVAlign { Top, Middle, Bottom };
 
 struct TextStyle {
-    int size = 24;                        // pixels (screen text); world text derives it from its line height
+    int size = 24; // pixels (screen text); world text derives it from its line height
     bool bold = false;
     Color color = Color::White();
-    int outline = 2;                      // pixels; 0 for none
+    int outline = 2; // pixels; 0 for none
     Color outlineColor{0.05f, 0.05f, 0.08f, 0.9f};
-    TextAlign align = TextAlign::Left;    // also aligns the lines of multi-line text
+    TextAlign align = TextAlign::Left; // also aligns the lines of multi-line text
     TextVAlign valign = TextVAlign::Top;
 };
 
@@ -52,7 +52,7 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    static bool InitFonts();   // TTF_Init once; false (logged) when it fails
+    static bool InitFonts(); // TTF_Init once; false (logged) when it fails
     // The font file: assets/fonts/ first, then the system's DejaVu folder.
     static std::filesystem::path FindFontFile(bool bold, const std::filesystem::path& assetsDir = {});
     void SetAssetsDir(std::filesystem::path dir) { m_assetsDir = std::move(dir); }
@@ -96,7 +96,7 @@ private:
     SDL_Renderer* m_renderer;
     size_t m_capacity;
     std::filesystem::path m_assetsDir;
-    std::list<Slot> m_lru;   // most recent first
+    std::list<Slot> m_lru; // most recent first
     std::map<Key, std::list<Slot>::iterator> m_index;
     std::map<std::tuple<int, bool, int>, TTF_Font*> m_fonts;
     std::vector<SDL_Texture*> m_evicted;

@@ -18,8 +18,8 @@ bool HandleWindowEvent(const SDL_Event& e) {
     if (!g_window) return false;
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
         bool f11 = e.key.keysym.sym == SDLK_F11;
-        bool altEnter = (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
-                        (e.key.keysym.mod & KMOD_ALT);
+        bool altEnter =
+            (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
         if (f11 || altEnter) {
             Window::ToggleFullscreen();
             return true;
@@ -37,7 +37,7 @@ bool HandleWindowEvent(const SDL_Event& e) {
             }
         }
     }
-    return false;   // others (input) may want the same events
+    return false; // others (input) may want the same events
 }
 } // namespace
 

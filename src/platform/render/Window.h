@@ -17,7 +17,7 @@ struct WindowConfig {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
-    bool software = false;   // force the software renderer
+    bool software = false; // force the software renderer
 };
 
 class Window {
@@ -28,7 +28,7 @@ public:
     static bool IsOpen();
     static SDL_Window* Native();
     static SDL_Renderer* Renderer();
-    static int Width();    // drawable size in pixels
+    static int Width(); // drawable size in pixels
     static int Height();
     // The windowed size in screen coordinates: what to store and pass back to Open.
     static int WindowedWidth();

@@ -13,8 +13,8 @@ Result<std::filesystem::path> SettingsStore::DefaultProfileDir(std::string_view 
     const std::string appText(app);
     char* raw = SDL_GetPrefPath(orgText.c_str(), appText.c_str());
     if (!raw) {
-        return StoreError{"", "", "profile folder", "SDL_GetPrefPath(" + orgText + ", " + appText +
-                                                        ") failed: " + SDL_GetError()};
+        return StoreError{"", "", "profile folder",
+                          "SDL_GetPrefPath(" + orgText + ", " + appText + ") failed: " + SDL_GetError()};
     }
     const std::string text(raw);
     SDL_free(raw);

@@ -93,8 +93,10 @@ std::string Payload(const SettingValue& value) {
                                         static_cast<unsigned char>(bits >> 8), static_cast<unsigned char>(bits)};
         return Hex(bytes, 4);
     }
-    case SettingType::String: return std::get<std::string>(value);
-    case SettingType::Bool: return std::get<bool>(value) ? "1" : "0";
+    case SettingType::String:
+        return std::get<std::string>(value);
+    case SettingType::Bool:
+        return std::get<bool>(value) ? "1" : "0";
     }
     return {};
 }
@@ -120,7 +122,9 @@ std::optional<SettingValue> ParsePayload(SettingType type, std::string_view payl
         out.emplace(std::in_place_type<float>, std::bit_cast<float>(bits));
         break;
     }
-    case SettingType::String: out.emplace(std::in_place_type<std::string>, payload); break;
+    case SettingType::String:
+        out.emplace(std::in_place_type<std::string>, payload);
+        break;
     case SettingType::Bool:
         if (payload == "1" || payload == "0") out.emplace(std::in_place_type<bool>, payload == "1");
         break;

@@ -36,7 +36,7 @@ void detail::TweenCore::Advance(double dt) {
         active = false;
         return;
     }
-    if (begun && dt <= 0) return;   // the clock stands still: nothing to write
+    if (begun && dt <= 0) return; // the clock stands still: nothing to write
     elapsed += dt;
     if (elapsed + kEndSlack < delay) return;
     if (!begun) {
@@ -146,9 +146,7 @@ void Tween::Play() {
 
 bool Tween::IsActive() const { return m_core && m_core->active && m_core->TargetAlive(); }
 
-bool Tween::IsPlaying() const {
-    return IsActive() && !m_core->paused && m_core->elapsed + kEndSlack >= m_core->delay;
-}
+bool Tween::IsPlaying() const { return IsActive() && !m_core->paused && m_core->elapsed + kEndSlack >= m_core->delay; }
 
 float Tween::Duration() const { return m_core ? m_core->duration : 0.0f; }
 
@@ -197,7 +195,8 @@ TweenRunner* TweenRunner::CurrentOrInstall() {
         return nullptr;
     }
     if (engine->Hooks().tweens) {
-        Log::Error("Tweens: the engine's tween hook runs something else; call TweenRunner::Install where the engine is made");
+        Log::Error(
+            "Tweens: the engine's tween hook runs something else; call TweenRunner::Install where the engine is made");
         return nullptr;
     }
     return &Install(*engine);
@@ -280,7 +279,8 @@ bool TweenRunner::IsTweening(const Object* target) const {
 
 size_t TweenRunner::ActiveCount() const {
     size_t n = 0;
-    for (auto& c : m_tweens) n += c->active && c->TargetAlive();
+    for (auto& c : m_tweens)
+        n += c->active && c->TargetAlive();
     return n;
 }
 

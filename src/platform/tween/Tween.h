@@ -18,9 +18,9 @@
 namespace horde {
 
 enum class LoopType {
-    Restart,       // every loop runs start -> end
-    Yoyo,          // loops alternate start -> end, end -> start
-    Incremental,   // every loop carries on from where the last one ended
+    Restart,     // every loop runs start -> end
+    Yoyo,        // loops alternate start -> end, end -> start
+    Incremental, // every loop carries on from where the last one ended
 };
 
 namespace detail {
@@ -36,19 +36,19 @@ public:
     float duration = 0;
     float delay = 0;
     Ease ease = Ease::OutQuad;
-    int loops = 1;                 // -1: for ever
+    int loops = 1; // -1: for ever
     LoopType loopType = LoopType::Restart;
     bool unscaled = false;
     bool paused = false;
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
-    ObjectId target;               // zero: no target, nothing to outlive
+    ObjectId target; // zero: no target, nothing to outlive
     std::string id;
 
     // [SECTION] State
-    double elapsed = 0;            // seconds since it was made, delay included
-    bool begun = false;            // start values read
-    bool active = true;            // false once complete, killed or its target died
+    double elapsed = 0; // seconds since it was made, delay included
+    bool begun = false; // start values read
+    bool active = true; // false once complete, killed or its target died
     int completedLoops = 0;
 
     // The target still exists in the life the tween was made for, and is not about to go.
@@ -102,10 +102,10 @@ public:
     void Play();
 
     // [SECTION] State
-    bool IsActive() const;    // neither finished nor killed nor orphaned
-    bool IsPlaying() const;   // active, not paused and past its delay
-    float Duration() const;   // of one loop
-    float Elapsed() const;    // seconds since it started, delay excluded
+    bool IsActive() const;  // neither finished nor killed nor orphaned
+    bool IsPlaying() const; // active, not paused and past its delay
+    float Duration() const; // of one loop
+    float Elapsed() const;  // seconds since it started, delay excluded
     int CompletedLoops() const;
     bool Valid() const { return m_core != nullptr; }
 

@@ -13,7 +13,9 @@ namespace {
 
 float Mix(float a, float b, float p) { return p == 1.0f ? b : p == 0.0f ? a : a + (b - a) * p; }
 Vector2 Mix(Vector2 a, Vector2 b, float p) { return {Mix(a.x, b.x, p), Mix(a.y, b.y, p)}; }
-Color Mix(Color a, Color b, float p) { return {Mix(a.r, b.r, p), Mix(a.g, b.g, p), Mix(a.b, b.b, p), Mix(a.a, b.a, p)}; }
+Color Mix(Color a, Color b, float p) {
+    return {Mix(a.r, b.r, p), Mix(a.g, b.g, p), Mix(a.b, b.b, p), Mix(a.a, b.a, p)};
+}
 
 Vector2 Shift(Vector2 v, Vector2 by, int times) { return v + by * float(times); }
 float Shift(float v, float by, int times) { return v + by * float(times); }
@@ -54,7 +56,8 @@ private:
 // Hops along the straight line from start to end, each hop a parabola `power` high.
 class JumpTween : public detail::TweenCore {
 public:
-    JumpTween(Transform& t, Vector2 to, float power, int jumps) : m_transform(&t), m_to(to), m_power(power), m_jumps(jumps) {}
+    JumpTween(Transform& t, Vector2 to, float power, int jumps)
+        : m_transform(&t), m_to(to), m_power(power), m_jumps(jumps) {}
 
 protected:
     void Begin() override { m_from = m_transform->position(); }
@@ -62,7 +65,7 @@ protected:
         Vector2 step = m_to - m_from;
         Vector2 base = Mix(Shift(m_from, step, cycle), Shift(m_to, step, cycle), progress);
         float hops = progress * float(m_jumps);
-        float f = hops - std::floor(hops);   // 0 at every landing
+        float f = hops - std::floor(hops); // 0 at every landing
         if (progress < 1.0f && progress > 0.0f) base.y += m_power * 4.0f * f * (1.0f - f);
         m_transform->SetPosition(base);
     }
@@ -113,7 +116,9 @@ Tween Tweens::Scale(Transform& transform, Vector2 to, float duration) {
         transform, [t] { return t->localScale(); }, [t](Vector2 v) { t->SetLocalScale(v); }, to, duration);
 }
 
-Tween Tweens::Scale(Transform& transform, float to, float duration) { return Scale(transform, Vector2{to, to}, duration); }
+Tween Tweens::Scale(Transform& transform, float to, float duration) {
+    return Scale(transform, Vector2{to, to}, duration);
+}
 
 Tween Tweens::Rotate(Transform& transform, float toDegrees, float duration) {
     Transform* t = &transform;
@@ -132,7 +137,8 @@ Tween Tweens::Value(float from, float to, float duration, std::function<void(flo
     return Start(std::make_shared<ValueTween<float>>(from, std::move(setter), to), duration, target);
 }
 
-Tween Tweens::Value(Vector2 from, Vector2 to, float duration, std::function<void(Vector2)> setter, const Object* target) {
+Tween Tweens::Value(Vector2 from, Vector2 to, float duration, std::function<void(Vector2)> setter,
+                    const Object* target) {
     return Start(std::make_shared<ValueTween<Vector2>>(from, std::move(setter), to), duration, target);
 }
 
@@ -143,8 +149,8 @@ Tween Tweens::Value(Color from, Color to, float duration, std::function<void(Col
 Tween Tweens::Fade(std::function<float()> getter, std::function<void(float)> setter, float endAlpha, float duration,
                    const Object* target) {
     auto clamped = [set = std::move(setter)](float a) { set(Clamp01(a)); };
-    return Start(std::make_shared<ValueTween<float>>(std::move(getter), std::move(clamped), Clamp01(endAlpha)), duration,
-                 target);
+    return Start(std::make_shared<ValueTween<float>>(std::move(getter), std::move(clamped), Clamp01(endAlpha)),
+                 duration, target);
 }
 
 // [SECTION] Finding and stopping

@@ -75,9 +75,9 @@ Tween Fade(std::function<float()> getter, std::function<void(float)> setter, flo
            const Object* target);
 
 template <AlphaTarget T> Tween Fade(T& target, float endAlpha, float duration) {
-    T* t = &target;   // only used while the tween's handle on target still resolves
-    return Fade([t] { return float(AlphaAccess<T>::Get(*t)); }, [t](float a) { AlphaAccess<T>::Set(*t, a); },
-                endAlpha, duration, t);
+    T* t = &target; // only used while the tween's handle on target still resolves
+    return Fade([t] { return float(AlphaAccess<T>::Get(*t)); }, [t](float a) { AlphaAccess<T>::Set(*t, a); }, endAlpha,
+                duration, t);
 }
 
 // [SECTION] Finding and stopping

@@ -11,11 +11,11 @@ namespace {
 
 struct Scope {
     Handle<GameObject> root;
-    Handle<Selectable> focus;   // remembered while a scope above is open
+    Handle<Selectable> focus; // remembered while a scope above is open
 };
 std::vector<Scope> g_scopes;
 Handle<Selectable> g_focus;
-bool g_stickWasOut = false;   // the stick counts as one press each time it leaves the centre
+bool g_stickWasOut = false; // the stick counts as one press each time it leaves the centre
 
 constexpr float kStickPress = 0.5f;
 
@@ -41,13 +41,14 @@ void CollectInOrder(GameObject& o, std::vector<Selectable*>& out) {
     if (!o.activeInHierarchy()) return;
     for (auto& c : o.Components())
         if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->IsInteractable()) out.push_back(s);
-    for (Transform* child : o.transform().children()) CollectInOrder(child->gameObject(), out);
+    for (Transform* child : o.transform().children())
+        CollectInOrder(child->gameObject(), out);
 }
 
 Vector2 CenterUp(const Selectable& s) {
     RectTransform* r = s.rect();
     if (!r) return {};
-    Rect c = r->CanvasRect();   // canvas units, y up: the same way round as the direction
+    Rect c = r->CanvasRect(); // canvas units, y up: the same way round as the direction
     return c.Center();
 }
 
@@ -104,7 +105,8 @@ std::vector<Selectable*> FocusNavigation::Candidates() {
     return out;
 }
 
-Selectable* FocusNavigation::FindNext(const Selectable& from, Vector2 direction, const std::vector<Selectable*>& candidates) {
+Selectable* FocusNavigation::FindNext(const Selectable& from, Vector2 direction,
+                                      const std::vector<Selectable*>& candidates) {
     Vector2 dir = direction.Normalized();
     Vector2 origin = CenterUp(from);
     Selectable* best = nullptr;
@@ -153,7 +155,9 @@ void FocusNavigation::Poll() {
     // goes away, so Enter / A always has something to press.
     EnsureFocus();
 
-    auto pressed = [](KeyCode key, GamepadButton button) { return Input::GetKeyDown(key) || Input::GetButtonDown(button); };
+    auto pressed = [](KeyCode key, GamepadButton button) {
+        return Input::GetKeyDown(key) || Input::GetButtonDown(button);
+    };
     if (pressed(KeyCode::Up, GamepadButton::DPadUp)) Move(Vector2::up());
     if (pressed(KeyCode::Down, GamepadButton::DPadDown)) Move(Vector2::down());
     if (pressed(KeyCode::Left, GamepadButton::DPadLeft)) Move(Vector2::left());

@@ -25,7 +25,8 @@ void JoystickView::Draw(const DrawContext& ctx) {
     ctx.renderer->DrawScreenSprite(ctx.renderer->FindSprite("joystick_base"), {base.x - r, base.y - r, 2 * r, 2 * r},
                                    baseColor);
     float k = r * 0.45f;
-    ctx.renderer->DrawScreenSprite(ctx.renderer->FindSprite("joystick_knob"), {knob.x - k, knob.y - k, 2 * k, 2 * k}, c);
+    ctx.renderer->DrawScreenSprite(ctx.renderer->FindSprite("joystick_knob"), {knob.x - k, knob.y - k, 2 * k, 2 * k},
+                                   c);
 }
 
 } // namespace horde::ui

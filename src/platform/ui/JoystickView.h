@@ -9,7 +9,7 @@ class JoystickView : public Graphic {
 public:
     JoystickView() { m_raycastTarget = false; }
 
-    float radius() const { return m_radius; }   // canvas units
+    float radius() const { return m_radius; } // canvas units
     void SetRadius(float units) { m_radius = units > 1 ? units : 1; }
 
     void OnEnable() override;

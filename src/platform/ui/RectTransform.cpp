@@ -56,7 +56,7 @@ Rect RectTransform::CanvasRect() const {
     if (parent) {
         parentRect = parent->CanvasRect();
     } else {
-        Vector2 s = Canvas::ScreenSize();   // no canvas above: one unit per pixel
+        Vector2 s = Canvas::ScreenSize(); // no canvas above: one unit per pixel
         parentRect = {0, 0, s.x, s.y};
     }
     if (m_fitSafeArea) {

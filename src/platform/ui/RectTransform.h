@@ -24,7 +24,10 @@ public:
     Vector2 sizeDelta() const { return m_sizeDelta; }
     void SetAnchorMin(Vector2 a) { m_anchorMin = a; }
     void SetAnchorMax(Vector2 a) { m_anchorMax = a; }
-    void SetAnchors(Vector2 min, Vector2 max) { m_anchorMin = min; m_anchorMax = max; }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        m_anchorMin = min;
+        m_anchorMax = max;
+    }
     void SetPivot(Vector2 p) { m_pivot = p; }
     void SetAnchoredPosition(Vector2 p) { m_anchoredPosition = p; }
     void SetSizeDelta(Vector2 s) { m_sizeDelta = s; }
@@ -48,12 +51,12 @@ public:
     Rect ScreenRect() const;
     bool ContainsScreenPoint(Vector2 p) const;
 
-    Canvas* canvas() const;                 // the canvas this widget is under (itself if it is one)
-    RectTransform* parentRect() const;      // the nearest RectTransform above, or null
+    Canvas* canvas() const;            // the canvas this widget is under (itself if it is one)
+    RectTransform* parentRect() const; // the nearest RectTransform above, or null
 
     // The rect of a child with these values inside a parent rect: the layout rule.
-    static Rect Layout(const Rect& parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchoredPosition,
-                       Vector2 sizeDelta);
+    static Rect Layout(const Rect& parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+                       Vector2 anchoredPosition, Vector2 sizeDelta);
 
 private:
     Vector2 m_anchorMin{0.5f, 0.5f};

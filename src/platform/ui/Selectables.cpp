@@ -47,23 +47,33 @@ SelectionState Selectable::State() const {
 
 const Sprite* Selectable::StateSprite() const {
     switch (State()) {
-    case SelectionState::Normal: return nullptr;
-    case SelectionState::Highlighted: return m_sprites.highlighted;
-    case SelectionState::Focused: return m_sprites.focused;
-    case SelectionState::Pressed: return m_sprites.pressed;
-    case SelectionState::Disabled: return m_sprites.disabled;
+    case SelectionState::Normal:
+        return nullptr;
+    case SelectionState::Highlighted:
+        return m_sprites.highlighted;
+    case SelectionState::Focused:
+        return m_sprites.focused;
+    case SelectionState::Pressed:
+        return m_sprites.pressed;
+    case SelectionState::Disabled:
+        return m_sprites.disabled;
     }
     return nullptr;
 }
 
 Color Selectable::Tint() const {
-    if (StateSprite()) return Color::White();   // the swapped sprite carries the look
+    if (StateSprite()) return Color::White(); // the swapped sprite carries the look
     switch (State()) {
-    case SelectionState::Normal: return m_colors.normal;
-    case SelectionState::Highlighted: return m_colors.highlighted;
-    case SelectionState::Focused: return m_colors.focused;
-    case SelectionState::Pressed: return m_colors.pressed;
-    case SelectionState::Disabled: return m_colors.disabled;
+    case SelectionState::Normal:
+        return m_colors.normal;
+    case SelectionState::Highlighted:
+        return m_colors.highlighted;
+    case SelectionState::Focused:
+        return m_colors.focused;
+    case SelectionState::Pressed:
+        return m_colors.pressed;
+    case SelectionState::Disabled:
+        return m_colors.disabled;
     }
     return m_colors.normal;
 }
@@ -144,7 +154,7 @@ void Slider::OnPointerDown(const PointerEvent& e) {
 
 void Slider::OnPointerMove(const PointerEvent& e) {
     Selectable::OnPointerMove(e);
-    if (m_pressCount > 0) SetValue(ValueAt(e.position));   // a drag keeps working outside the bar
+    if (m_pressCount > 0) SetValue(ValueAt(e.position)); // a drag keeps working outside the bar
 }
 
 bool Slider::OnMoveFocus(Vector2 direction) {
@@ -190,15 +200,19 @@ void Dropdown::OnPointerUp(const PointerEvent& e, bool inside) {
     bool wasPressed = m_pressCount > 0;
     Selectable::OnPointerUp(e, inside);
     if (wasPressed && inside && IsInteractable()) {
-        if (IsOpen()) Close();
-        else Open();
+        if (IsOpen())
+            Close();
+        else
+            Open();
     }
 }
 
 void Dropdown::OnSubmit() {
     if (!IsInteractable()) return;
-    if (IsOpen()) Close();
-    else Open();
+    if (IsOpen())
+        Close();
+    else
+        Open();
 }
 
 void Dropdown::Open() {
@@ -270,7 +284,7 @@ void Dropdown::Close() {
     m_listSubscriptions.clear();
     if (!list) return;
     FocusNavigation::PopScope(list);
-    list->SetActive(false);   // stops drawing and hits at once; the object goes at the end of the frame
+    list->SetActive(false); // stops drawing and hits at once; the object goes at the end of the frame
     GameObject::Destroy(list);
 }
 

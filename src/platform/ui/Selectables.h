@@ -25,7 +25,7 @@ class Text;
 // gets a ring (Image draws it), so it never reads as the dimmed disabled look.
 struct ColorBlock {
     Color normal{0.84f, 0.84f, 0.84f, 1};
-    Color highlighted{0.95f, 0.95f, 0.95f, 1};   // the mouse is over it
+    Color highlighted{0.95f, 0.95f, 0.95f, 1}; // the mouse is over it
     Color focused = Color::White();
     Color pressed{0.68f, 0.68f, 0.68f, 1};
     Color disabled{0.55f, 0.55f, 0.55f, 0.5f};
@@ -110,8 +110,14 @@ public:
     void SetKeyStep(float s) { m_keyStep = s; }
     // Optional parts the slider keeps in step with its value: the fill grows from
     // the left edge, the handle sits at the value.
-    void SetFillRect(RectTransform* fill) { m_fill = fill; Refresh(); }
-    void SetHandleRect(RectTransform* handle) { m_handle = handle; Refresh(); }
+    void SetFillRect(RectTransform* fill) {
+        m_fill = fill;
+        Refresh();
+    }
+    void SetHandleRect(RectTransform* handle) {
+        m_handle = handle;
+        Refresh();
+    }
 
     Event<float> onValueChanged;
 
@@ -140,7 +146,10 @@ public:
     // Clamped to the options; raises onValueChanged when it changed and notify is set.
     void SetValue(int index, bool notify = true);
     // The text that shows the chosen option.
-    void SetCaption(Text* caption) { m_caption = caption; Refresh(); }
+    void SetCaption(Text* caption) {
+        m_caption = caption;
+        Refresh();
+    }
     void SetItemFontSize(float size) { m_itemFontSize = size; }
 
     Event<int> onValueChanged;
@@ -162,7 +171,7 @@ private:
     std::vector<std::string> m_options;
     int m_value = 0;
     Text* m_caption = nullptr;
-    float m_itemFontSize = 0;   // 0: the caption's size
+    float m_itemFontSize = 0; // 0: the caption's size
     Handle<GameObject> m_list;
     std::vector<Handle<Button>> m_items;
     std::vector<Subscription> m_listSubscriptions;

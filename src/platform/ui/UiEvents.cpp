@@ -27,7 +27,7 @@ Handle<Selectable> g_hovered;
 // Top-most hit in this subtree: later children first, then the object itself.
 Graphic* HitIn(GameObject& o, Vector2 p, bool isRoot) {
     if (!o.activeInHierarchy()) return nullptr;
-    if (!isRoot && o.GetComponent<Canvas>()) return nullptr;   // a nested canvas is tried on its own
+    if (!isRoot && o.GetComponent<Canvas>()) return nullptr; // a nested canvas is tried on its own
     auto& children = o.transform().children();
     for (size_t i = children.size(); i-- > 0;)
         if (Graphic* g = HitIn(children[i]->gameObject(), p, false)) return g;
@@ -46,7 +46,7 @@ bool HandlePointer(const PointerEvent& e) {
         Graphic* hit = UiEvents::Raycast(e.position);
         if (!hit) return false;
         Selectable* target = hit->gameObject().GetComponentInParent<Selectable>();
-        if (target && !target->IsInteractable()) target = nullptr;   // taken, but nothing happens
+        if (target && !target->IsInteractable()) target = nullptr; // taken, but nothing happens
         g_presses[e.pointerId] = target;
         if (target) target->OnPointerDown(e);
         return true;
@@ -70,13 +70,15 @@ bool HandlePointer(const PointerEvent& e) {
 
 void UiEvents::Install() {
     if (!g_handlerId) g_handlerId = Input::AddPointerHandler(&HandlePointer, kPointerPriority);
-    if (!g_poll.Active()) g_poll = Input::OnInputProcessed.Subscribe([] {
-        UiEvents::UpdateHover();
-        FocusNavigation::Poll();
-    });
-    if (!g_submit.Active()) g_submit = Joystick::OnSubmit.Subscribe([] {
-        if (FocusNavigation::CurrentScope()) FocusNavigation::Submit();
-    });
+    if (!g_poll.Active())
+        g_poll = Input::OnInputProcessed.Subscribe([] {
+            UiEvents::UpdateHover();
+            FocusNavigation::Poll();
+        });
+    if (!g_submit.Active())
+        g_submit = Joystick::OnSubmit.Subscribe([] {
+            if (FocusNavigation::CurrentScope()) FocusNavigation::Submit();
+        });
 }
 
 void UiEvents::Uninstall() {

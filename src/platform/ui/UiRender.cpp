@@ -10,7 +10,7 @@ namespace {
 
 void DrawTree(GameObject& o, Renderer& r, float scale, bool isRoot) {
     if (!o.activeInHierarchy()) return;
-    if (!isRoot && o.GetComponent<Canvas>()) return;   // drawn in its own turn
+    if (!isRoot && o.GetComponent<Canvas>()) return; // drawn in its own turn
     bool groupsRead = false;
     float alpha = 1;
     for (auto& c : o.Components()) {
@@ -24,7 +24,8 @@ void DrawTree(GameObject& o, Renderer& r, float scale, bool isRoot) {
         g->Draw({&r, scale, alpha});
     }
     auto children = o.transform().children();
-    for (Transform* child : children) DrawTree(child->gameObject(), r, scale, false);
+    for (Transform* child : children)
+        DrawTree(child->gameObject(), r, scale, false);
 }
 
 } // namespace
@@ -38,7 +39,8 @@ void UiRender::Install(Engine& engine) {
 }
 
 void UiRender::DrawAll(Renderer& renderer) {
-    for (Canvas* c : Canvas::SortedCanvases()) DrawTree(c->gameObject(), renderer, c->ScaleFactor(), true);
+    for (Canvas* c : Canvas::SortedCanvases())
+        DrawTree(c->gameObject(), renderer, c->ScaleFactor(), true);
 }
 
 } // namespace horde::ui

@@ -39,14 +39,16 @@ Color Graphic::DrawColor(float groupAlpha) const {
 void Image::SetSprite(std::string_view name) {
     Renderer* r = Renderer::Current();
     m_sprite = r ? r->FindSprite(name) : nullptr;
-    if (m_sprite && m_sprite->placeholder) m_sprite = nullptr;   // a plain rect reads better than magenta
+    if (m_sprite && m_sprite->placeholder) m_sprite = nullptr; // a plain rect reads better than magenta
 }
 
 Rect Image::FitAspect(const Rect& r, float aspect) {
     if (aspect <= 0 || r.width <= 0 || r.height <= 0) return r;
     float w = r.width, h = r.height;
-    if (w / h > aspect) w = h * aspect;
-    else h = w / aspect;
+    if (w / h > aspect)
+        w = h * aspect;
+    else
+        h = w / aspect;
     return {r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
 }
 
@@ -63,7 +65,7 @@ std::vector<Vector2> Image::RadialFillFan(const Rect& r, float amount, bool cloc
     float corner = std::atan2(hw, hh);
     float corners[] = {corner, kPi - corner, kPi + corner, 2 * kPi - corner};
     auto edgePoint = [&](float theta) {
-        float dx = std::sin(theta) * (clockwise ? 1.0f : -1.0f), dy = -std::cos(theta);   // y down
+        float dx = std::sin(theta) * (clockwise ? 1.0f : -1.0f), dy = -std::cos(theta); // y down
         float tx = std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f;
         float ty = std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f;
         float t = std::min(tx, ty);
@@ -86,7 +88,7 @@ void Image::Draw(const DrawContext& ctx) {
 void Image::DrawFocusRing(const DrawContext& ctx) {
     auto* s = GetComponent<Selectable>();
     if (!s || s->State() != SelectionState::Focused) return;
-    float pad = 8 * ctx.scale;   // the ring's gold band hugs the control's edge
+    float pad = 8 * ctx.scale; // the ring's gold band hugs the control's edge
     Rect r = rect().ScreenRect();
     horde::ScreenRect ring{r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad};
     // Two bands: a soft halo outside and a solid gold line hugging the control.
@@ -119,8 +121,10 @@ void Image::DrawBody(const DrawContext& ctx) {
     }
     if (m_type == ImageType::Filled && m_fillMethod == FillMethod::Radial360) {
         if (m_fillAmount >= 1) {
-            if (sprite) ctx.renderer->DrawScreenSprite(sprite, ToScreen(r), c);
-            else ctx.renderer->DrawScreenRect(ToScreen(r), c);
+            if (sprite)
+                ctx.renderer->DrawScreenSprite(sprite, ToScreen(r), c);
+            else
+                ctx.renderer->DrawScreenRect(ToScreen(r), c);
             return;
         }
         // The fan: centre first, then the edge points; UVs follow the point's place in the rect.
@@ -128,16 +132,20 @@ void Image::DrawBody(const DrawContext& ctx) {
         if (fan.size() < 3) return;
         std::vector<ScreenVertex> vertices;
         vertices.reserve(fan.size());
-        for (Vector2 p : fan) vertices.push_back({p, c, (p.x - r.x) / r.width, (p.y - r.y) / r.height});
+        for (Vector2 p : fan)
+            vertices.push_back({p, c, (p.x - r.x) / r.width, (p.y - r.y) / r.height});
         std::vector<int> indices;
         indices.reserve((fan.size() - 2) * 3);
-        for (int i = 1; i + 1 < int(fan.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+        for (int i = 1; i + 1 < int(fan.size()); ++i)
+            indices.insert(indices.end(), {0, i, i + 1});
         ctx.renderer->DrawScreenGeometry(sprite, vertices, indices);
         return;
     }
     float clip = m_type == ImageType::Filled ? m_fillAmount : 1.0f;
-    if (sprite) ctx.renderer->DrawScreenSprite(sprite, ToScreen(r), c, clip);
-    else ctx.renderer->DrawScreenRect(ToScreen(HorizontalFill(r, clip)), c);
+    if (sprite)
+        ctx.renderer->DrawScreenSprite(sprite, ToScreen(r), c, clip);
+    else
+        ctx.renderer->DrawScreenRect(ToScreen(HorizontalFill(r, clip)), c);
 }
 
 // [SECTION] EdgeGlow
@@ -151,9 +159,14 @@ void EdgeGlow::Draw(const DrawContext& ctx) {
     Color clear{c.r, c.g, c.b, 0};
     // Outer corners 0-3 clockwise from the top-left, inner corners 4-7; each side a quad of two triangles.
     ScreenVertex v[8] = {
-        {{r.x, r.y}, c}, {{r.x + r.width, r.y}, c}, {{r.x + r.width, r.y + r.height}, c}, {{r.x, r.y + r.height}, c},
-        {{r.x + w, r.y + w}, clear}, {{r.x + r.width - w, r.y + w}, clear},
-        {{r.x + r.width - w, r.y + r.height - w}, clear}, {{r.x + w, r.y + r.height - w}, clear},
+        {{r.x, r.y}, c},
+        {{r.x + r.width, r.y}, c},
+        {{r.x + r.width, r.y + r.height}, c},
+        {{r.x, r.y + r.height}, c},
+        {{r.x + w, r.y + w}, clear},
+        {{r.x + r.width - w, r.y + w}, clear},
+        {{r.x + r.width - w, r.y + r.height - w}, clear},
+        {{r.x + w, r.y + r.height - w}, clear},
     };
     const int indices[] = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
     ctx.renderer->DrawScreenGeometry(nullptr, v, indices);
@@ -202,7 +215,8 @@ void Text::Draw(const DrawContext& ctx) {
             style.size = std::max(1, int(std::floor(float(style.size) * fit)));
             style.outline = std::max(style.outline > 0 ? 1 : 0, int(std::lround(float(style.outline) * fit)));
             int smallest = std::max(1, int(std::floor(m_fontSize * ctx.scale * m_minFitScale)));
-            while (style.size > smallest && ctx.renderer->MeasureText(m_text, style).x > r.width) --style.size;
+            while (style.size > smallest && ctx.renderer->MeasureText(m_text, style).x > r.width)
+                --style.size;
         }
     }
     ctx.renderer->DrawScreenText(m_text, AnchorPoint(r, m_alignment), style);

@@ -117,13 +117,19 @@ public:
     void Draw(const DrawContext& ctx) override;
 
 private:
-    float m_width = 120;   // canvas units
+    float m_width = 120; // canvas units
 };
 
 enum class TextAnchor : uint8_t {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 class Text : public Graphic {
@@ -132,13 +138,13 @@ public:
 
     const std::string& text() const { return m_text; }
     void SetText(std::string t) { m_text = std::move(t); }
-    float fontSize() const { return m_fontSize; }   // canvas units
+    float fontSize() const { return m_fontSize; } // canvas units
     void SetFontSize(float s) { m_fontSize = s > 1 ? s : 1; }
     bool bold() const { return m_bold; }
     void SetBold(bool b) { m_bold = b; }
     TextAnchor alignment() const { return m_alignment; }
     void SetAlignment(TextAnchor a) { m_alignment = a; }
-    float outlineWidth() const { return m_outlineWidth; }   // canvas units; 0 for none
+    float outlineWidth() const { return m_outlineWidth; } // canvas units; 0 for none
     Color outlineColor() const { return m_outlineColor; }
     void SetOutline(float width, Color color) {
         m_outlineWidth = width > 0 ? width : 0;
@@ -160,7 +166,7 @@ private:
     TextAnchor m_alignment = TextAnchor::MiddleCenter;
     float m_outlineWidth = 2;
     Color m_outlineColor{0.05f, 0.05f, 0.08f, 0.9f};
-    float m_minFitScale = 1;   // 1: never shrinks
+    float m_minFitScale = 1; // 1: never shrinks
 };
 
 } // namespace horde::ui
