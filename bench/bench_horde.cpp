@@ -131,12 +131,12 @@ struct Scene {
         // The horde must keep chasing, so the hero does not fall.
         hero->MaxHp().SetBaseValue(1e9f);
         hero->SetCurrentHp(1000000000);
-        GameplayManager::playerCharacter = hero;
+        PlayerBase::SetCurrent(hero);
         hero->gameObject().AddComponent<HeroWalker>();
         ok = true;
     }
     ~Scene() {
-        GameplayManager::playerCharacter = nullptr;
+        PlayerBase::SetCurrent(nullptr);
         (void)Profile::Close();
         std::filesystem::remove_all(profileDir);
     }

@@ -3,14 +3,17 @@
 # and names each such file with the command that fixes it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bad=()
-while IFS= read -r -d '' f; do
-  if ! clang-format --style=file "$f" | cmp -s - "$f"; then bad+=("$f"); fi
-done < <(find src tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
-if [ ${#bad[@]} -gt 0 ]; then
-  echo "Not formatted with .clang-format (${#bad[@]} files):"
-  printf '  %s\n' "${bad[@]}"
-  echo "Fix with: clang-format -i ${bad[*]}"
+out=$(find src tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |
+      xargs -0 -P"$(nproc)" -n 16 clang-format --style=file --dry-run --Werror 2>&1 || true)
+bad=$(printf '%s\n' "$out" | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u)
+if [ -n "$bad" ]; then
+  echo "Not formatted with .clang-format ($(printf '%s\n' "$bad" | wc -l) files):"
+  printf '  %s\n' $bad
+  echo "Fix with: clang-format -i" $bad
+  exit 1
+fi
+if printf '%s\n' "$out" | grep -q 'error'; then
+  printf '%s\n' "$out" | head -20
   exit 1
 fi
 echo "All C++ files follow .clang-format."

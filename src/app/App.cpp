@@ -15,7 +15,6 @@
 #include "app/Session.h"
 #include "hero/Cheats.h"
 #include "hero/HeroBot.h"
-#include "home/DataSaved.h"
 #include "platform/Engine.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
@@ -35,6 +34,7 @@
 #include "platform/storage/SettingsStore.h"
 #include "platform/tween/TweenRunner.h"
 #include "platform/ui/UiRender.h"
+#include "profile/DataSaved.h"
 #include "run/MapData.h"
 #include "screens/RunScreens.h"      // the result ends a headless run
 #include "screens/UI_Select_Skill.h" // offers: --pick

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "app/HeroTemplate.h" // hero: the "Hero" template
-#include "foes/EnemyKinds.h"  // foes: data/enemies.json and the enemy templates
-#include "hero/HeroData.h"    // hero: data/hero.json
-#include "hero/XPData.h"      // hero: data/xp.json
-#include "home/UtilGame.h"
+#include "app/HeroTemplate.h"        // hero: the "Hero" template
+#include "foes/EnemyKinds.h"         // foes: data/enemies.json and the enemy templates
+#include "hero/HeroData.h"           // hero: data/hero.json
+#include "hero/XPData.h"             // hero: data/xp.json
 #include "pickups/DropItem.h"        // pickups: data/drops.json
 #include "pickups/PickupTemplates.h" // pickups: the item pool templates
 #include "platform/Localization.h"
@@ -15,18 +14,19 @@
 #include "platform/data/DataCatalog.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/SpriteRecipes.h"
+#include "profile/UtilGame.h"
 #include "run/MapData.h"
 #include "run/OfferPoolData.h" // offers: data/offers.json
 #include "run/RunConfig.h"
-#include "screens/SkillCards.h"       // offers: data/offers_cards.json
-#include "services/SoundController.h" // the cues the game plays
-#include "skills/CharmData.h"         // charms: data/charms.json
-#include "skills/SkillData.h"         // skills: data/skills.json
-#include "skills/SkillSystem.h"       // skills: RegisterSkillTemplates
-#include "spawning/MapPickups.h"      // pickups: data/map_pickups.json
+#include "scenarios/MapPickups.h"        // pickups: data/map_pickups.json
+#include "scenarios/SpawnScenarioData.h" // foes: wave scenarios
+#include "screens/SkillCards.h"          // offers: data/offers_cards.json
+#include "services/SoundController.h"    // the cues the game plays
+#include "skills/CharmData.h"            // charms: data/charms.json
+#include "skills/SkillData.h"            // skills: data/skills.json
+#include "skills/SkillSystem.h"          // skills: RegisterSkillTemplates
 #include "spawning/PlaceholderPoolable.h"
 #include "spawning/PoolData.h"
-#include "spawning/SpawnScenarioData.h" // foes: wave scenarios
 
 namespace horde {
 

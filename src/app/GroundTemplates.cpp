@@ -3,7 +3,7 @@
 // six marked spots for map pickups, and its own cheap look -- one flat base
 // sprite and a dozen or so decorations on the "Ground" sorting layer, all kept
 // clear of the edges so copies laid side by side join without a seam.
-#include "spawning/MapPickups.h"
+#include "scenarios/MapPickups.h"
 #include <algorithm>
 #include <array>
 #include <string>

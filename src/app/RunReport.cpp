@@ -1,11 +1,11 @@
 #include "app/RunReport.h"
 
 #include "foes/EnemyRunStats.h"
-#include "home/DataSaved.h"
 #include "pickups/PickupStats.h" // pickups
 #include "platform/GameObject.h"
 #include "platform/Trace.h"
 #include "platform/storage/Profile.h"
+#include "profile/DataSaved.h"
 #include "run/GameplayManager.h"
 #include "screens/UI_Select_Skill.h" // offers
 #include "skills/SkillSystem.h"      // skills
@@ -22,7 +22,7 @@ void FillRunReport() {
     Report::Set("pool_peaks", Spawner::PoolPeaks());
     Report::Set("pool_gets", Spawner::PoolGets());
     // hero: its level, health and where it stands
-    if (PlayerBase* hero = GameplayManager::playerCharacter) {
+    if (PlayerBase* hero = PlayerBase::Current()) {
         Vector2 at = hero->transform().position();
         Report::Set("level", hero->Level());
         Report::Set("hero_hp", hero->CurrentHp());

@@ -6,13 +6,13 @@
 #include "hero/HeroBot.h"
 #include "hero/NormalCharacter.h" // offers
 #include "hero/PlayerBase.h"
-#include "home/DataSaved.h"
 #include "pickups/PickupStats.h" // pickups
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Templates.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
+#include "profile/DataSaved.h"
 #include "run/CameraAutoScale.h"
 #include "run/DataCollector.h"
 #include "run/DigitalClock.h"
@@ -21,16 +21,16 @@
 #include "run/MapData.h"
 #include "run/MapLoopInfinity.h"
 #include "run/RunConfig.h"
-#include "screens/GameplayUI.h" // hud
+#include "scenarios/MapPickups.h"       // pickups
+#include "scenarios/SpawnByScenario.h"  // foes
+#include "scenarios/SpawnEnemyScreen.h" // foes
+#include "screens/GameplayUI.h"         // hud
 #include "screens/RunScreens.h"
 #include "screens/UI_Notice.h"       // hud
 #include "screens/UI_Select_Skill.h" // offers
 #include "services/SoundController.h"
-#include "skills/SkillSystem.h"        // skills
-#include "skills/Utils.h"              // skills
-#include "spawning/MapPickups.h"       // pickups
-#include "spawning/SpawnByScenario.h"  // foes
-#include "spawning/SpawnEnemyScreen.h" // foes
+#include "skills/SkillSystem.h" // skills
+#include "skills/Utils.h"       // skills
 #include "spawning/Spawner.h"
 
 namespace horde {

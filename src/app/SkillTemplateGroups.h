@@ -5,11 +5,11 @@
 // they take from the pools (under the pool table's template names).
 #include <vector>
 
+#include "hero/Type_Skill.h"
 #include "platform/GameObject.h"
 #include "platform/physics/Physics.h"
 #include "skills/SkillData.h"
 #include "skills/SkillSystem.h"
-#include "skills/Type_Skill.h"
 
 namespace horde {
 

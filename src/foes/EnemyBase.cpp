@@ -4,7 +4,6 @@
 
 #include "foes/EnemyFigureRenderer.h"
 #include "foes/IDropItem.h"
-#include "home/DataSaved.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -12,26 +11,15 @@
 #include "platform/physics/Physics.h"
 #include "platform/storage/Profile.h"
 #include "platform/tween/Tweens.h"
-#include "run/GameplayManager.h"
+#include "profile/DataSaved.h"
 #include "services/SoundController.h"
 #include "spawning/Pool.h"
-#include "spawning/SpawnBossByScenario.h"
+#include "spawning/RunSignals.h"
 #include "spawning/Spawner.h"
 
 namespace horde {
 
 namespace {
-
-// The hero's dead flag, read through whichever of IsDied() / isDied the hero
-// class offers; a hero without one is never dead to its foes.
-template <class P> bool HeroIsDied(P* p) {
-    if constexpr (requires { p->IsDied(); })
-        return p->IsDied();
-    else if constexpr (requires { p->isDied; })
-        return p->isDied;
-    else
-        return false;
-}
 
 // The hero's damage receiver: the hero itself, or another component of its object.
 IDamageable* FindDamageReceiver(PlayerBase* p) {
@@ -62,11 +50,11 @@ void EnemyBase::Awake() {
 void EnemyBase::Start() {
     FindPlayer();
     // Lives as long as the object: a waiting enemy hears it too and ignores it (it is inactive).
-    m_winGame = GameplayManager::OnWinGame.Subscribe([this] { OnWinGameHandle(); });
+    m_winGame = RunEvents::OnWinGame.Subscribe([this] { OnWinGameHandle(); });
 }
 
 void EnemyBase::OnEnable() {
-    m_prepareBoss = SpawnBossByScenario::OnPrepareSpawnBoss.Subscribe([this] { OnBossPrepareSpawnHandle(); });
+    m_prepareBoss = BossScenarioEvents::OnPrepareSpawnBoss.Subscribe([this] { OnBossPrepareSpawnHandle(); });
     m_playerContacts = 0;
 }
 
@@ -82,17 +70,14 @@ void EnemyBase::OnDisable() {
 }
 
 void EnemyBase::FindPlayer() {
-    PlayerBase* hero = GameplayManager::playerCharacter;
-    if (!hero)
-        if (auto* m = GameplayManager::Instance()) hero = m->Player();
-    m_player = hero;
+    PlayerBase* hero = PlayerBase::Current();
     player = hero;
     m_playerTarget = FindDamageReceiver(hero);
 }
 
 bool EnemyBase::PlayerIsDied() const {
-    PlayerBase* p = m_player.Get();
-    return !p || HeroIsDied(p);
+    PlayerBase* p = player.Get();
+    return !p || p->IsDied();
 }
 
 void EnemyBase::CountAlive(bool alive) {
@@ -115,7 +100,7 @@ void EnemyBase::Init() {
     }
     if (skeletonAnimation) skeletonAnimation->SetAnimation(0, "idle", true);
     if (_collider) _collider->SetEnabled(true);
-    if (!m_player.Get()) FindPlayer();
+    if (!player.Get()) FindPlayer();
     CountAlive(true);
 }
 
@@ -123,8 +108,8 @@ void EnemyBase::Init() {
 
 void EnemyBase::Update() {
     if (isDied) return;
-    PlayerBase* p = m_player.Get();
-    if (!p || HeroIsDied(p)) return;
+    PlayerBase* p = player.Get();
+    if (!p || p->IsDied()) return;
     distanceToPlayer = Vector2::Distance(transform().position(), p->transform().position());
     AutoDestroyByDistanceToPlayer();
 }
@@ -141,11 +126,11 @@ void EnemyBase::FixedUpdate() {
 }
 
 void EnemyBase::MoveToPlayer() {
-    PlayerBase* p = m_player.Get();
+    PlayerBase* p = player.Get();
     Vector2 self = transform().position();
     Vector2 hero = p ? p->transform().position() : self;
     if (characterMeshRenderer) characterMeshRenderer->SetFacingLeft(!(hero.x > self.x));
-    if (!p || HeroIsDied(p) || distanceToPlayer <= stopMoveDistance) {
+    if (!p || p->IsDied() || distanceToPlayer <= stopMoveDistance) {
         if (_rigidbody2D) {
             _rigidbody2D->SetVelocity({});
             _rigidbody2D->SetBodyType(RigidbodyType2D::Kinematic);
@@ -165,7 +150,7 @@ void EnemyBase::MoveToPlayer() {
 // [SECTION] Contact damage
 
 void EnemyBase::OnCollisionEnter2D(Collision2D& collision) {
-    PlayerBase* p = m_player.Get();
+    PlayerBase* p = player.Get();
     if (!p || collision.gameObject().layer() != p->gameObject().layer()) return;
     // The hero's own object (or a child of it) on the hero's layer.
     ++m_playerContacts;
@@ -173,7 +158,7 @@ void EnemyBase::OnCollisionEnter2D(Collision2D& collision) {
 }
 
 void EnemyBase::OnCollisionExit2D(Collision2D& collision) {
-    PlayerBase* p = m_player.Get();
+    PlayerBase* p = player.Get();
     if (!p || collision.gameObject().layer() != p->gameObject().layer()) return;
     if (m_playerContacts > 0) --m_playerContacts;
 }
@@ -205,7 +190,7 @@ void EnemyBase::DealDamage(int damageNumber) {
 void EnemyBase::KnockBack(float strength, float time) {
     if (isKnockBack) return;
     isKnockBack = true;
-    PlayerBase* p = m_player.Get();
+    PlayerBase* p = player.Get();
     Vector2 self = transform().position();
     Vector2 direction = p ? (self - p->transform().position()).Normalized() : Vector2{};
     knockBackDirection = direction;

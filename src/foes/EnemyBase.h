@@ -13,12 +13,12 @@
 #include <cstdint>
 #include <string>
 
-#include "foes/EnemyType.h"
 #include "hero/IDamageable.h"
 #include "hero/ModifiableStat.h"
 #include "hero/PlayerBase.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
+#include "spawning/EnemyType.h"
 #include "spawning/Poolable.h"
 
 namespace horde {
@@ -47,8 +47,8 @@ public:
     static inline Event<Vector2, int> OnShowDamageNumber;
 
     // [SECTION] Fields
-    PlayerBase* player = nullptr; // the hero, taken before the first frame
-    float distanceToPlayer = 0;   // refreshed every frame
+    Handle<PlayerBase> player;  // the hero, taken before the first frame
+    float distanceToPlayer = 0; // refreshed every frame
     bool isDied = false;
     EnemyFigureRenderer* characterMeshRenderer = nullptr;
     Rigidbody2D* _rigidbody2D = nullptr;
@@ -116,7 +116,6 @@ protected:
 private:
     void CountAlive(bool alive);
 
-    Handle<PlayerBase> m_player;
     IDamageable* m_playerTarget = nullptr; // the hero's damage receiver
     Subscription m_winGame;                // for the object's whole life, pooled or not
     Subscription m_prepareBoss;            // while enabled

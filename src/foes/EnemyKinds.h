@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "foes/EnemyType.h"
 #include "platform/Math.h"
 #include "platform/data/DataFile.h"
+#include "spawning/EnemyType.h"
 
 namespace horde {
 

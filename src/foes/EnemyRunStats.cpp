@@ -2,7 +2,7 @@
 
 #include "foes/EnemyBase.h"
 #include "platform/Trace.h"
-#include "run/DigitalClock.h"
+#include "spawning/RunSignals.h"
 
 namespace horde {
 
@@ -14,7 +14,7 @@ void EnemyRunStats::Awake() {
 
 void EnemyRunStats::OnEnable() {
     m_die = EnemyBase::OnEnemyDie.Subscribe([this](EnemyType t) { OnEnemyDieHandle(t); });
-    m_clock = DigitalClock::OnTimeChangeBySecond.Subscribe([this](int s) { OnTimeChangeBySecondHandle(s); });
+    m_clock = ClockEvents::OnTimeChangeBySecond.Subscribe([this](int s) { OnTimeChangeBySecondHandle(s); });
 }
 
 void EnemyRunStats::OnDisable() {

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foes/EnemyType.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "spawning/EnemyType.h"
 
 namespace horde {
 

@@ -31,7 +31,7 @@ public:
 
     // [SECTION] Settings
     HeroBotMode mode = HeroBotMode::Idle;
-    PlayerBase* hero = nullptr;
+    Handle<PlayerBase> hero;
     float senseRadius = 6;        // foes closer than this push the hero away
     float pickupRadius = 8;       // pickups closer than this pull it
     float safeMargin = 0.25f;     // viewport fraction kept free on every side

@@ -11,7 +11,7 @@ class PlayerBase;
 
 class HeroJoystickInput : public Component {
 public:
-    PlayerBase* hero = nullptr;
+    Handle<PlayerBase> hero;
 
     void OnEnable() override;
     void OnDisable() override;

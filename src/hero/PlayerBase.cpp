@@ -9,7 +9,6 @@
 #include "hero/Cheats.h"
 #include "hero/PlayerHealthBar.h"
 #include "hero/XPReceiver.h"
-#include "home/DataSaved.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -20,18 +19,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Particles.h"
 #include "platform/render/SpriteRenderer.h"
-#include "run/GameplayManager.h"
+#include "profile/DataSaved.h"
 #include "services/SoundController.h"
-#include "skills/SkillBase.h"
-#include "skills/Utils.h"
-#if __has_include("skills/SkillSystem.h")
-#include "skills/SkillSystem.h"
-#define HORDE_HERO_HAS_SKILL_SYSTEM 1
-#endif
-#if __has_include("pickups/ItemPicker.h")
-#include "pickups/ItemPicker.h"
-#define HORDE_HERO_HAS_ITEM_PICKER 1
-#endif
 
 namespace horde {
 namespace {
@@ -45,13 +34,13 @@ constexpr Color kHurtTint{1.0f, 0.25f, 0.22f, 1};
 
 // [SECTION] Skill dictionary
 
-SkillBase* SkillDictionary::Find(const std::string& id) const {
+IHeroSkill* SkillDictionary::Find(const std::string& id) const {
     for (auto& e : m_entries)
         if (e.first == id) return e.second;
     return nullptr;
 }
 
-bool SkillDictionary::Add(const std::string& id, SkillBase* skill) {
+bool SkillDictionary::Add(const std::string& id, IHeroSkill* skill) {
     if (ContainsKey(id)) return false;
     m_entries.emplace_back(id, skill);
     return true;
@@ -108,9 +97,7 @@ void PlayerBase::DoDie() {
     Invoke(kRaisePlayerDied, 2.0f, &PlayerBase::RaisePlayerDied);
 }
 
-void PlayerBase::RaisePlayerDied() {
-    if (auto* manager = GameplayManager::Instance()) manager->OnPlayerDie();
-}
+void PlayerBase::RaisePlayerDied() { OnPlayerDied.Raise(); }
 
 void PlayerBase::Revive() {
     // A notice still pending would report a death that revive has undone.
@@ -138,38 +125,36 @@ void PlayerBase::Upgrade_Skill(Type_Skill type_Skill) {
         return;
     }
     std::string id = Type_SkillName(type_Skill);
-    if (SkillBase* owned = skills.Find(id)) {
+    if (IHeroSkill* owned = skills.Find(id)) {
         owned->UpgradeSkill();
         return;
     }
-    if (Utils::Check_Is_Super(id)) {
-        std::string spell = Type_SkillName(Utils::Get_Skill_Connect_With_Super(type_Skill));
-        if (SkillBase* grown = skills.Find(spell)) {
+    if (IsSuperSkill(type_Skill)) {
+        std::string spell = Type_SkillName(SpellOfSuperSkill(type_Skill));
+        if (IHeroSkill* grown = skills.Find(spell)) {
             // Its object stays, inactive, below the hero.
             grown->DeactiveSkill();
             skills.Remove(spell);
         }
     }
-#ifdef HORDE_HERO_HAS_SKILL_SYSTEM
-    SkillSystem* system = skillSystem ? skillSystem : SkillSystem::Instance();
-    if (system) system->AddSkill(id, this);
-#endif
+    ISkillMaker* maker = skillSystem ? skillSystem : ISkillMaker::Current();
+    if (maker) maker->AddSkill(id, this);
 }
 
-void PlayerBase::AddSkill(const std::string& skillID, SkillBase* newSkill) {
+void PlayerBase::AddSkill(const std::string& skillID, IHeroSkill* newSkill) {
     if (newSkill) skills.Add(skillID, newSkill);
 }
 
 int PlayerBase::Get_Level_Skill(const std::string& skill_Id) const {
-    SkillBase* s = skills.Find(skill_Id);
-    return s ? s->levelNumber : -1;
+    IHeroSkill* s = skills.Find(skill_Id);
+    return s ? s->LevelNumber() : -1;
 }
 
 std::vector<Type_Skill> PlayerBase::Get_All_Type_Skill() const {
     std::vector<Type_Skill> out;
     out.reserve(skills.Count());
     for (auto& [id, skill] : skills)
-        if (skill) out.push_back(skill->type_Skill);
+        if (skill) out.push_back(skill->SkillType());
     return out;
 }
 
@@ -184,11 +169,7 @@ void PlayerBase::UpdateAllSkillScale() {
 }
 
 void PlayerBase::IncreaseExpPickRange(float percent) {
-#ifdef HORDE_HERO_HAS_ITEM_PICKER
     if (itemPicker) itemPicker->IncreaseExpPickRange(percent);
-#else
-    (void)percent;
-#endif
 }
 
 // [SECTION] Looks

@@ -9,24 +9,22 @@
 #include <utility>
 #include <vector>
 
+#include "hero/HeroParts.h"
 #include "hero/IDamageable.h"
 #include "hero/ModifiableStat.h"
+#include "hero/Type_Skill.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
-#include "skills/Type_Skill.h"
 
 namespace horde {
 
 class Animator;
 class Collider2D;
-class ItemPicker;
 class ParticleSystem;
 class PlayerHealthBar;
 class Rigidbody2D;
 class SkeletonAnimation;
-class SkillBase;
-class SkillSystem;
 class SpriteRenderer;
 class Transform;
 class XPReceiver;
@@ -40,11 +38,11 @@ struct EulerAngles {
 // Skill id ("SA003") to the owned skill, in the order the skills were added.
 class SkillDictionary {
 public:
-    using Entry = std::pair<std::string, SkillBase*>;
+    using Entry = std::pair<std::string, IHeroSkill*>;
     bool ContainsKey(const std::string& id) const { return Find(id) != nullptr; }
-    SkillBase* Find(const std::string& id) const;
+    IHeroSkill* Find(const std::string& id) const;
     // False when the id is already there (the first one stays).
-    bool Add(const std::string& id, SkillBase* skill);
+    bool Add(const std::string& id, IHeroSkill* skill);
     bool Remove(const std::string& id);
     size_t Count() const { return m_entries.size(); }
     auto begin() const { return m_entries.begin(); }
@@ -58,6 +56,13 @@ class PlayerBase : public Component, public IDamageable {
 public:
     PlayerBase() = default;
 
+    // [SECTION] The run's hero
+    // The one hero of the run being played: the run manager names it when it
+    // is made, and enemies, pickups, skills, scenarios and the HUD read it
+    // here. Held by handle, so a hero destroyed with its scene reads as none.
+    static PlayerBase* Current() { return s_current.Get(); }
+    static void SetCurrent(PlayerBase* hero) { s_current = Handle<PlayerBase>(hero); }
+
     // [SECTION] Fields (filled by the hero template)
     PlayerHealthBar* healthBar = nullptr;
     Rigidbody2D* _rigidbody2D = nullptr;          // dynamic; velocity is set directly
@@ -65,7 +70,7 @@ public:
     SkeletonAnimation* skeletonMecanim = nullptr; // the figure; turned to face left or right
     SpriteRenderer* figureSprite = nullptr;       // the figure's sprite: turning it about y mirrors it
     Collider2D* _collider = nullptr;
-    ItemPicker* itemPicker = nullptr;
+    IPickRange* itemPicker = nullptr;
     XPReceiver* xPReceiver = nullptr;
     ParticleSystem* healEffect = nullptr;
     ModifiableStat speed, damage, maxHp;
@@ -73,7 +78,7 @@ public:
     ModifiableStat critDamageChancePercent, critDamageMultiply; // read by nothing: no hit is critical
     ModifiableStat skillCountDown, skillDuration, skillSizeA;   // skill multipliers, 1 is neutral
     uint32_t enemyLayer = 0;
-    SkillSystem* skillSystem = nullptr; // the scene's registry when not the current one
+    ISkillMaker* skillSystem = nullptr; // the scene's registry when not the current one
     SkillDictionary skills;
     std::string idleAnimationName, runAnimationName, dieAnimationName; // from data, read by nothing
     std::vector<Transform*> followTargets;                             // slots minions follow
@@ -113,7 +118,7 @@ public:
     // Centre of the collider's bounds (the hero's position without one).
     Vector2 Center() const;
     Collider2D* Collider() const { return _collider; }
-    ItemPicker* GetItemPicker() const { return itemPicker; }
+    IPickRange* GetItemPicker() const { return itemPicker; }
     XPReceiver* GetXPReceiver() const { return xPReceiver; }
     virtual int Level() const;
     // Which way the figure is turned: (0, 0, 0) right, flipLeftVector left.
@@ -124,6 +129,9 @@ public:
     // Raised for every hit that hurts the living hero, with the damage: the HUD
     // edges the screen in red, so a player deep in a swarm knows.
     static inline Event<int> OnPlayerHurt;
+    // Raised 2 s after the hero falls, once the death has played: the run
+    // manager offers a revive or ends the run.
+    static inline Event<> OnPlayerDied;
     static constexpr float kHurtFlashSeconds = 0.25f; // scaled time
     void DealDamage(int damageNumber) override;
     // How strongly the figure shows the last hurt: 1 at the hit, 0 once kHurtFlashSeconds have passed.
@@ -135,7 +143,7 @@ public:
     // Grants exactly the XP missing to the next level.
     void LevelUpPlayer();
     void Upgrade_Skill(Type_Skill type_Skill);
-    void AddSkill(const std::string& skillID, SkillBase* newSkill);
+    void AddSkill(const std::string& skillID, IHeroSkill* newSkill);
     bool CheckPlayerHasSkill(const std::string& skillID) const { return skills.ContainsKey(skillID); }
     // Zero-based level number of the owned skill, -1 when not owned.
     virtual int Get_Level_Skill(const std::string& skill_Id) const;
@@ -179,6 +187,8 @@ public:
     void OnDisable() override;
 
 protected:
+    static inline Handle<PlayerBase> s_current;
+
     void ApplyMoveVelocity();
     void DoDie();
     void RaisePlayerDied();

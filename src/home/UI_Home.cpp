@@ -1,13 +1,13 @@
 #include "home/UI_Home.h"
 
-#include "home/DataSaved.h"
-#include "home/Notice_Progress_Not_Saved.h"
 #include "platform/Localization.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/ui/FocusNavigation.h"
 #include "platform/ui/Ui.h"
+#include "profile/DataSaved.h"
 #include "run/MapData.h"
+#include "screens/Notice_Progress_Not_Saved.h"
 #include "services/SoundController.h"
 
 namespace horde {

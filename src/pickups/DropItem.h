@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "foes/IDropItem.h"
-#include "pickups/ItemType.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/data/DataFile.h"
+#include "spawning/ItemType.h"
 
 namespace horde {
 

@@ -4,7 +4,6 @@
 #include "pickups/PickupStats.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
-#include "run/GameplayManager.h"
 #include "spawning/Spawner.h"
 
 namespace horde {
@@ -27,7 +26,7 @@ void ItemBase::PickUp(PlayerBase* hero) {
 
 // [SECTION] Life-cycle
 
-void ItemBase::Start() { player = GameplayManager::playerCharacter; }
+void ItemBase::Start() { player = PlayerBase::Current(); }
 
 void ItemBase::Update() {
     float dt = Time::deltaTime();
@@ -79,7 +78,7 @@ bool ItemBase::StepMoveBack(float dt) {
 
 // [SECTION] Helpers
 
-PlayerBase* ItemBase::Hero() const { return player ? player : GameplayManager::playerCharacter; }
+PlayerBase* ItemBase::Hero() const { return player ? player.Get() : PlayerBase::Current(); }
 
 void ItemBase::ReleaseToItemPool() {
     Pool* pool = OwnerPool();

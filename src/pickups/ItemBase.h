@@ -3,10 +3,10 @@
 // touches it, then pops 3 units away from the hero, flies back to it and acts
 // (UseItem) on arrival, and goes back to its pool. Every pickup kind derives
 // from it; the kinds themselves are in pickups/Pickups.h.
-#include "pickups/ItemType.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "spawning/ItemType.h"
 #include "spawning/Poolable.h"
 
 namespace horde {
@@ -31,7 +31,7 @@ public:
     // [SECTION] State
     MovePhase movePhase = MovePhase::None;
     Vector2 moveOutTarget;
-    PlayerBase* player = nullptr;
+    Handle<PlayerBase> player;
     float distanceToPlayer = 0;
 
     // [SECTION] Pool hand-out and use

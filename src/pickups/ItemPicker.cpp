@@ -18,7 +18,7 @@ void ItemPicker::FixedUpdate() {
 
 void ItemPicker::OnTriggerEnter2D(Collider2D& other) {
     if (!other.gameObject().activeInHierarchy()) return;
-    if (auto* item = other.gameObject().GetComponent<ItemBase>()) item->PickUp(player);
+    if (auto* item = other.gameObject().GetComponent<ItemBase>()) item->PickUp(player.Get());
 }
 
 void ItemPicker::IncreaseExpPickRange(float percent) {

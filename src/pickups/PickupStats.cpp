@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/Trace.h"
-#include "run/DigitalClock.h"
+#include "spawning/RunSignals.h"
 
 namespace horde {
 
@@ -55,7 +55,7 @@ void PickupStats::Flush(int second) {
 void PickupStats::Awake() { Reset(); }
 
 void PickupStats::OnEnable() {
-    m_clock = DigitalClock::OnTimeChangeBySecond.Subscribe([](int second) { Flush(second); });
+    m_clock = ClockEvents::OnTimeChangeBySecond.Subscribe([](int second) { Flush(second); });
 }
 
 void PickupStats::OnDisable() { m_clock.Reset(); }

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pickups/ItemType.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "spawning/ItemType.h"
 
 namespace horde {
 

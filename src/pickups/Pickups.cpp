@@ -4,13 +4,13 @@
 
 #include "hero/PlayerBase.h"
 #include "hero/XPReceiver.h"
-#include "home/DataSaved.h"
 #include "pickups/PickupStats.h"
 #include "platform/GameObject.h"
 #include "platform/Trace.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Particles.h"
 #include "platform/storage/Profile.h"
+#include "profile/DataSaved.h"
 #include "services/SoundController.h"
 
 namespace horde {

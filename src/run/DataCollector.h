@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "foes/EnemyType.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "spawning/EnemyType.h"
 
 namespace horde {
 

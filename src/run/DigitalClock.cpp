@@ -1,8 +1,8 @@
 #include "run/DigitalClock.h"
 
 #include "foes/BossEvents.h"
-#include "home/MyExtensions.h"
 #include "platform/Trace.h"
+#include "profile/MyExtensions.h"
 
 namespace horde {
 namespace {

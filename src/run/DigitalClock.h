@@ -7,13 +7,13 @@
 
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "spawning/RunSignals.h"
 
 namespace horde {
 
-class DigitalClock : public Component {
+// OnTimeChangeBySecond comes from ClockEvents.
+class DigitalClock : public Component, public ClockEvents {
 public:
-    static inline Event<int> OnTimeChangeBySecond;
-
     // Where the clock's text goes (the HUD's text widget); may be empty.
     std::function<void(const std::string&)> timeText;
     int currentTime = 0; // the next second to be announced

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "hero/IDamageable.h"
-#include "home/DataSaved.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -12,8 +11,8 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
+#include "profile/DataSaved.h"
 #include "run/DigitalClock.h"
-#include "screens/RunScreens.h"
 #include "services/AdsManager.h"
 #include "services/HandleFireBase.h"
 #include "services/SoundController.h"
@@ -30,7 +29,8 @@ int GameplayManager::MinutesRoundedUp(int seconds) { return CeilToInt(float(seco
 void GameplayManager::Awake() {
     Singleton_One_Scene<GameplayManager>::Awake();
     if (isDuplicate()) return;
-    playerCharacter = player;
+    PlayerBase::SetCurrent(player.Get());
+    m_heroDied = PlayerBase::OnPlayerDied.Subscribe([this] { OnPlayerDie(); });
     Time::SetTargetFrameRate(60);
     isGameOver = false;
     winTime = MapData::Global().GetCurrentMapData().winTime;
@@ -50,7 +50,10 @@ void GameplayManager::OnEnable() {
 void GameplayManager::OnDisable() { m_clock = {}; }
 
 void GameplayManager::OnDestroy() {
-    if (Instance() == this && playerCharacter == player) playerCharacter = nullptr;
+    if (Instance() == this) {
+        if (PlayerBase::Current() == player.Get()) PlayerBase::SetCurrent(nullptr);
+        m_heroDied = {};
+    }
     Singleton_One_Scene<GameplayManager>::OnDestroy();
 }
 
@@ -71,19 +74,18 @@ void GameplayManager::OnTimeChangeBySecondHandle(int time) {
 void GameplayManager::ShowWinUI() {
     OnWinGame.Raise();
     AdsManager::showIntertital(true, true);
-    if (auto* ui = GameplayUI::Instance(); ui && ui->m_UI_Win_Lose) ui->m_UI_Win_Lose->Open_UI(Status_Complete::Win);
+    OnShowResult.Raise(Status_Complete::Win);
     DataSaved::Increase_Play_Game_Time(currentGameTime);
 }
 
 void GameplayManager::OnPlayerDie() {
     AdsManager::showIntertital(true, false);
-    auto* ui = GameplayUI::Instance();
     if (playerReviveTimeLeft <= 0) {
         resultClockSeconds = currentGameTime;
-        if (ui && ui->m_UI_Win_Lose) ui->m_UI_Win_Lose->Open_UI(Status_Complete::Lose);
+        OnShowResult.Raise(Status_Complete::Lose);
         DataSaved::Increase_Play_Game_Time(currentGameTime);
-    } else if (ui && ui->m_UI_Revive) {
-        ui->m_UI_Revive->Open_UI(playerReviveTimeLeft);
+    } else {
+        OnOfferRevive.Raise(playerReviveTimeLeft);
     }
     int map = DataSaved::Get_Loading_Map_Index();
     HandleFireBase::LogPlayerDie(map, MinutesRoundedUp(currentGameTime));
@@ -107,7 +109,7 @@ void GameplayManager::RevivePlayer() {
 }
 
 void GameplayManager::BombEnemy() {
-    if (auto* ui = GameplayUI::Instance()) ui->ShowFlashEffect();
+    OnBombEnemy.Raise();
     Camera* cam = Camera::main();
     if (!cam) return;
     Vector2 a = cam->ScreenToWorldPoint({float(cam->pixelWidth()), float(cam->pixelHeight())});
@@ -132,7 +134,7 @@ void GameplayManager::BombEnemy() {
 void GameplayManager::OnPlayerCancelRevive() {
     playerReviveTimeLeft = 0;
     resultClockSeconds = currentGameTime;
-    if (auto* ui = GameplayUI::Instance(); ui && ui->m_UI_Win_Lose) ui->m_UI_Win_Lose->Open_UI(Status_Complete::Lose);
+    OnShowResult.Raise(Status_Complete::Lose);
     DataSaved::Increase_Play_Game_Time(currentGameTime);
 }
 

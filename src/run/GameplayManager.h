@@ -9,16 +9,26 @@
 #include "platform/Singleton.h"
 #include "run/MapData.h"
 #include "run/RunConfig.h"
+#include "run/Status_Complete.h"
+#include "spawning/RunSignals.h"
 
 namespace horde {
 
-class GameplayManager : public Singleton_One_Scene<GameplayManager> {
+// The run's hero is PlayerBase::Current(), named here when the manager is made.
+// Its win event (RunEvents::OnWinGame) is declared below the run folder, so
+// that the foes and pickups that listen need not include this header.
+class GameplayManager : public Singleton_One_Scene<GameplayManager>, public RunEvents {
 public:
-    static inline PlayerBase* playerCharacter = nullptr;
-    static inline Event<> OnWinGame;
+    // [SECTION] What the run tells the screens above it
+    // The run is over: the result screen opens, showing a win or a loss.
+    static inline Event<Status_Complete> OnShowResult;
+    // The hero fell with revives left (how many): the revive screen opens.
+    static inline Event<int> OnOfferRevive;
+    // The screen-wide blast after a revive went off: the screen flashes white.
+    static inline Event<> OnBombEnemy;
 
     // [SECTION] Configuration (set by the scene builder)
-    PlayerBase* player = nullptr;
+    Handle<PlayerBase> player;
     int playerCanReviveTimeMax = 3;
     uint32_t enemyLayer = 0; // layers hit by the screen-wide blast after a revive
     int m_Max_Chest_Number = 18;
@@ -33,7 +43,7 @@ public:
     std::vector<Type_Skill> playerSkills;
     std::vector<Type_Total_Item_Spin> m_List_Type_Chest;
 
-    PlayerBase* Player() const { return player; }
+    PlayerBase* Player() const { return player.Get(); }
     float WinTime() const { return winTime; }
     int CurrentGameTime() const { return currentGameTime; }
 
@@ -58,6 +68,7 @@ private:
     void ShowWinUI();
 
     Subscription m_clock;
+    Subscription m_heroDied;
 };
 
 } // namespace horde

@@ -44,14 +44,14 @@ float DiagonalReleaseLength(Vector2 size) {
 // [SECTION] Life-cycle
 
 void MapController2::Init() {
-    player = GameplayManager::playerCharacter;
+    player = PlayerBase::Current();
     ListenToPlayerEnterMap();
     if (spawnItemOnMap && delaySpawnItems) delaySpawnItems(*this);
     mapDiagonalLineLength = DiagonalReleaseLength(configVector);
 }
 
 void MapController2::Start() {
-    player = GameplayManager::playerCharacter;
+    player = PlayerBase::Current();
     ListenToPlayerEnterMap();
     // A tile placed without its pool still needs a release distance.
     if (mapDiagonalLineLength <= 0) mapDiagonalLineLength = DiagonalReleaseLength(configVector);

@@ -57,7 +57,7 @@ public:
     // [SECTION] State
     Handle<MapController2> tmpMap;    // the last tile this one laid
     float distanceToCenterPlayer = 0; // the hero's last measured distance to the centre
-    PlayerBase* player = nullptr;
+    Handle<PlayerBase> player;
     float mapDiagonalLineLength = 0;     // the release distance
     std::vector<Collider2D*> expTmpList; // scratch query results
     std::vector<Collider2D*> woodChestList;

@@ -1,6 +1,6 @@
 #include "run/MapData.h"
 
-#include "home/DataSaved.h"
+#include "profile/DataSaved.h"
 
 namespace horde {
 

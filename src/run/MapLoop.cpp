@@ -86,7 +86,7 @@ void MapLoop::MoveMapAround(int current) {
 Vector2 MapLoop::HeroPosition(bool& found) const {
     GameplayManager* manager = gameplayManager ? gameplayManager : GameplayManager::Instance();
     PlayerBase* hero = manager ? manager->Player() : nullptr;
-    if (!hero) hero = GameplayManager::playerCharacter;
+    if (!hero) hero = PlayerBase::Current();
     found = hero != nullptr;
     return hero ? hero->transform().position() : Vector2{};
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "home/DataSaved.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
+#include "profile/DataSaved.h"
 #include "run/MapController2.h"
 #include "services/HandleFireBase.h"
 #include "spawning/Pool.h"

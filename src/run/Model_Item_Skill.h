@@ -2,7 +2,7 @@
 // One level-up offer or wheel prize: the skill and the level its card shows
 // (the level the skill will have once taken; 0 for super skills and for the
 // Coin and Restore_HP cards).
-#include "skills/Type_Skill.h"
+#include "hero/Type_Skill.h"
 
 namespace horde {
 

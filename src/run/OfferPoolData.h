@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "hero/Type_Skill.h"
 #include "platform/data/DataFile.h"
-#include "skills/Type_Skill.h"
 
 namespace horde {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "home/MyExtensions.h"
+#include "profile/MyExtensions.h"
 #include "skills/SkillSystem.h"
 #include "skills/Utils.h"
 

@@ -11,8 +11,8 @@
 #include <functional>
 #include <vector>
 
+#include "hero/Type_Skill.h"
 #include "run/Model_Item_Skill.h"
-#include "skills/Type_Skill.h"
 
 namespace horde {
 

@@ -12,14 +12,12 @@
 #include <functional>
 
 #include "platform/Component.h"
+#include "run/Status_Complete.h"
 
 namespace horde {
 
 // Why the not-enough-coins popup is open.
 enum class Type_Notification { Need_Coin_To_Revive = 0 };
-
-// How a run ended, for the result screen.
-enum class Status_Complete { Win = 0, Lose = 1 };
 
 class Base_UI : public Component {
 public:

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "home/Bool_Global_Variable.h"
-#include "home/DataSaved.h"
 #include "platform/ui/Widgets.h"
+#include "profile/Bool_Global_Variable.h"
+#include "profile/DataSaved.h"
 
 namespace horde {
 

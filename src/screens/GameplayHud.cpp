@@ -2,22 +2,22 @@
 // so the same layer fits a tall phone and a wide desktop window.
 #include <string>
 
-#include "home/DataSaved.h"
-#include "home/Notice_Progress_Not_Saved.h"
+#include "hero/Type_Skill.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
 #include "platform/ui/JoystickView.h"
 #include "platform/ui/Ui.h"
+#include "profile/DataSaved.h"
 #include "run/DigitalClock.h"
 #include "screens/CoinBars.h"
 #include "screens/DamagePopup.h"
 #include "screens/GameplayUI.h"
 #include "screens/HudReadouts.h"
+#include "screens/Notice_Progress_Not_Saved.h"
 #include "screens/RunScreens.h"
 #include "screens/SkillCDBar.h"
 #include "screens/SkillCards.h"
 #include "screens/UI_Navigation.h"
-#include "skills/Type_Skill.h"
 
 namespace horde {
 namespace {

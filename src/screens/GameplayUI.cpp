@@ -15,11 +15,12 @@
 #include "platform/ui/Widgets.h"
 #include "run/GameplayManager.h"
 #include "run/GameplayTime.h"
+#include "scenarios/SpawnBossByScenario.h"
+#include "scenarios/SpawnByScenario.h"
 #include "screens/DamagePopup.h"
 #include "screens/HudReadouts.h"
 #include "screens/RunScreens.h"
 #include "services/SoundController.h"
-#include "spawning/SpawnBossByScenario.h"
 
 namespace horde {
 
@@ -37,6 +38,14 @@ void GameplayUI::Start() {
     m_subs.push_back(BossBase::OnBossDie.Subscribe([this] { OnBossDie(); }));
     m_subs.push_back(BossBase::OnBossHpChange.Subscribe([this](float c, float m) { UpdateBossHealthBar(c, m); }));
     m_subs.push_back(SpawnBossByScenario::OnWarningBoss.Subscribe([this] { OnWarningBoss(); }));
+    m_subs.push_back(SpawnByScenario::OnEnemyWarning.Subscribe([this](float s) { ShowEnemyWarningScreen(s); }));
+    m_subs.push_back(GameplayManager::OnShowResult.Subscribe([this](Status_Complete status) {
+        if (m_UI_Win_Lose) m_UI_Win_Lose->Open_UI(status);
+    }));
+    m_subs.push_back(GameplayManager::OnOfferRevive.Subscribe([this](int left) {
+        if (m_UI_Revive) m_UI_Revive->Open_UI(left);
+    }));
+    m_subs.push_back(GameplayManager::OnBombEnemy.Subscribe([this] { ShowFlashEffect(); }));
     m_subs.push_back(Joystick::OnPauseRequest.Subscribe([this] { OnPauseRequest(); }));
     m_subs.push_back(PlayerBase::OnPlayerHurt.Subscribe([this](int) {
         if (hurtVignette) hurtVignette->Show();
@@ -67,7 +76,7 @@ void GameplayUI::OnDestroy() {
 
 void GameplayUI::BindPlayer() {
     if (!playerXP)
-        if (PlayerBase* hero = GameplayManager::playerCharacter) playerXP = hero->GetXPReceiver();
+        if (PlayerBase* hero = PlayerBase::Current()) playerXP = hero->GetXPReceiver();
     if (playerXP == m_boundXP) return;
     m_xpSubs.clear();
     m_boundXP = playerXP;
@@ -81,7 +90,7 @@ void GameplayUI::BindPlayer() {
 
 int GameplayUI::Get_Current_Player() const {
     if (playerXP) return playerXP->Level();
-    if (PlayerBase* hero = GameplayManager::playerCharacter) return hero->Level();
+    if (PlayerBase* hero = PlayerBase::Current()) return hero->Level();
     return 1;
 }
 
@@ -102,7 +111,7 @@ void GameplayUI::On_Level_Up() {
 
 void GameplayUI::On_Ready_Open_Level_Complete() {
     SoundController::Play_Sounds(Type_Sound::Level_Up);
-    PlayerBase* hero = GameplayManager::playerCharacter;
+    PlayerBase* hero = PlayerBase::Current();
     if (hero && hero->IsDied()) return; // kept for the next level-up
     if (!m_UI_Select_Skill) return;     // no screen in this scene: the count waits
     int count = m_Sum_Level_Waiting;
@@ -118,7 +127,7 @@ void GameplayUI::On_Collect_Chest() {
 }
 
 void GameplayUI::On_Ready_Open_Lucky_Wheel() {
-    PlayerBase* hero = GameplayManager::playerCharacter;
+    PlayerBase* hero = PlayerBase::Current();
     if (hero && hero->IsDied()) return;
     if (!m_UI_Lucky_Wheel) return;
     int count = m_Sum_Lucky_Wheel_Waiting;
@@ -185,7 +194,7 @@ bool GameplayUI::IsOtherScreenUp() const {
     // test scenes) is judged by the time alone. The time, not the pause switch's
     // flag: leaving a run from a screen sets the time back but not the flag.
     if (Time::timeScale() <= 0) return true;
-    if (PlayerBase* hero = GameplayManager::playerCharacter; hero && hero->IsDied()) return true;
+    if (PlayerBase* hero = PlayerBase::Current(); hero && hero->IsDied()) return true;
     if (m_UI_Revive && m_UI_Revive->isOpen()) return true;
     if (m_UI_Win_Lose && m_UI_Win_Lose->isOpen()) return true;
     for (const Base_UI* screen :

@@ -1,11 +1,11 @@
 // The not-enough-coins popup and its texts.
 #include "screens/Notice_Not_Enough_Coin.h"
 
-#include "home/DataSaved.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/ui/Ui.h"
+#include "profile/DataSaved.h"
 #include "screens/Animations.h"
 #include "screens/CoinEffect.h"
 #include "services/AdsManager.h"

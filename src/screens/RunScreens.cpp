@@ -1,7 +1,6 @@
 // The stand-in run screens.
 #include "screens/RunScreens.h"
 
-#include "home/MyExtensions.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
 #include "platform/SceneManager.h"
@@ -9,6 +8,7 @@
 #include "platform/Trace.h"
 #include "platform/ui/FocusNavigation.h"
 #include "platform/ui/Widgets.h"
+#include "profile/MyExtensions.h"
 #include "run/GameplayManager.h"
 #include "run/GameplayTime.h"
 #include "services/AdsManager.h"

@@ -5,9 +5,9 @@
 // nothing.
 #include <array>
 
+#include "hero/Type_Skill.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
-#include "skills/Type_Skill.h"
 
 namespace horde {
 

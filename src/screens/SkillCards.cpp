@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "home/DataSaved.h"
 #include "platform/Localization.h"
 #include "platform/Time.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/render/SpriteRecipes.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
+#include "profile/DataSaved.h"
 #include "skills/SkillData.h"
 #include "skills/Utils.h"
 

@@ -24,11 +24,11 @@
 #include <string_view>
 #include <vector>
 
+#include "hero/Type_Skill.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/data/DataFile.h"
 #include "run/Model_Item_Skill.h"
-#include "skills/Type_Skill.h"
 
 namespace horde {
 

@@ -93,7 +93,7 @@ bool UI_Navigation::Point(ui::RectTransform* arrow, GameObject* target, float ma
     arrow->SetAnchors({0, 0}, {0, 0});
     arrow->SetAnchoredPosition(tmpPosition);
 
-    PlayerBase* hero = player ? player : GameplayManager::playerCharacter;
+    PlayerBase* hero = player ? player.Get() : PlayerBase::Current();
     if (hero) {
         Vector2 up = hero->transform().position() - at;
         if (up.x != 0 || up.y != 0) arrow->transform().SetLocalRotation(std::atan2(up.y, up.x) * 180 / kPi - 90);

@@ -39,7 +39,7 @@ public:
     ui::RectTransform* goldenChestArrow = nullptr;
     Vector2 topRightPosition, botLeftPosition; // the screen's world corners, refreshed at each test
     Vector2 tmpPosition;
-    PlayerBase* player = nullptr; // the run's hero when null
+    Handle<PlayerBase> player; // the run's hero when none
 
     // Canvas-unit margins: cage pointer 120 from the sides and bottom, 420
     // from the top; chest pointer 100 and 400.

@@ -1,11 +1,11 @@
 #include "services/GameSoundManager.h"
 
-#include "home/DataSaved.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "profile/DataSaved.h"
 
 namespace horde {
 

@@ -1,10 +1,10 @@
 #include "services/Multi_Sound_Controller.h"
 
-#include "home/DataSaved.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "profile/DataSaved.h"
 
 namespace horde {
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "home/DataSaved.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -13,6 +12,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
+#include "profile/DataSaved.h"
 #include "services/Multi_Sound_Controller.h"
 
 namespace horde {

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hero/Type_Skill.h"
 #include "platform/data/DataFile.h"
-#include "skills/Type_Skill.h"
 
 namespace horde {
 

@@ -7,7 +7,6 @@
 #include "platform/Math.h"
 #include "platform/Time.h"
 #include "platform/render/Particles.h"
-#include "run/GameplayManager.h"
 #include "skills/BoomerangController.h"
 
 namespace horde {
@@ -35,7 +34,7 @@ void DeadStarBoomerangController::DestroyByPool() {
 
 void DeadStarBoomerangController::Start() {
     if (player.Get()) return;
-    if (GameplayManager* run = GameplayManager::Instance()) player = run->Player();
+    player = PlayerBase::Current();
 }
 
 float DeadStarBoomerangController::TurnToward(float current, float target, float maxStep) {

@@ -8,17 +8,18 @@
 //   size         = skill size x hero SkillSizeA           (a scale factor)
 #include <cstdint>
 
+#include "hero/HeroParts.h"
 #include "hero/ModifiableStat.h"
+#include "hero/Type_Skill.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "skills/SkillData.h"
-#include "skills/Type_Skill.h"
 
 namespace horde {
 
 class PlayerBase;
 
-class SkillBase : public Component {
+class SkillBase : public Component, public IHeroSkill {
 public:
     // A skill's cooldown cycle started: the skill and the seconds until its next action.
     static inline Event<Type_Skill, float> OnSkillStartCD;
@@ -34,13 +35,15 @@ public:
     ModifiableStat sizeA, sizeB, damage, coolDown, bulletRate, bulletSpeed, numberOfBullet, duration, knockBackForce;
 
     // [SECTION] Skill operations
-    virtual void ActiveSkill() = 0;
-    virtual void DeactiveSkill() = 0;
-    virtual void UpgradeSkill() = 0;
+    void ActiveSkill() override = 0;
+    void DeactiveSkill() override = 0;
+    void UpgradeSkill() override = 0;
     // The hero's cooldown multiplier changed.
-    virtual void UpdateCountDown() = 0;
+    void UpdateCountDown() override = 0;
     // The hero's size multiplier changed; nothing unless a skill overrides it.
-    virtual void UpdateScale() {}
+    void UpdateScale() override {}
+    int LevelNumber() const override { return levelNumber; }
+    Type_Skill SkillType() const override { return type_Skill; }
     // Stores the hero and the level, and loads that level.
     virtual void SetData(PlayerBase* player, int levelNumber);
     // Sets every stat's base value from the level record (zeros outside the table).

@@ -13,6 +13,11 @@ namespace horde {
 
 // [SECTION] Skills on the hero
 
+void SkillSystem::Awake() {
+    Singleton_One_Scene<SkillSystem>::Awake();
+    if (Instance() == this) ISkillMaker::SetCurrent(this);
+}
+
 void SkillSystem::AddSkill(const std::string& skillID, PlayerBase* hero) {
     if (!hero) return;
     if (!player) player = hero;

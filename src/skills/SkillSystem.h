@@ -7,8 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hero/HeroParts.h"
+#include "hero/Type_Skill.h"
 #include "platform/Singleton.h"
-#include "skills/Type_Skill.h"
 
 namespace horde {
 
@@ -22,7 +23,7 @@ struct SkillTemplate {
     std::string templateName;
 };
 
-class SkillSystem : public Singleton_One_Scene<SkillSystem> {
+class SkillSystem : public Singleton_One_Scene<SkillSystem>, public ISkillMaker {
 public:
     // [SECTION] Fields, set in the scene
     Handle<PlayerBase> player;
@@ -31,7 +32,8 @@ public:
     // [SECTION] Skills on the hero
     // Makes the skill on the hero at its first level, registers it and activates
     // it. An id the hero owns already, or one without a template, does nothing.
-    void AddSkill(const std::string& skillID, PlayerBase* player);
+    void AddSkill(const std::string& skillID, PlayerBase* player) override;
+    void Awake() override;
     // A card was chosen: the hero adds coins or health, upgrades or adds the skill.
     void Upgrade_Skill(Type_Skill type_Skill);
     // The first template of that id (exact, case-sensitive); nullptr when none.

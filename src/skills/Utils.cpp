@@ -29,7 +29,7 @@ constexpr std::array<Type_Skill, 8> kBuffOfSpell = {
 
 bool Utils::Check_Is_Skill_Spells(Type_Skill type) { return V(type) >= 0 && V(type) <= 7; }
 bool Utils::Check_Is_Skill_Buffs(Type_Skill type) { return V(type) >= 100 && V(type) <= 107; }
-bool Utils::Check_Is_Super(Type_Skill type) { return V(type) >= 200 && V(type) <= 207; }
+bool Utils::Check_Is_Super(Type_Skill type) { return IsSuperSkill(type); }
 bool Utils::Check_Is_Super(const std::string& skill_id) { return Check_Is_Super(Get_Type_Skill_By_Id(skill_id)); }
 
 Type_Skill Utils::Get_Type_Skill_By_Id(const std::string& skill_id) {
@@ -58,9 +58,7 @@ Type_Skill Utils::Get_Super_Skill(Type_Skill skill_Spell) {
     return Type_Skill::None;
 }
 
-Type_Skill Utils::Get_Skill_Connect_With_Super(Type_Skill skill_Super) {
-    return Check_Is_Super(skill_Super) ? Type_Skill(V(skill_Super) - 200) : Type_Skill::None;
-}
+Type_Skill Utils::Get_Skill_Connect_With_Super(Type_Skill skill_Super) { return SpellOfSuperSkill(skill_Super); }
 
 // [SECTION] List filters
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "skills/Type_Skill.h"
+#include "hero/Type_Skill.h"
 
 namespace horde {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The run scene's holder of the data assets the run screens read: icon
 // sprites, drop ratios, the skill table and the highlight colours.
-#include "home/Data_Color.h"
 #include "platform/Singleton.h"
+#include "profile/Data_Color.h"
 
 namespace horde {
 

@@ -10,10 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foes/EnemyType.h"
-#include "foes/MiniBossType.h"
-#include "pickups/ItemType.h"
 #include "platform/Singleton.h"
+#include "spawning/EnemyType.h"
+#include "spawning/ItemType.h"
+#include "spawning/MiniBossType.h"
 #include "spawning/Pool.h"
 
 namespace horde {

@@ -16,14 +16,14 @@
 #include "foes/EnemyFigureRenderer.h"
 #include "foes/EnemyKinds.h"
 #include "foes/IDropItem.h"
-#include "home/DataSaved.h"
 #include "platform/Engine.h"
 #include "platform/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/storage/Profile.h"
+#include "profile/DataSaved.h"
 #include "run/GameplayManager.h"
+#include "scenarios/SpawnBossByScenario.h"
 #include "spawning/Pool.h"
-#include "spawning/SpawnBossByScenario.h"
 
 namespace horde {
 namespace {
@@ -62,11 +62,11 @@ protected:
         heroCollider = heroObject->AddComponent<CircleCollider2D>(0.4f);
         hero = heroObject->AddComponent<TestHero>();
         engine.EndConstruction();
-        GameplayManager::playerCharacter = hero;
+        PlayerBase::SetCurrent(hero);
         dieSub = EnemyBase::OnEnemyDie.Subscribe([this](EnemyType t) { died.push_back(t); });
     }
     void TearDown() override {
-        GameplayManager::playerCharacter = nullptr;
+        PlayerBase::SetCurrent(nullptr);
         (void)Profile::Close();
     }
 

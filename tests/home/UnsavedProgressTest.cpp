@@ -13,10 +13,7 @@
 
 #include "app/ProgramSupport.h"
 #include "datafiles/TestFiles.h"
-#include "home/DataSaved.h"
-#include "home/Notice_Progress_Not_Saved.h"
 #include "home/UI_Home.h"
-#include "home/UtilGame.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
@@ -25,7 +22,10 @@
 #include "platform/storage/WriteFaults.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/Widgets.h"
+#include "profile/DataSaved.h"
+#include "profile/UtilGame.h"
 #include "screens/GameplayUI.h"
+#include "screens/Notice_Progress_Not_Saved.h"
 
 namespace horde {
 namespace {

@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "home/DataSaved.h"
 #include "map/MapTestSupport.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Profile.h"
+#include "profile/DataSaved.h"
 #include "services/HandleFireBase.h"
 
 namespace horde::test {

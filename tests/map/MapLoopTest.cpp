@@ -32,7 +32,7 @@ protected:
     // The hero and the block in the current engine; the first frame (0.02 s) lays the tiles.
     void Build() {
         hero = GameObject::Create("Hero")->AddComponent<StandingHero>();
-        GameplayManager::playerCharacter = hero;
+        PlayerBase::SetCurrent(hero);
         Engine::Current().BeginConstruction();
         loop = GameObject::Create("MapLoop")->AddComponent<MapLoop>();
         loop->mapTemplate = kBlockTile;
@@ -41,7 +41,7 @@ protected:
         Engine::Current().EndConstruction();
         Engine::Current().Frame(0.02);
     }
-    ~MapLoopTest() override { GameplayManager::playerCharacter = nullptr; }
+    ~MapLoopTest() override { PlayerBase::SetCurrent(nullptr); }
 
     std::set<std::pair<float, float>> Positions() const {
         std::set<std::pair<float, float>> out;

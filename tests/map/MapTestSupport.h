@@ -86,7 +86,7 @@ protected:
         Templates::Register(kCoinTemplate, pickup("coin"));
     }
     ~MapFixture() override {
-        GameplayManager::playerCharacter = nullptr;
+        PlayerBase::SetCurrent(nullptr);
         PoolTable::Global() = PoolTable{};
         Physics2D::ResetSettings();
         Time::SetTimeScale(1);
@@ -110,7 +110,7 @@ protected:
         o->AddComponent<CircleCollider2D>(0.5f);
         auto* hero = o->AddComponent<WalkingHero>();
         Engine::Current().EndConstruction();
-        GameplayManager::playerCharacter = hero;
+        PlayerBase::SetCurrent(hero);
         return hero;
     }
 

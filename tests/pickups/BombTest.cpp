@@ -4,9 +4,9 @@
 #include "PickupTestSupport.h"
 
 #include "datafiles/TestFiles.h"
-#include "home/UtilGame.h"
 #include "pickups/BombItem.h"
 #include "platform/storage/Profile.h"
+#include "profile/UtilGame.h"
 #include "run/DigitalClock.h"
 #include "run/MapData.h"
 

@@ -8,7 +8,7 @@
 #include "platform/data/DataFile.h"
 #include "run/DigitalClock.h"
 #include "run/MapController2.h"
-#include "spawning/SpawnEnemyScreen.h"
+#include "scenarios/SpawnEnemyScreen.h"
 
 namespace horde::test {
 namespace {

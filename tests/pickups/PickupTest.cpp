@@ -4,11 +4,11 @@
 #include "PickupTestSupport.h"
 
 #include "datafiles/TestFiles.h"
-#include "home/DataSaved.h"
-#include "home/UtilGame.h"
 #include "pickups/Pickups.h"
 #include "platform/render/Particles.h"
 #include "platform/storage/Profile.h"
+#include "profile/DataSaved.h"
+#include "profile/UtilGame.h"
 #include "run/DigitalClock.h"
 
 namespace horde::test {

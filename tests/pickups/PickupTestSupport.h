@@ -28,7 +28,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "run/GameplayManager.h"
-#include "spawning/MapPickups.h"
+#include "scenarios/MapPickups.h"
 #include "spawning/PoolData.h"
 #include "spawning/Spawner.h"
 
@@ -80,7 +80,7 @@ protected:
         PickupStats::Reset();
     }
     ~PickupScene() override {
-        GameplayManager::playerCharacter = nullptr;
+        PlayerBase::SetCurrent(nullptr);
         MapPickupData::Global() = m_savedMapPickups;
         PickupStats::Reset();
         Trace::KeepInMemory(false);
@@ -127,7 +127,7 @@ protected:
         picker = ItemPicker::AddTo(*o, hero);
         engine.EndConstruction();
         hero->SetCurrentHp(int(std::ceil(maxHp)));
-        GameplayManager::playerCharacter = hero;
+        PlayerBase::SetCurrent(hero);
     }
 
     void BuildCamera(Vector2 at = {}) {

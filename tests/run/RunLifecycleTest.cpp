@@ -7,12 +7,12 @@
 #include "datafiles/TestFiles.h"
 #include "foes/BossEvents.h"
 #include "foes/EnemyBase.h"
-#include "home/DataSaved.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
 #include "platform/storage/Profile.h"
+#include "profile/DataSaved.h"
 #include "run/CameraAutoScale.h"
 #include "run/DataCollector.h"
 #include "run/DigitalClock.h"
@@ -191,7 +191,7 @@ TEST_F(RunFixture, RunStartResetsTheRunCounters) {
     BuildRun();
     EXPECT_EQ(DataSaved::Get_Sum_Enemy_Die(), 0);
     EXPECT_EQ(DataSaved::Get_Coin_In_Game(), 0);
-    EXPECT_EQ(GameplayManager::playerCharacter, hero);
+    EXPECT_EQ(PlayerBase::Current(), hero);
     EXPECT_EQ(Time::targetFrameRate(), 60);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/JoystickView.h"
 #include "platform/ui/Ui.h"
 #include "run/GameplayManager.h"
+#include "scenarios/SpawnBossByScenario.h"
 #include "screens/DamagePopup.h"
 #include "screens/GameplayUI.h"
 #include "screens/RunScreens.h"
@@ -25,7 +26,6 @@
 #include "screens/UI_Navigation.h"
 #include "skills/SkillBase.h"
 #include "spawning/PoolData.h"
-#include "spawning/SpawnBossByScenario.h"
 #include "spawning/Spawner.h"
 
 namespace horde {
@@ -46,7 +46,7 @@ protected:
     HudFixture() { EXPECT_TRUE(Profile::Open(dir.Path()).Ok()); }
     ~HudFixture() override { (void)Profile::Close(); }
     void TearDown() override {
-        GameplayManager::playerCharacter = nullptr;
+        PlayerBase::SetCurrent(nullptr);
         ui::Canvas::ClearScreenSize();
         Time::SetTimeScale(1);
     }
@@ -86,7 +86,7 @@ TEST_F(HudFixture, ABurstOfLevelUpsOpensTheScreenOnceWithTheCountAfterATenthOfAS
 
 TEST_F(HudFixture, ALevelUpDueWhileTheHeroIsDeadWaitsForTheNextOne) {
     auto* hero = GameObject::Create("Hero")->AddComponent<PlayerBase>();
-    GameplayManager::playerCharacter = hero;
+    PlayerBase::SetCurrent(hero);
     GameplayUI* hud = MakeHud();
     Run(kFrame);
     hero->isDied = true;

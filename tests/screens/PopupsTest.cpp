@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "datafiles/TestFiles.h"
-#include "home/DataSaved.h"
-#include "home/UtilGame.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/storage/Profile.h"
 #include "platform/ui/Ui.h"
+#include "profile/DataSaved.h"
+#include "profile/UtilGame.h"
 #include "screens/Base_UI.h"
 #include "screens/CoinBars.h"
 #include "screens/CoinEffect.h"

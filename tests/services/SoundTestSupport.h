@@ -10,10 +10,10 @@
 
 #include "audio/AudioTestSupport.h"
 #include "datafiles/TestFiles.h"
-#include "home/DataSaved.h"
-#include "home/UtilGame.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/storage/Profile.h"
+#include "profile/DataSaved.h"
+#include "profile/UtilGame.h"
 
 namespace horde::test {
 

@@ -186,7 +186,7 @@ TEST_F(MissileScene, ADeactivatedSkillStaysQuietWhenTheCooldownMultiplierChanges
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         system->AddSkill(c.id, hero);
-        SkillBase* skill = hero->skills.Find(c.id);
+        auto* skill = dynamic_cast<SkillBase*>(hero->skills.Find(c.id));
         ASSERT_NE(skill, nullptr);
         double start = Time::timeAsDouble();
         RunUntil(start + 0.5);

@@ -83,7 +83,7 @@ protected:
     }
 
     template <class S> S* Skill(const char* id) const { return dynamic_cast<S*>(hero->skills.Find(id)); }
-    SkillBase* AnySkill(const std::string& id) const { return hero->skills.Find(id); }
+    SkillBase* AnySkill(const std::string& id) const { return dynamic_cast<SkillBase*>(hero->skills.Find(id)); }
 
     // Strikes landed or orbs launched by the skill so far.
     int Launches(const std::string& id) const {

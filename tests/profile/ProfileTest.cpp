@@ -5,12 +5,12 @@
 #include <map>
 
 #include "datafiles/TestFiles.h"
-#include "home/DataSaved.h"
-#include "home/Data_Color.h"
-#include "home/MyExtensions.h"
-#include "home/UtilGame.h"
 #include "platform/Engine.h"
 #include "platform/storage/Profile.h"
+#include "profile/DataSaved.h"
+#include "profile/Data_Color.h"
+#include "profile/MyExtensions.h"
+#include "profile/UtilGame.h"
 
 namespace horde {
 namespace {

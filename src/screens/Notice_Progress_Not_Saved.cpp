@@ -1,9 +1,9 @@
-#include "home/Notice_Progress_Not_Saved.h"
+#include "screens/Notice_Progress_Not_Saved.h"
 
-#include "home/UtilGame.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
 #include "platform/ui/Ui.h"
+#include "profile/UtilGame.h"
 
 namespace horde {
 

@@ -35,6 +35,12 @@ enum class Type_Skill : int {
     Restore_HP = 501,
 };
 
+// Super skills are 200-207; each grows from the spell 200 below it.
+constexpr bool IsSuperSkill(Type_Skill skill) { return int(skill) >= 200 && int(skill) <= 207; }
+constexpr Type_Skill SpellOfSuperSkill(Type_Skill skill) {
+    return IsSuperSkill(skill) ? Type_Skill(int(skill) - 200) : Type_Skill::None;
+}
+
 // The enum's own name ("SA003"), or "" for a value that is not one.
 std::string Type_SkillName(Type_Skill skill);
 // The value named, or None.

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foes/EnemyType.h"
 #include "platform/data/DataFile.h"
+#include "spawning/EnemyType.h"
 
 namespace horde {
 

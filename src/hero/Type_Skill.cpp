@@ -1,4 +1,4 @@
-#include "skills/Type_Skill.h"
+#include "hero/Type_Skill.h"
 
 namespace horde {
 

@@ -24,6 +24,8 @@ public:
     static constexpr int kRampPasses = 5;
     static constexpr float kPassSeconds = 0.5f;
     static constexpr float kWarningSeconds = 3;
+    // A wave that warns has begun: the HUD shows its warning for that many seconds.
+    static inline Event<float> OnEnemyWarning;
 
     // [SECTION] Scene data
     Spawner* spawner = nullptr;                   // null: the scene's Spawner

@@ -1,11 +1,11 @@
-#include "home/DataSaved.h"
+#include "profile/DataSaved.h"
 
 #include <algorithm>
 #include <cctype>
 #include <limits>
 
-#include "home/UtilGame.h"
 #include "platform/Localization.h"
+#include "profile/UtilGame.h"
 
 namespace horde {
 namespace {

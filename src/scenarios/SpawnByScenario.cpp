@@ -1,33 +1,23 @@
-#include "spawning/SpawnByScenario.h"
+#include "scenarios/SpawnByScenario.h"
 
 #include <cmath>
 
 #include "foes/BossEvents.h"
-#include "home/DataSaved.h"
 #include "platform/Trace.h"
 #include "platform/storage/Profile.h"
+#include "profile/DataSaved.h"
 #include "run/DigitalClock.h"
 #include "run/MapData.h"
-#include "screens/RunScreens.h"
+#include "scenarios/SpawnBossByScenario.h"
+#include "scenarios/SpawnEnemyScreen.h"
+#include "scenarios/SpawnScenarioData.h"
 #include "services/SoundController.h"
 #include "spawning/Pool.h"
-#include "spawning/SpawnBossByScenario.h"
-#include "spawning/SpawnEnemyScreen.h"
-#include "spawning/SpawnScenarioData.h"
 #include "spawning/Spawner.h"
 
 namespace horde {
 
-namespace {
-
-// The HUD's enemy warning, when the HUD offers it.
-template <class UI> void ShowEnemyWarning(UI* ui, float seconds) {
-    if constexpr (requires { ui->ShowEnemyWarningScreen(seconds); }) {
-        if (ui) ui->ShowEnemyWarningScreen(seconds);
-    }
-}
-
-} // namespace
+namespace {} // namespace
 
 void SpawnByScenario::Start() {
     if (mapData && Profile::IsOpen()) {
@@ -74,7 +64,7 @@ void SpawnByScenario::OnTimeChangeBySecondHandle(int time) {
     }
     if (waves[size_t(currentSpawnIndex)].isWarningNewWave) {
         SoundController::Play_Sounds(Type_Sound::Enemy_Warning);
-        ShowEnemyWarning(GameplayUI::Instance(), kWarningSeconds);
+        OnEnemyWarning.Raise(kWarningSeconds);
     }
 }
 

@@ -1,10 +1,10 @@
-#include "spawning/SpawnEnemyScreen.h"
+#include "scenarios/SpawnEnemyScreen.h"
 
-#include "home/DataSaved.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Profile.h"
+#include "profile/DataSaved.h"
 #include "run/GameplayManager.h"
 #include "run/MapData.h"
 
@@ -78,7 +78,7 @@ Vector2 SpawnEnemyScreen::GetRandomPointFarFromPlayer(float distance) {
     Vector2 direction = moveableDirections[Random::Global().Below(uint32_t(moveableDirections.size()))];
     PlayerBase* hero = nullptr;
     if (auto* m = GameplayManager::Instance()) hero = m->Player();
-    if (!hero) hero = GameplayManager::playerCharacter;
+    if (!hero) hero = PlayerBase::Current();
     Vector2 from = hero ? hero->transform().position() : Vector2{};
     return from + direction * distance;
 }

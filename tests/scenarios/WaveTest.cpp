@@ -15,11 +15,11 @@
 #include "platform/render/Camera.h"
 #include "run/DigitalClock.h"
 #include "run/GameplayManager.h"
+#include "scenarios/SpawnBossByScenario.h"
+#include "scenarios/SpawnByScenario.h"
+#include "scenarios/SpawnEnemyScreen.h"
+#include "scenarios/SpawnScenarioData.h"
 #include "spawning/PoolData.h"
-#include "spawning/SpawnBossByScenario.h"
-#include "spawning/SpawnByScenario.h"
-#include "spawning/SpawnEnemyScreen.h"
-#include "spawning/SpawnScenarioData.h"
 #include "spawning/Spawner.h"
 
 namespace horde {
@@ -220,11 +220,11 @@ TEST_F(WaveFixture, TheLeftEdgeAloneSendsFarPointsLeftOfTheHero) {
     auto* hero = GameObject::Create("hero")->AddComponent<PlayerBase>();
     engine.EndConstruction();
     hero->transform().SetPosition({3, 4});
-    GameplayManager::playerCharacter = hero;
+    PlayerBase::SetCurrent(hero);
     screen->moveableDirections.clear();
     screen->SetAllowSpawnPoints(false, false, false, true);
     EXPECT_EQ(screen->GetRandomPointFarFromPlayer(20), (Vector2{-17, 4}));
-    GameplayManager::playerCharacter = nullptr;
+    PlayerBase::SetCurrent(nullptr);
 }
 
 // [SECTION] Data check

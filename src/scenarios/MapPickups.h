@@ -16,12 +16,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "pickups/ItemType.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/data/DataFile.h"
+#include "spawning/ItemType.h"
 
 namespace horde {
 
@@ -84,7 +84,7 @@ Poolable* SpawnMapItem(ItemType type, Vector2 at);
 class SpawnExpByTime : public Component {
 public:
     static constexpr InvokeName kSpawnExpAroundPlayerScreen{"SpawnExpAroundPlayerScreen"};
-    PlayerBase* player = nullptr;
+    Handle<PlayerBase> player;
     float timeStopSpawn = 60;
     float startTime = 0;
     int startCount = 20;
@@ -103,7 +103,7 @@ public:
     ItemType itemType = ItemType::Magnet;
     int minItemNumber = 1, maxItemNumber = 2;
     SpawnEnemyScreen* spawnScreen = nullptr;
-    PlayerBase* player = nullptr;
+    Handle<PlayerBase> player;
     Handle<Poolable> tmpItem;
 
     void Start() override;

@@ -4,8 +4,8 @@
 // persistent singleton holding the three change signals.
 #include <string>
 
-#include "home/Bool_Global_Variable.h"
 #include "platform/Singleton.h"
+#include "profile/Bool_Global_Variable.h"
 
 namespace horde {
 

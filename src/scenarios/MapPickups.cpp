@@ -1,4 +1,4 @@
-#include "spawning/MapPickups.h"
+#include "scenarios/MapPickups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +15,8 @@
 #include "run/DigitalClock.h"
 #include "run/GameplayManager.h"
 #include "run/MapController2.h"
+#include "scenarios/SpawnEnemyScreen.h"
 #include "spawning/Pool.h"
-#include "spawning/SpawnEnemyScreen.h"
 #include "spawning/Spawner.h"
 
 namespace horde {
@@ -123,7 +123,7 @@ template <class Q> void DropDeadTiles(Q& queue) {
 // [SECTION] SpawnExpByTime
 
 void SpawnExpByTime::Start() {
-    if (!player) player = GameplayManager::playerCharacter;
+    if (!player) player = PlayerBase::Current();
     startTime = Time::time();
     if (player) {
         Vector2 at = player->transform().position();
@@ -145,7 +145,7 @@ void SpawnExpByTime::SpawnExpAroundPlayerScreen() {
 // [SECTION] SpawnItemAroundScreen
 
 void SpawnItemAroundScreen::Start() {
-    if (!player) player = GameplayManager::playerCharacter;
+    if (!player) player = PlayerBase::Current();
     ScheduleNext();
 }
 

@@ -1,4 +1,4 @@
-#include "home/UtilGame.h"
+#include "profile/UtilGame.h"
 
 #include "platform/Log.h"
 #include "platform/Network.h"

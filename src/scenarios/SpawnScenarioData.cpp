@@ -1,4 +1,4 @@
-#include "spawning/SpawnScenarioData.h"
+#include "scenarios/SpawnScenarioData.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "home/MyExtensions.h"
+#include "profile/MyExtensions.h"
 
 #include <cstdio>
 #include <cstdlib>

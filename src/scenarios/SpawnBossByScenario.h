@@ -1,0 +1,12 @@
+#pragma once
+// The boss scenario. Its events (OnPrepareSpawnBoss, OnWarningBoss) come from
+// BossScenarioEvents, where the common enemies below this folder listen.
+// NOT YET: the scenario component that raises them (warnings from 5 s before
+// a boss, the field cleared 2 s before it) and spawns the bosses.
+#include "spawning/RunSignals.h"
+
+namespace horde {
+
+class SpawnBossByScenario : public BossScenarioEvents {};
+
+} // namespace horde

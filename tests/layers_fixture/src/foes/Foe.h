@@ -1,0 +1,2 @@
+#pragma once
+#include "run/Clock.h"

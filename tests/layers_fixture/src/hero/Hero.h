@@ -1,0 +1,2 @@
+#include <SDL2/SDL.h>
+#pragma once
