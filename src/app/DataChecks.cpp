@@ -11,7 +11,7 @@
 #include "platform/Localization.h"
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/audio/SoundBank.h"
-#include "platform/data/DataCatalog.h"
+#include "platform/data/DataTable.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/SpriteRecipes.h"
 #include "profile/UtilGame.h"
@@ -41,15 +41,23 @@ const std::vector<std::string> kSpriteRecipeFiles = {
     "skills_auras.json", "skills_missiles.json", "skills_returning.json", "skills_strikes.json"};
 const std::vector<std::string> kAnimatorFiles = {"figures.json", "foe.json", "hero.json"};
 
-std::vector<DataError> LoadAppSettings(const std::filesystem::path& dataDir, bool apply) {
-    DataFile file = DataFile::Load(dataDir, "app.json");
+// The application's own settings: the package identifier the analytics and
+// the store links use.
+struct AppSettings {
+    std::string packageIdentifier = UtilGame::kDefaultPackageIdentifier;
+};
+
+std::vector<DataError> ReadAppSettings(const DataFile& file, AppSettings& into) {
     DataReader root = file.Root();
     root.AllowOnly({"packageIdentifier"});
-    std::string id = root.Field("packageIdentifier").String(UtilGame::kDefaultPackageIdentifier);
-    if (file.Ok() && id.empty()) root.Field("packageIdentifier").Error("must not be empty");
-    if (apply && file.Ok()) UtilGame::SetPackageIdentifier(id);
+    into.packageIdentifier = root.Field("packageIdentifier").String(UtilGame::kDefaultPackageIdentifier);
+    if (file.Ok() && into.packageIdentifier.empty()) root.Field("packageIdentifier").Error("must not be empty");
     return file.Errors();
 }
+
+// data/app.json; a file with errors leaves the identifier as it was.
+constexpr DataTable<AppSettings> kAppSettingsTable{
+    .name = "app", .file = "app.json", .read = ReadAppSettings, .onError = DataTableOnError::KeepPrevious};
 
 // Every cue the game plays needs its recipe: without one the cue is silent
 // and the only sign is a log line in the middle of a run.
@@ -75,7 +83,7 @@ std::vector<DataError> CheckSoundCues(const std::filesystem::path& dataDir) {
 std::vector<DataError> CheckHeroFigure(const std::filesystem::path& dataDir) {
     std::vector<DataError> errors;
     HeroData hero;
-    if (!HeroData::Load(dataDir, hero).empty()) return errors; // the hero check reports those
+    if (!kHeroTable.Read(dataDir, hero).empty()) return errors; // the hero check reports those
     const std::string file = "data/" + std::string(HeroData::kFile);
     std::shared_ptr<const Figure> figure;
     for (const auto& f : AnimationLibrary::FiguresIn(dataDir))
@@ -129,43 +137,42 @@ std::vector<DataError> CheckHeroFigure(const std::filesystem::path& dataDir) {
 std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     std::vector<DataError> errors;
     auto add = [&](std::vector<DataError> more) { errors.insert(errors.end(), more.begin(), more.end()); };
-    add(LoadAppSettings(dataDir, true));
-    add(MapData::Load(dataDir));
-    add(RunConfig::Load(dataDir, RunConfig::Global()));
+    std::vector<DataError> app = kAppSettingsTable.Load(dataDir);
+    if (app.empty()) UtilGame::SetPackageIdentifier(kAppSettingsTable.Global().packageIdentifier);
+    add(std::move(app));
+    add(kMapTable.Load(dataDir));
+    add(kRunConfigTable.Load(dataDir));
     add(Physics2D::LoadSettings(dataDir));
-    add(PoolTable::Load(dataDir));
+    add(kPoolTable.Load(dataDir));
     // skills: the records, then the real skill and flare templates, before the placeholders
-    add(SkillDataTable::Load(dataDir));
-    add(CharmDataTable::Load(dataDir)); // charms: their fractions, checked against the skill records
+    add(kSkillTable.Load(dataDir));
+    add(kCharmTable.Load(dataDir)); // charms: their fractions, checked against the skill records
     // offers: the level-up pools, then the card data (names and descriptions from the skill table)
-    add(OfferPoolData::Load(dataDir, OfferPoolData::Global()));
-    add(SkillCardData::Load(dataDir, SkillCardData::Global()));
+    add(kOfferPoolTable.Load(dataDir));
+    add(kSkillCardTable.Load(dataDir));
     RegisterSkillTemplates();
     // foes: the kinds' records, their templates and every map's wave scenario, before the placeholders
-    add(EnemyKindTable::Load(dataDir));
+    add(kEnemyKindTable.Load(dataDir));
     RegisterEnemyTemplates();
-    add(SpawnScenarioData::LoadAll(dataDir));
+    add(kWaveScenarioTable.Load(dataDir));
     // pickups: the drop tables and map pickup numbers, then the pickup templates, before the placeholders
-    add(DropTables::Load(dataDir));
-    add(MapPickupData::Load(dataDir));
+    add(kDropTables.Load(dataDir));
+    add(kMapPickupTable.Load(dataDir));
     RegisterPickupTemplates();
     RegisterPlaceholderTemplates(); // pools whose real template is not written yet
     add(AnimationLibrary::Load(dataDir));
     // hero: the levelling records, the hero's record, then its template
-    add(XPData::Load(dataDir, XPData::Global()));
-    add(HeroData::Load(dataDir, HeroData::Global()));
+    add(kXPTable.Load(dataDir));
+    add(kHeroTable.Load(dataDir));
     RegisterHeroTemplate();
     return errors;
 }
 
 void RegisterDataChecks() {
     auto& catalog = DataCatalog::Global();
-    catalog.RegisterCheck("app", [](const std::filesystem::path& d) { return LoadAppSettings(d, false); });
-    catalog.RegisterCheck("maps", MapData::Check);
-    catalog.RegisterCheck("run", [](const std::filesystem::path& d) {
-        RunConfig scratch;
-        return RunConfig::Load(d, scratch);
-    });
+    kAppSettingsTable.Register(catalog);
+    kMapTable.Register(catalog);
+    kRunConfigTable.Register(catalog);
     Localization::RegisterDataCheck(catalog);
     AnimationLibrary::SetRequiredFiles(kAnimatorFiles);
     AnimationLibrary::RegisterDataCheck(catalog);           // data/animators/*.json
@@ -173,18 +180,18 @@ void RegisterDataChecks() {
     SoundBank::RegisterDataCheck(catalog);
     catalog.RegisterCheck("sound cues", CheckSoundCues);
     Physics2D::RegisterDataCheck(catalog);
-    RegisterPoolDataCheck(catalog);
-    EnemyKindTable::RegisterDataCheck(catalog); // foes: data/enemies.json
-    RegisterWaveDataCheck(catalog);             // foes: data/waves/*.json and the maps' spawnCreepData
-    XPData::RegisterDataCheck(catalog);         // hero: data/xp.json
-    HeroData::RegisterDataCheck(catalog);       // hero: data/hero.json
+    kPoolTable.Register(catalog);
+    kEnemyKindTable.Register(catalog);    // foes: data/enemies.json
+    kWaveScenarioTable.Register(catalog); // foes: data/waves/*.json and the maps' spawnCreepData
+    kXPTable.Register(catalog);           // hero: data/xp.json
+    kHeroTable.Register(catalog);         // hero: data/hero.json
     catalog.RegisterCheck("hero figure", CheckHeroFigure);
-    RegisterSkillDataCheck(catalog);           // skills: data/skills.json
-    RegisterCharmDataCheck(catalog);           // charms: data/charms.json
-    DropTables::RegisterDataCheck(catalog);    // pickups: data/drops.json
-    MapPickupData::RegisterDataCheck(catalog); // pickups: data/map_pickups.json
-    RegisterOfferPoolDataCheck(catalog);       // offers: data/offers.json
-    RegisterSkillCardDataCheck(catalog);       // offers: data/offers_cards.json and its sprites
+    kSkillTable.Register(catalog);     // skills: data/skills.json
+    kCharmTable.Register(catalog);     // charms: data/charms.json
+    kDropTables.Register(catalog);     // pickups: data/drops.json
+    kMapPickupTable.Register(catalog); // pickups: data/map_pickups.json
+    kOfferPoolTable.Register(catalog); // offers: data/offers.json
+    kSkillCardTable.Register(catalog); // offers: data/offers_cards.json and its sprites
 }
 
 } // namespace horde

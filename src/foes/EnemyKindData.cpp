@@ -58,10 +58,7 @@ std::array<EnemyKindData, 8> EnemyKindTable::Defaults() {
     return kinds;
 }
 
-EnemyKindTable& EnemyKindTable::Global() {
-    static EnemyKindTable global;
-    return global;
-}
+EnemyKindTable& EnemyKindTable::Global() { return kEnemyKindTable.Global(); }
 
 std::vector<DataError> EnemyKindTable::Read(const DataFile& file, EnemyKindTable& into) {
     into.kinds = Defaults();
@@ -84,21 +81,12 @@ std::vector<DataError> EnemyKindTable::Read(const DataFile& file, EnemyKindTable
     return file.Errors();
 }
 
-std::vector<DataError> EnemyKindTable::Load(const std::filesystem::path& dataDir) {
-    EnemyKindTable scratch;
-    auto errors = Read(DataFile::Load(dataDir, kFile), scratch);
-    // The templates keep pointers to the records, so the array is assigned
-    // over rather than replaced.
-    if (errors.empty()) Global().kinds = scratch.kinds;
-    return errors;
-}
-
-std::vector<DataError> EnemyKindTable::Check(const std::filesystem::path& dataDir) {
-    EnemyKindTable scratch;
-    return Read(DataFile::Load(dataDir, kFile), scratch);
-}
-
-void EnemyKindTable::RegisterDataCheck(DataCatalog& catalog) { catalog.RegisterCheck("enemies", Check); }
+// The array is assigned over element by element, never replaced, so the
+// templates' pointers into it stay good.
+constexpr DataTable<EnemyKindTable> kEnemyKindTable{.name = "enemies",
+                                                    .file = EnemyKindTable::kFile,
+                                                    .read = EnemyKindTable::Read,
+                                                    .onError = DataTableOnError::KeepPrevious};
 
 const std::array<EnemyKindData, 8>& EnemyKinds() { return EnemyKindTable::Global().kinds; }
 

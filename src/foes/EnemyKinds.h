@@ -15,12 +15,10 @@
 #include <vector>
 
 #include "platform/Math.h"
-#include "platform/data/DataFile.h"
+#include "platform/data/DataTable.h"
 #include "spawning/EnemyType.h"
 
 namespace horde {
-
-class DataCatalog;
 
 struct EnemyKindData {
     EnemyType type = EnemyType::SCR001;
@@ -55,12 +53,11 @@ public:
     // Reads every kind of `file` into `into`; an unknown id, a missing kind or
     // field, or a number out of range is an error naming the kind and field.
     static std::vector<DataError> Read(const DataFile& file, EnemyKindTable& into);
-    // Loads <dataDir>/enemies.json into Global() when it has no errors.
-    static std::vector<DataError> Load(const std::filesystem::path& dataDir);
-    static std::vector<DataError> Check(const std::filesystem::path& dataDir);
-    // Registers the "enemies" check of `horde --check-data`.
-    static void RegisterDataCheck(DataCatalog& catalog);
 };
+
+// data/enemies.json, checked as "enemies". A file with errors is not taken:
+// the templates keep pointers to the records.
+extern const DataTable<EnemyKindTable> kEnemyKindTable;
 
 // The data of one kind (from EnemyKindTable::Global()); SCR001's for a value outside the list.
 const EnemyKindData& EnemyKind(EnemyType type);

@@ -6,10 +6,7 @@
 
 namespace horde {
 
-HeroData& HeroData::Global() {
-    static HeroData data;
-    return data;
-}
+HeroData& HeroData::Global() { return kHeroTable.Global(); }
 
 HeroData HeroData::Read(DataReader root) {
     HeroData d;
@@ -59,25 +56,31 @@ HeroData HeroData::Read(DataReader root) {
     return d;
 }
 
-std::vector<DataError> HeroData::Load(const std::filesystem::path& dataDir, HeroData& into) {
-    DataFile file = DataFile::Load(dataDir, kFile);
-    HeroData d = Read(file.Root());
-    if (file.Ok()) into = std::move(d);
+namespace {
+
+std::vector<DataError> ReadHero(const DataFile& file, HeroData& into) {
+    into = HeroData::Read(file.Root());
     return file.Errors();
 }
 
-void HeroData::RegisterDataCheck(DataCatalog& catalog) {
-    catalog.RegisterCheck("hero", [](const std::filesystem::path& dir) {
-        HeroData scratch;
-        auto errors = Load(dir, scratch);
-        if (!errors.empty()) return errors;
-        // The receiver it names must be one of data/xp.json.
-        XPData xp;
-        if (!XPData::Load(dir, xp).empty() || xp.receivers.count(scratch.xpReceiver)) return errors;
-        errors.push_back({std::string("data/") + kFile, "xpReceiver",
-                          "names the receiver \"" + scratch.xpReceiver + "\", which data/xp.json does not list"});
-        return errors;
-    });
+std::vector<DataError> CheckHero(const std::filesystem::path& dir) {
+    HeroData scratch;
+    auto errors = kHeroTable.Read(dir, scratch);
+    if (!errors.empty()) return errors;
+    // The receiver it names must be one of data/xp.json.
+    XPData xp;
+    if (!kXPTable.Read(dir, xp).empty() || xp.receivers.count(scratch.xpReceiver)) return errors;
+    errors.push_back({std::string("data/") + HeroData::kFile, "xpReceiver",
+                      "names the receiver \"" + scratch.xpReceiver + "\", which data/xp.json does not list"});
+    return errors;
 }
+
+} // namespace
+
+constexpr DataTable<HeroData> kHeroTable{.name = "hero",
+                                         .file = HeroData::kFile,
+                                         .read = ReadHero,
+                                         .onError = DataTableOnError::KeepPrevious,
+                                         .check = CheckHero};
 
 } // namespace horde

@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "platform/Math.h"
-#include "platform/data/DataFile.h"
+#include "platform/data/DataTable.h"
 
 namespace horde {
 
 class AnimatorController;
-class DataCatalog;
 
 struct HeroData {
     static constexpr const char* kFile = "hero.json";
@@ -48,10 +47,10 @@ struct HeroData {
 
     static HeroData& Global();
     static HeroData Read(DataReader root);
-    // Loads <dataDir>/hero.json into `into` when it has no errors.
-    static std::vector<DataError> Load(const std::filesystem::path& dataDir, HeroData& into);
-    // Registers the "hero" check of `horde --check-data`.
-    static void RegisterDataCheck(DataCatalog& catalog);
 };
+
+// data/hero.json, checked as "hero"; a file with errors is not taken. The
+// check also wants the receiver it names listed in data/xp.json.
+extern const DataTable<HeroData> kHeroTable;
 
 } // namespace horde

@@ -54,10 +54,7 @@ std::shared_ptr<DataXPFormula> ReadFormula(const std::string& name, DataReader r
 
 } // namespace
 
-XPData& XPData::Global() {
-    static XPData data;
-    return data;
-}
+XPData& XPData::Global() { return kXPTable.Global(); }
 
 XPData XPData::Read(const DataFile& file) {
     XPData d;
@@ -174,19 +171,15 @@ XPData XPData::Read(const DataFile& file) {
     return d;
 }
 
-std::vector<DataError> XPData::Load(const std::filesystem::path& dataDir, XPData& into) {
-    DataFile file = DataFile::Load(dataDir, kFile);
-    XPData d = Read(file);
-    if (file.Ok()) into = std::move(d);
+namespace {
+std::vector<DataError> ReadXP(const DataFile& file, XPData& into) {
+    into = XPData::Read(file);
     return file.Errors();
 }
+} // namespace
 
-void XPData::RegisterDataCheck(DataCatalog& catalog) {
-    catalog.RegisterCheck("xp", [](const std::filesystem::path& dir) {
-        XPData scratch;
-        return Load(dir, scratch);
-    });
-}
+constexpr DataTable<XPData> kXPTable{
+    .name = "xp", .file = XPData::kFile, .read = ReadXP, .onError = DataTableOnError::KeepPrevious};
 
 bool XPData::Configure(XPReceiver& receiver, const std::string& receiverName) const {
     auto it = receivers.find(receiverName);

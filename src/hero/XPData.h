@@ -18,11 +18,9 @@
 #include "hero/DataXPReceive.h"
 #include "hero/XPGranter.h"
 #include "hero/XPReceiver.h"
-#include "platform/data/DataFile.h"
+#include "platform/data/DataTable.h"
 
 namespace horde {
-
-class DataCatalog;
 
 struct XPReceiverSettings {
     std::string name;
@@ -54,10 +52,6 @@ public:
 
     // Reads the records from an opened file; problems go to the file's errors.
     static XPData Read(const DataFile& file);
-    // Loads <dataDir>/xp.json into `into` when it has no errors.
-    static std::vector<DataError> Load(const std::filesystem::path& dataDir, XPData& into);
-    // Registers the "xp" check of `horde --check-data`.
-    static void RegisterDataCheck(DataCatalog& catalog);
 
     // Fills a receiver from its settings; false when the name is not listed.
     bool Configure(XPReceiver& receiver, const std::string& receiverName) const;
@@ -69,5 +63,8 @@ public:
         return it == m.end() ? nullptr : it->second;
     }
 };
+
+// data/xp.json, checked as "xp"; a file with errors is not taken.
+extern const DataTable<XPData> kXPTable;
 
 } // namespace horde

@@ -32,10 +32,7 @@ const DropTable* DropTables::Find(std::string_view name) const {
     return it == tables.end() ? nullptr : &it->second;
 }
 
-DropTables& DropTables::Global() {
-    static DropTables global;
-    return global;
-}
+DropTables& DropTables::Global() { return kDropTables.Global(); }
 
 ItemType ReadItemType(const DataReader& r) {
     std::string name = r.String();
@@ -77,16 +74,7 @@ std::vector<DataError> DropTables::Read(const DataFile& file, DropTables& into) 
     return file.Errors();
 }
 
-std::vector<DataError> DropTables::Load(const std::filesystem::path& dataDir) {
-    return Read(DataFile::Load(dataDir, kFile), Global());
-}
-
-std::vector<DataError> DropTables::Check(const std::filesystem::path& dataDir) {
-    DropTables scratch;
-    return Read(DataFile::Load(dataDir, kFile), scratch);
-}
-
-void DropTables::RegisterDataCheck(DataCatalog& catalog) { catalog.RegisterCheck("drops", Check); }
+constexpr DataTable<DropTables> kDropTables{.name = "drops", .file = DropTables::kFile, .read = DropTables::Read};
 
 // [SECTION] The component
 

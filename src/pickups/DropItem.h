@@ -22,12 +22,11 @@
 #include "foes/IDropItem.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/data/DataFile.h"
+#include "platform/data/DataTable.h"
 #include "spawning/ItemType.h"
 
 namespace horde {
 
-class DataCatalog;
 class GameObject;
 class Poolable;
 
@@ -56,10 +55,10 @@ public:
 
     static DropTables& Global();
     static std::vector<DataError> Read(const DataFile& file, DropTables& into);
-    static std::vector<DataError> Load(const std::filesystem::path& dataDir); // into Global()
-    static std::vector<DataError> Check(const std::filesystem::path& dataDir);
-    static void RegisterDataCheck(DataCatalog& catalog);
 };
+
+// data/drops.json, checked as "drops".
+extern const DataTable<DropTables> kDropTables;
 
 class DropItem : public Component, public IDropItem {
 public:

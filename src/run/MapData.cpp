@@ -4,13 +4,9 @@
 
 namespace horde {
 
-MapData& MapData::Global() {
-    static MapData data;
-    return data;
-}
+MapData& MapData::Global() { return kMapTable.Global(); }
 
-std::vector<DataError> MapData::Read(const std::filesystem::path& dataDir, MapData& into) {
-    DataFile file = DataFile::Load(dataDir, kFile);
+std::vector<DataError> MapData::Read(const DataFile& file, MapData& into) {
     into.maps.clear();
     DataReader root = file.Root();
     root.AllowOnly({"maps"});
@@ -24,10 +20,11 @@ std::vector<DataError> MapData::Read(const std::filesystem::path& dataDir, MapDa
         r.deadZoneWidth = m.Field("deadZoneWidth").FloatAtLeast(0);
         r.deadZoneHeight = m.Field("deadZoneHeight").FloatAtLeast(0);
         r.cameraOrthoGraphicSize = m.Field("cameraOrthoGraphicSize").FloatAbove(0, 8);
-        // Files of the data folder: a path that climbs out of it is refused here.
-        r.spawnBossData = m.Optional("spawnBossData").DataPath();
+        // Files of the data folder: a path that climbs out of it is refused
+        // here. A missing wave scenario is the waves check's to report.
+        r.spawnBossData = m.Optional("spawnBossData").ExistingDataPath();
         r.spawnCreepData = m.Optional("spawnCreepData").DataPath();
-        r.spawnMiniBossData = m.Optional("spawnMiniBossData").DataPath();
+        r.spawnMiniBossData = m.Optional("spawnMiniBossData").ExistingDataPath();
         r.bossBarrier = m.Optional("bossBarrier").String();
         r.isAllowSpawnTop = m.Field("isAllowSpawnTop").Bool();
         r.isAllowSpawnBottom = m.Field("isAllowSpawnBottom").Bool();
@@ -41,12 +38,7 @@ std::vector<DataError> MapData::Read(const std::filesystem::path& dataDir, MapDa
     return file.Errors();
 }
 
-std::vector<DataError> MapData::Load(const std::filesystem::path& dataDir) { return Read(dataDir, Global()); }
-
-std::vector<DataError> MapData::Check(const std::filesystem::path& dataDir) {
-    MapData scratch;
-    return Read(dataDir, scratch);
-}
+constexpr DataTable<MapData> kMapTable{.name = "maps", .file = MapData::kFile, .read = MapData::Read};
 
 Map MapData::GetMap(int index) const {
     if (index >= 0 && size_t(index) < maps.size()) return maps[size_t(index)];

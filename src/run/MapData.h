@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/DataFile.h"
+#include "platform/data/DataTable.h"
 
 namespace horde {
 
@@ -15,8 +15,14 @@ struct Map {
     float deadZoneWidth = 0;
     float deadZoneHeight = 0;
     float cameraOrthoGraphicSize = 0;
-    std::string spawnBossData; // scenario files, relative to data/
+    // Scenario files, relative to data/. An empty one names no file.
     std::string spawnCreepData;
+    // NOT YET: nothing runs a boss or mini-boss scenario, and there are no
+    // data/bosses/ or data/minibosses/ files, so the shipped maps leave these
+    // out. The boss and mini-boss scenarios will take them from the map record
+    // at the loading index; the maps check already refuses one naming a file
+    // that is not there.
+    std::string spawnBossData;
     std::string spawnMiniBossData;
     std::string bossBarrier; // the arena fence template
     bool isAllowSpawnTop = false;
@@ -33,18 +39,18 @@ public:
 
     static constexpr const char* kFile = "maps.json";
 
-    // Loads the shared table; returns the errors (the table keeps what loaded).
-    static std::vector<DataError> Load(const std::filesystem::path& dataDir);
-    static std::vector<DataError> Check(const std::filesystem::path& dataDir);
     static MapData& Global();
+    // Reads an opened file; every scenario file a record names must exist in
+    // the folder it was loaded from.
+    static std::vector<DataError> Read(const DataFile& file, MapData& into);
 
     // The record for the map index stored in the profile, or a record of
     // zeros when the index is outside the table.
     Map GetCurrentMapData() const;
     Map GetMap(int index) const;
-
-private:
-    static std::vector<DataError> Read(const std::filesystem::path& dataDir, MapData& into);
 };
+
+// data/maps.json, checked as "maps".
+extern const DataTable<MapData> kMapTable;
 
 } // namespace horde

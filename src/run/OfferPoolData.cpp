@@ -46,14 +46,7 @@ std::vector<OfferPoolEntry> ReadPool(const DataReader& root, const char* field,
 
 } // namespace
 
-OfferPoolData& OfferPoolData::Global() {
-    static OfferPoolData data;
-    return data;
-}
-
-std::vector<DataError> OfferPoolData::Load(const std::filesystem::path& dataDir, OfferPoolData& into) {
-    return Read(DataFile::Load(dataDir, kFile), into);
-}
+OfferPoolData& OfferPoolData::Global() { return kOfferPoolTable.Global(); }
 
 std::vector<DataError> OfferPoolData::Read(const DataFile& file, OfferPoolData& into) {
     DataReader root = file.Root();
@@ -105,11 +98,7 @@ void OfferPoolData::ApplyTo(SkillOfferPools& pools) const {
     pools.test_type_Skills = testSkills;
 }
 
-void RegisterOfferPoolDataCheck(DataCatalog& catalog) {
-    catalog.RegisterCheck("offers", [](const std::filesystem::path& dataDir) {
-        OfferPoolData scratch;
-        return OfferPoolData::Load(dataDir, scratch);
-    });
-}
+constexpr DataTable<OfferPoolData> kOfferPoolTable{
+    .name = "offers", .file = OfferPoolData::kFile, .read = OfferPoolData::Read};
 
 } // namespace horde

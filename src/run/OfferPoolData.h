@@ -14,11 +14,10 @@
 #include <vector>
 
 #include "hero/Type_Skill.h"
-#include "platform/data/DataFile.h"
+#include "platform/data/DataTable.h"
 
 namespace horde {
 
-class DataCatalog;
 class SkillOfferPools;
 
 struct OfferPoolEntry {
@@ -35,7 +34,6 @@ public:
     std::vector<Type_Skill> testSkills;
 
     static OfferPoolData& Global();
-    static std::vector<DataError> Load(const std::filesystem::path& dataDir, OfferPoolData& into);
     static std::vector<DataError> Read(const DataFile& file, OfferPoolData& into);
 
     // One entry per pick, in file order (the screen shuffles them).
@@ -44,7 +42,7 @@ public:
     void ApplyTo(SkillOfferPools& pools) const;
 };
 
-// Adds the "offers" check (data/offers.json) to the catalog.
-void RegisterOfferPoolDataCheck(DataCatalog& catalog);
+// data/offers.json, checked as "offers".
+extern const DataTable<OfferPoolData> kOfferPoolTable;
 
 } // namespace horde

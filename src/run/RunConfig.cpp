@@ -2,13 +2,9 @@
 
 namespace horde {
 
-RunConfig& RunConfig::Global() {
-    static RunConfig config;
-    return config;
-}
+RunConfig& RunConfig::Global() { return kRunConfigTable.Global(); }
 
-std::vector<DataError> RunConfig::Load(const std::filesystem::path& dataDir, RunConfig& into) {
-    DataFile file = DataFile::Load(dataDir, kFile);
+std::vector<DataError> RunConfig::Read(const DataFile& file, RunConfig& into) {
     DataReader root = file.Root();
     root.AllowOnly(
         {"playerCanReviveTimeMax", "maxChestNumber", "chestData", "referenceScreenWidth", "referenceScreenHeight"});
@@ -35,5 +31,7 @@ std::vector<DataError> RunConfig::Load(const std::filesystem::path& dataDir, Run
     into = c;
     return file.Errors();
 }
+
+constexpr DataTable<RunConfig> kRunConfigTable{.name = "run", .file = RunConfig::kFile, .read = RunConfig::Read};
 
 } // namespace horde

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/data/DataFile.h"
+#include "platform/data/DataTable.h"
 
 namespace horde {
 
@@ -24,8 +24,11 @@ struct RunConfig {
     float referenceScreenHeight = 1920;
 
     static constexpr const char* kFile = "run.json";
-    static std::vector<DataError> Load(const std::filesystem::path& dataDir, RunConfig& into);
+    static std::vector<DataError> Read(const DataFile& file, RunConfig& into);
     static RunConfig& Global();
 };
+
+// data/run.json, checked as "run".
+extern const DataTable<RunConfig> kRunConfigTable;
 
 } // namespace horde

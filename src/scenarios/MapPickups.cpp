@@ -23,10 +23,7 @@ namespace horde {
 
 // [SECTION] Data
 
-MapPickupData& MapPickupData::Global() {
-    static MapPickupData global;
-    return global;
-}
+MapPickupData& MapPickupData::Global() { return kMapPickupTable.Global(); }
 
 std::vector<DataError> MapPickupData::Read(const DataFile& file, MapPickupData& into) {
     into = MapPickupData{};
@@ -83,16 +80,8 @@ std::vector<DataError> MapPickupData::Read(const DataFile& file, MapPickupData& 
     return file.Errors();
 }
 
-std::vector<DataError> MapPickupData::Load(const std::filesystem::path& dataDir) {
-    return Read(DataFile::Load(dataDir, kFile), Global());
-}
-
-std::vector<DataError> MapPickupData::Check(const std::filesystem::path& dataDir) {
-    MapPickupData scratch;
-    return Read(DataFile::Load(dataDir, kFile), scratch);
-}
-
-void MapPickupData::RegisterDataCheck(DataCatalog& catalog) { catalog.RegisterCheck("map_pickups", Check); }
+constexpr DataTable<MapPickupData> kMapPickupTable{
+    .name = "map_pickups", .file = MapPickupData::kFile, .read = MapPickupData::Read};
 
 Poolable* SpawnMapItem(ItemType type, Vector2 at) {
     Spawner* spawner = Spawner::Instance();

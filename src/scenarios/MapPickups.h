@@ -20,13 +20,12 @@
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
-#include "platform/data/DataFile.h"
+#include "platform/data/DataTable.h"
 #include "spawning/ItemType.h"
 
 namespace horde {
 
 class Collider2D;
-class DataCatalog;
 class MapController2;
 class PlayerBase;
 class Poolable;
@@ -71,10 +70,10 @@ struct MapPickupData {
 
     static MapPickupData& Global();
     static std::vector<DataError> Read(const DataFile& file, MapPickupData& into);
-    static std::vector<DataError> Load(const std::filesystem::path& dataDir); // into Global()
-    static std::vector<DataError> Check(const std::filesystem::path& dataDir);
-    static void RegisterDataCheck(DataCatalog& catalog);
 };
+
+// data/map_pickups.json, checked as "map_pickups".
+extern const DataTable<MapPickupData> kMapPickupTable;
 
 // Takes an item of that kind from its Spawner pool and places it; nullptr when there is no pool.
 Poolable* SpawnMapItem(ItemType type, Vector2 at);

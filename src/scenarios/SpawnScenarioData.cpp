@@ -10,10 +10,7 @@ namespace horde {
 
 namespace {
 
-std::map<std::string, SpawnScenarioData, std::less<>>& Loaded() {
-    static std::map<std::string, SpawnScenarioData, std::less<>> loaded;
-    return loaded;
-}
+std::map<std::string, SpawnScenarioData, std::less<>>& Loaded() { return kWaveScenarioTable.Global().byFile; }
 
 EnemyType ReadEnemyType(const DataReader& r) {
     return r.OneOf<EnemyType>({{"SCR001", EnemyType::SCR001},
@@ -80,20 +77,22 @@ std::vector<DataError> SpawnScenarioData::Load(const std::filesystem::path& data
     return Read(DataFile::Load(dataDir, relPath), into);
 }
 
-std::vector<DataError> SpawnScenarioData::LoadAll(const std::filesystem::path& dataDir) {
+namespace {
+
+std::vector<DataError> ReadMapScenarios(const std::filesystem::path& dataDir, WaveScenarios& into) {
     std::vector<DataError> errors;
-    ClearLoaded();
     ForEachMapScenario(dataDir, [&](const std::string& rel, const DataReader&) {
-        if (Loaded().count(rel)) return;
+        if (into.byFile.count(rel)) return;
         SpawnScenarioData data;
-        auto more = Load(dataDir, rel, data);
+        auto more = SpawnScenarioData::Load(dataDir, rel, data);
         errors.insert(errors.end(), more.begin(), more.end());
-        Loaded()[rel] = std::move(data);
+        into.byFile[rel] = std::move(data);
     });
     return errors;
 }
 
-std::vector<DataError> SpawnScenarioData::CheckAll(const std::filesystem::path& dataDir) {
+std::vector<DataError> CheckScenarios(const std::filesystem::path& dataDir) {
+    constexpr const char* kFolder = SpawnScenarioData::kFolder;
     std::vector<DataError> errors;
     auto add = [&](std::vector<DataError> more) { errors.insert(errors.end(), more.begin(), more.end()); };
     std::vector<std::string> files;
@@ -106,7 +105,7 @@ std::vector<DataError> SpawnScenarioData::CheckAll(const std::filesystem::path& 
     std::sort(files.begin(), files.end());
     for (const std::string& rel : files) {
         SpawnScenarioData scratch;
-        add(Load(dataDir, rel, scratch));
+        add(SpawnScenarioData::Load(dataDir, rel, scratch));
     }
     // Each map must name a scenario that is there.
     DataFile maps = DataFile::Load(dataDir, "maps.json");
@@ -122,6 +121,11 @@ std::vector<DataError> SpawnScenarioData::CheckAll(const std::filesystem::path& 
     return errors;
 }
 
+} // namespace
+
+constexpr DataTable<WaveScenarios> kWaveScenarioTable{
+    .name = "waves", .readFolder = ReadMapScenarios, .check = CheckScenarios};
+
 const SpawnScenarioData* SpawnScenarioData::Find(std::string_view relPath) {
     auto it = Loaded().find(relPath);
     return it == Loaded().end() ? nullptr : &it->second;
@@ -132,7 +136,5 @@ void SpawnScenarioData::Put(std::string relPath, SpawnScenarioData data) {
 }
 
 void SpawnScenarioData::ClearLoaded() { Loaded().clear(); }
-
-void RegisterWaveDataCheck(DataCatalog& catalog) { catalog.RegisterCheck("waves", SpawnScenarioData::CheckAll); }
 
 } // namespace horde

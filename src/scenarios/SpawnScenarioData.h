@@ -12,16 +12,15 @@
 // wave to wave. spawnRate, hpBonus and minEnemyCount are carried for the
 // balancing sheets; the game does not read them.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/data/DataFile.h"
+#include "platform/data/DataTable.h"
 #include "spawning/EnemyType.h"
 
 namespace horde {
-
-class DataCatalog;
 
 struct EnemySpawnData {
     EnemyType enemyType = EnemyType::SCR001;
@@ -48,12 +47,7 @@ struct SpawnScenarioData {
     static std::vector<DataError> Load(const std::filesystem::path& dataDir, std::string_view relPath,
                                        SpawnScenarioData& into);
 
-    // [SECTION] The scenarios of the run
-    // Loads every scenario data/maps.json names as a spawnCreepData, for Find.
-    static std::vector<DataError> LoadAll(const std::filesystem::path& dataDir);
-    // The check behind `horde --check-data`: every file in data/waves/, and
-    // every spawnCreepData of data/maps.json naming a file that exists.
-    static std::vector<DataError> CheckAll(const std::filesystem::path& dataDir);
+    // [SECTION] The scenarios of the run (kWaveScenarioTable)
     // A loaded scenario by the path the map record gives ("waves/map_1.json"); null if none.
     static const SpawnScenarioData* Find(std::string_view relPath);
     // Puts a scenario under a path by hand (tests, tools).
@@ -61,7 +55,14 @@ struct SpawnScenarioData {
     static void ClearLoaded();
 };
 
-// Adds the "waves" check to the data catalog.
-void RegisterWaveDataCheck(DataCatalog& catalog);
+// Every scenario the map records name, by the path they give ("waves/map_1.json").
+struct WaveScenarios {
+    std::map<std::string, SpawnScenarioData, std::less<>> byFile;
+};
+
+// Loads every scenario data/maps.json names as a spawnCreepData, for Find.
+// Checked as "waves": every file in data/waves/, and every spawnCreepData of
+// data/maps.json naming a file that exists.
+extern const DataTable<WaveScenarios> kWaveScenarioTable;
 
 } // namespace horde

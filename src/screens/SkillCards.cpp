@@ -106,10 +106,7 @@ float Data_Ratio::Get_Ratio_H_W_Icon_Magic_Super(int id) const {
 
 // [SECTION] Loading
 
-SkillCardData& SkillCardData::Global() {
-    static SkillCardData data;
-    return data;
-}
+SkillCardData& SkillCardData::Global() { return kSkillCardTable.Global(); }
 
 void SkillCardData::TakeSkillRecords() {
     auto fill = [](std::vector<Data_Item_Skill>& table, int base) {
@@ -237,25 +234,26 @@ std::vector<std::string> EnglishTerms(const std::filesystem::path& dataDir) {
     return terms;
 }
 
-} // namespace
-
-std::vector<DataError> SkillCardData::Load(const std::filesystem::path& dataDir, SkillCardData& into) {
-    std::vector<DataError> errors = Read(DataFile::Load(dataDir, kFile), into);
+std::vector<DataError> ReadCards(const DataFile& file, SkillCardData& into) {
+    std::vector<DataError> errors = SkillCardData::Read(file, into);
     into.TakeSkillRecords();
     return errors;
 }
 
-void RegisterSkillCardDataCheck(DataCatalog& catalog) {
-    catalog.RegisterCheck("cards", [](const std::filesystem::path& dataDir) {
-        std::vector<DataError> errors;
-        std::vector<std::string> sprites = KnownSprites(dataDir, errors);
-        std::vector<std::string> terms = EnglishTerms(dataDir);
-        SkillCardData scratch;
-        auto more = SkillCardData::Read(DataFile::Load(dataDir, SkillCardData::kFile), scratch, &sprites, &terms);
-        errors.insert(errors.end(), more.begin(), more.end());
-        return errors;
-    });
+std::vector<DataError> CheckCards(const std::filesystem::path& dataDir) {
+    std::vector<DataError> errors;
+    std::vector<std::string> sprites = KnownSprites(dataDir, errors);
+    std::vector<std::string> terms = EnglishTerms(dataDir);
+    SkillCardData scratch;
+    auto more = SkillCardData::Read(DataFile::Load(dataDir, SkillCardData::kFile), scratch, &sprites, &terms);
+    errors.insert(errors.end(), more.begin(), more.end());
+    return errors;
 }
+
+} // namespace
+
+constexpr DataTable<SkillCardData> kSkillCardTable{
+    .name = "cards", .file = SkillCardData::kFile, .read = ReadCards, .check = CheckCards};
 
 // [SECTION] Star animator
 

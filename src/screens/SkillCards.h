@@ -27,12 +27,11 @@
 #include "hero/Type_Skill.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/data/DataFile.h"
+#include "platform/data/DataTable.h"
 #include "run/Model_Item_Skill.h"
 
 namespace horde {
 
-class DataCatalog;
 namespace ui {
 class Image;
 class RectTransform;
@@ -137,9 +136,6 @@ public:
     std::string evolutionText = "card/evolution"; // localisation term
 
     static SkillCardData& Global();
-    // Reads the file and takes the names and descriptions of the 24 skills from
-    // the loaded skill table (SkillDataTable::Global()).
-    static std::vector<DataError> Load(const std::filesystem::path& dataDir, SkillCardData& into);
     // With knownSprites / englishTerms, every sprite and term must be one of them.
     static std::vector<DataError> Read(const DataFile& file, SkillCardData& into,
                                        const std::vector<std::string>* knownSprites = nullptr,
@@ -148,8 +144,10 @@ public:
     void TakeSkillRecords();
 };
 
-// Adds the "cards" check (data/offers_cards.json, data/sprites/skill_icons.json) to the catalog.
-void RegisterSkillCardDataCheck(DataCatalog& catalog);
+// data/offers_cards.json, checked as "cards" with data/sprites/skill_icons.json.
+// A load takes the names and descriptions of the 24 skills from the loaded
+// skill table, so the skills load first.
+extern const DataTable<SkillCardData> kSkillCardTable;
 
 // [SECTION] Star animator
 // A star of a card: "Idle" rests at its size, "play" pops it once (unscaled time).

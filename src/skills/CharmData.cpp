@@ -69,22 +69,7 @@ std::vector<DataError> CharmDataTable::Read(const DataFile& file, CharmDataTable
     return file.Errors();
 }
 
-std::vector<DataError> CharmDataTable::Load(const std::filesystem::path& dataDir) {
-    return Read(DataFile::Load(dataDir, kFile), Global(), &SkillDataTable::Global());
-}
-
-std::vector<DataError> CharmDataTable::Check(const std::filesystem::path& dataDir) {
-    SkillDataTable skills;
-    DataFile skillFile = DataFile::Load(dataDir, SkillDataTable::kFile);
-    bool haveSkills = skillFile.Ok() && SkillDataTable::Read(skillFile, skills).empty();
-    CharmDataTable scratch;
-    return Read(DataFile::Load(dataDir, kFile), scratch, haveSkills ? &skills : nullptr);
-}
-
-CharmDataTable& CharmDataTable::Global() {
-    static CharmDataTable table;
-    return table;
-}
+CharmDataTable& CharmDataTable::Global() { return kCharmTable.Global(); }
 
 const std::vector<float>* CharmDataTable::Find(std::string_view skillID) const {
     for (const CharmLevels& c : charms)
@@ -92,6 +77,24 @@ const std::vector<float>* CharmDataTable::Find(std::string_view skillID) const {
     return nullptr;
 }
 
-void RegisterCharmDataCheck(DataCatalog& catalog) { catalog.RegisterCheck("charms", CharmDataTable::Check); }
+namespace {
+
+std::vector<DataError> ReadCharms(const DataFile& file, CharmDataTable& into) {
+    return CharmDataTable::Read(file, into, &SkillDataTable::Global());
+}
+
+std::vector<DataError> CheckCharms(const std::filesystem::path& dataDir) {
+    SkillDataTable skills;
+    DataFile skillFile = DataFile::Load(dataDir, SkillDataTable::kFile);
+    bool haveSkills = skillFile.Ok() && SkillDataTable::Read(skillFile, skills).empty();
+    CharmDataTable scratch;
+    return CharmDataTable::Read(DataFile::Load(dataDir, CharmDataTable::kFile), scratch,
+                                haveSkills ? &skills : nullptr);
+}
+
+} // namespace
+
+constexpr DataTable<CharmDataTable> kCharmTable{
+    .name = "charms", .file = CharmDataTable::kFile, .read = ReadCharms, .check = CheckCharms};
 
 } // namespace horde

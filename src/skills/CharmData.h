@@ -16,11 +16,10 @@
 #include <vector>
 
 #include "hero/Type_Skill.h"
-#include "platform/data/DataFile.h"
+#include "platform/data/DataTable.h"
 
 namespace horde {
 
-class DataCatalog;
 class SkillDataTable;
 
 struct CharmLevels {
@@ -43,12 +42,6 @@ public:
     // SB001); empty for anything that is not a buff.
     static std::string_view FieldName(Type_Skill buff);
 
-    // Loads the shared table, checking the lengths against the loaded skill
-    // table; returns the errors (the table keeps what loaded).
-    static std::vector<DataError> Load(const std::filesystem::path& dataDir);
-    // Reads into a scratch table, checking the lengths against a scratch read
-    // of data/skills.json (whose own errors its check reports).
-    static std::vector<DataError> Check(const std::filesystem::path& dataDir);
     // Reads an already opened file (tests parse text). With skills, every
     // array must be at least as long as that buff's level list.
     static std::vector<DataError> Read(const DataFile& file, CharmDataTable& into, const SkillDataTable* skills);
@@ -58,7 +51,9 @@ public:
     const std::vector<float>* Find(std::string_view skillID) const;
 };
 
-// Adds the "charms" check to the data catalog (start-up and `horde --check-data`).
-void RegisterCharmDataCheck(DataCatalog& catalog);
+// data/charms.json, checked as "charms". A load checks the lengths against
+// the loaded skill table, so the skills load first; the check reads
+// data/skills.json itself (whose own errors its check reports).
+extern const DataTable<CharmDataTable> kCharmTable;
 
 } // namespace horde

@@ -166,21 +166,7 @@ std::vector<DataError> SkillDataTable::Read(const DataFile& file, SkillDataTable
     return file.Errors();
 }
 
-std::vector<DataError> SkillDataTable::Load(const std::filesystem::path& dataDir) {
-    return Read(DataFile::Load(dataDir, kFile), Global());
-}
-
-std::vector<DataError> SkillDataTable::Check(const std::filesystem::path& dataDir) {
-    std::vector<std::string> terms;
-    bool haveTerms = EnglishTerms(dataDir, terms);
-    SkillDataTable scratch;
-    return Read(DataFile::Load(dataDir, kFile), scratch, haveTerms ? &terms : nullptr);
-}
-
-SkillDataTable& SkillDataTable::Global() {
-    static SkillDataTable table;
-    return table;
-}
+SkillDataTable& SkillDataTable::Global() { return kSkillTable.Global(); }
 
 const SkillData* SkillDataTable::Find(std::string_view skillID) const {
     for (const SkillData& s : skills)
@@ -188,6 +174,22 @@ const SkillData* SkillDataTable::Find(std::string_view skillID) const {
     return nullptr;
 }
 
-void RegisterSkillDataCheck(DataCatalog& catalog) { catalog.RegisterCheck("skills", SkillDataTable::Check); }
+namespace {
+
+std::vector<DataError> ReadSkills(const DataFile& file, SkillDataTable& into) {
+    return SkillDataTable::Read(file, into);
+}
+
+std::vector<DataError> CheckSkills(const std::filesystem::path& dataDir) {
+    std::vector<std::string> terms;
+    bool haveTerms = EnglishTerms(dataDir, terms);
+    SkillDataTable scratch;
+    return SkillDataTable::Read(DataFile::Load(dataDir, SkillDataTable::kFile), scratch, haveTerms ? &terms : nullptr);
+}
+
+} // namespace
+
+constexpr DataTable<SkillDataTable> kSkillTable{
+    .name = "skills", .file = SkillDataTable::kFile, .read = ReadSkills, .check = CheckSkills};
 
 } // namespace horde

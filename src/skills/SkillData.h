@@ -19,12 +19,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/data/DataFile.h"
+#include "platform/data/DataTable.h"
 #include "skills/SkillLevelData.h"
 
 namespace horde {
-
-class DataCatalog;
 
 class SkillData {
 public:
@@ -56,10 +54,6 @@ public:
 
     std::vector<SkillData> skills; // in file order
 
-    // Loads the shared table; returns the errors (the table keeps what loaded).
-    static std::vector<DataError> Load(const std::filesystem::path& dataDir);
-    // Reads into a scratch table and also checks every term against lang/English.json.
-    static std::vector<DataError> Check(const std::filesystem::path& dataDir);
     // Reads an already opened file (tests parse text). With englishTerms, every
     // name and description term must be one of them.
     static std::vector<DataError> Read(const DataFile& file, SkillDataTable& into,
@@ -70,7 +64,8 @@ public:
     const SkillData* Find(std::string_view skillID) const;
 };
 
-// Adds the "skills" check to the data catalog (start-up and `horde --check-data`).
-void RegisterSkillDataCheck(DataCatalog& catalog);
+// data/skills.json, checked as "skills". The check also looks up every term
+// in data/lang/English.json.
+extern const DataTable<SkillDataTable> kSkillTable;
 
 } // namespace horde

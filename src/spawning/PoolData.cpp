@@ -20,10 +20,7 @@ void ReadSizes(const DataReader& r, PoolSettings& s) {
 
 } // namespace
 
-PoolTable& PoolTable::Global() {
-    static PoolTable table;
-    return table;
-}
+PoolTable& PoolTable::Global() { return kPoolTable.Global(); }
 
 std::vector<DataError> PoolTable::Read(const DataFile& file, PoolTable& into) {
     into.pools.clear();
@@ -76,14 +73,7 @@ std::vector<DataError> PoolTable::Read(const DataFile& file, PoolTable& into) {
     return file.Errors();
 }
 
-std::vector<DataError> PoolTable::Load(const std::filesystem::path& dataDir) {
-    return Read(DataFile::Load(dataDir, kFile), Global());
-}
-
-std::vector<DataError> PoolTable::Check(const std::filesystem::path& dataDir) {
-    PoolTable scratch;
-    return Read(DataFile::Load(dataDir, kFile), scratch);
-}
+constexpr DataTable<PoolTable> kPoolTable{.name = "pools", .file = PoolTable::kFile, .read = PoolTable::Read};
 
 const PoolSettings* PoolTable::Find(std::string_view name) const {
     for (const auto* list : {&pools, &mapPools})
@@ -101,9 +91,5 @@ std::vector<std::string> PoolTable::TemplateNames() const {
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
-
-void RegisterPoolDataCheck(DataCatalog& catalog) { catalog.RegisterCheck("pools", &PoolTable::Check); }
-
-void RegisterPoolDataCheck() { RegisterPoolDataCheck(DataCatalog::Global()); }
 
 } // namespace horde

@@ -16,11 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/data/DataFile.h"
+#include "platform/data/DataTable.h"
 
 namespace horde {
-
-class DataCatalog;
 
 enum class PoolKind { Pool, Creep };
 
@@ -40,9 +38,6 @@ struct PoolTable {
 
     static constexpr const char* kFile = "pools.json";
 
-    // Loads the shared table; returns the errors (the table keeps what loaded).
-    static std::vector<DataError> Load(const std::filesystem::path& dataDir);
-    static std::vector<DataError> Check(const std::filesystem::path& dataDir);
     // Reads an already opened file (tests parse text) into `into`.
     static std::vector<DataError> Read(const DataFile& file, PoolTable& into);
     static PoolTable& Global();
@@ -52,8 +47,7 @@ struct PoolTable {
     std::vector<std::string> TemplateNames() const;
 };
 
-// Adds the "pools" check to the data catalog (start-up and `horde --check-data`).
-void RegisterPoolDataCheck(DataCatalog& catalog);
-void RegisterPoolDataCheck();
+// data/pools.json, checked as "pools".
+extern const DataTable<PoolTable> kPoolTable;
 
 } // namespace horde

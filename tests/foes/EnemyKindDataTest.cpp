@@ -122,13 +122,13 @@ INSTANTIATE_TEST_SUITE_P(EnemyKindData, EnemyKindRefusal, testing::ValuesIn(kRef
 
 // A refused file leaves the table the game runs on as it was.
 TEST(EnemyKindData, ABadFileIsNotTakenIntoTheGlobalTable) {
-    ASSERT_TRUE(EnemyKindTable::Load(HORDE_SOURCE_DATA_DIR).empty());
+    ASSERT_TRUE(kEnemyKindTable.Load(HORDE_SOURCE_DATA_DIR).empty());
     nlohmann::json root = ShippedJson();
     root["kinds"]["SCR001"]["maxHp"] = 999;
     root["kinds"]["SCR002"]["speed"] = -1;
     test::ScratchDir dir;
     dir.Write("enemies.json", root.dump());
-    EXPECT_FALSE(EnemyKindTable::Load(dir.Path()).empty());
+    EXPECT_FALSE(kEnemyKindTable.Load(dir.Path()).empty());
     EXPECT_EQ(EnemyKind(EnemyType::SCR001).maxHp, ShippedJson()["kinds"]["SCR001"]["maxHp"].get<float>());
 }
 

@@ -51,8 +51,8 @@ class EnemyFixture : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Physics2D::LoadSettings(HORDE_SOURCE_DATA_DIR).empty());
-        ASSERT_TRUE(DropTables::Load(HORDE_SOURCE_DATA_DIR).empty());     // the templates carry their drop tables
-        ASSERT_TRUE(EnemyKindTable::Load(HORDE_SOURCE_DATA_DIR).empty()); // and their kinds' numbers
+        ASSERT_TRUE(kDropTables.Load(HORDE_SOURCE_DATA_DIR).empty());     // the templates carry their drop tables
+        ASSERT_TRUE(kEnemyKindTable.Load(HORDE_SOURCE_DATA_DIR).empty()); // and their kinds' numbers
         ASSERT_TRUE(Profile::Open(dir.Path()).Ok());
         RegisterEnemyTemplates();
         engine.BeginConstruction();
@@ -151,9 +151,9 @@ TEST_F(EnemyFixture, AnEnemyMadeAfterATunedKindFileLoadsHasItsNumbers) {
     bat["bodySize"] = {1.5, 1.25};
     test::ScratchDir tuned;
     tuned.Write("enemies.json", kinds.dump());
-    ASSERT_TRUE(EnemyKindTable::Load(tuned.Path()).empty());
+    ASSERT_TRUE(kEnemyKindTable.Load(tuned.Path()).empty());
     struct Restore {
-        ~Restore() { (void)EnemyKindTable::Load(HORDE_SOURCE_DATA_DIR); }
+        ~Restore() { (void)kEnemyKindTable.Load(HORDE_SOURCE_DATA_DIR); }
     } restore;
 
     EnemyBase* e = Spawn(EnemyType::SCR002, {8, 0});

@@ -310,7 +310,7 @@ TEST_P(HeldMoveTest, ReleasedTheHeroStandsItsGroundAgainstACrowdShovingOneWay) {
     Joystick::Reset();
     hero->StopMove();
     HeroData data;
-    ASSERT_TRUE(HeroData::Load(HORDE_SOURCE_DATA_DIR, data).empty());
+    ASSERT_TRUE(kHeroTable.Read(HORDE_SOURCE_DATA_DIR, data).empty());
     hero->_rigidbody2D->SetMass(data.mass);
     Vector2 stoodAt = hero->transform().position();
     // Three of the heaviest foes leaning on the hero from the left for five
@@ -447,7 +447,7 @@ TEST_F(HeroTest, SpaceRaisesExactlyOneLevelOnlyWithCheats) {
         SCOPED_TRACE(cheats ? "with --cheats" : "a player");
         Cheats::SetEnabled(cheats);
         XPData data;
-        ASSERT_TRUE(XPData::Load(HORDE_SOURCE_DATA_DIR, data).empty());
+        ASSERT_TRUE(kXPTable.Read(HORDE_SOURCE_DATA_DIR, data).empty());
         engine.BeginConstruction();
         auto* hero = MakeHero();
         auto* receiver = hero->gameObject().AddComponent<XPReceiver>();
@@ -473,8 +473,8 @@ TEST_F(HeroTest, SpaceRaisesExactlyOneLevelOnlyWithCheats) {
 }
 
 TEST_F(HeroTest, TheTemplateBuildsABodyFigureBarAndReceiver) {
-    XPData::Load(HORDE_SOURCE_DATA_DIR, XPData::Global());
-    ASSERT_TRUE(HeroData::Load(HORDE_SOURCE_DATA_DIR, HeroData::Global()).empty());
+    kXPTable.Load(HORDE_SOURCE_DATA_DIR);
+    ASSERT_TRUE(kHeroTable.Load(HORDE_SOURCE_DATA_DIR).empty());
     RegisterHeroTemplate();
     GameObject* o = Templates::Instantiate("Hero", {2, 1});
     ASSERT_NE(o, nullptr);

@@ -314,7 +314,7 @@ TEST(XPRecords, TheCheckNamesTheFaultyRecord) {
 
 TEST(XPRecords, TheShippedHeroStartsEveryRunAtLevelOne) {
     XPData data;
-    ASSERT_TRUE(XPData::Load(HORDE_SOURCE_DATA_DIR, data).empty());
+    ASSERT_TRUE(kXPTable.Read(HORDE_SOURCE_DATA_DIR, data).empty());
     ASSERT_TRUE(data.receivers.count("Hero"));
     EXPECT_TRUE(data.receivers["Hero"].resetXPWhenEnabled);
     auto record = data.receives[data.receivers["Hero"].receive];

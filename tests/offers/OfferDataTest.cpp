@@ -14,13 +14,13 @@ namespace {
 
 TEST(OfferData, ShippedFilesPassTheirChecks) {
     DataCatalog catalog;
-    RegisterOfferPoolDataCheck(catalog);
-    RegisterSkillCardDataCheck(catalog);
+    kOfferPoolTable.Register(catalog);
+    kSkillCardTable.Register(catalog);
     for (const DataError& e : catalog.CheckAll(HORDE_SOURCE_DATA_DIR))
         ADD_FAILURE() << e.ToString();
 
     OfferPoolData data;
-    ASSERT_TRUE(OfferPoolData::Load(HORDE_SOURCE_DATA_DIR, data).empty());
+    ASSERT_TRUE(kOfferPoolTable.Read(HORDE_SOURCE_DATA_DIR, data).empty());
     SkillOfferPools pools;
     data.ApplyTo(pools);
     EXPECT_EQ(pools.m_Skill_A_Pool.size(), 40u); // eight spells, five picks each

@@ -33,11 +33,11 @@ protected:
         Random::Seed(42);
         for (auto& e : Localization::Load(HORDE_SOURCE_DATA_DIR))
             ADD_FAILURE() << e.ToString();
-        for (auto& e : SkillDataTable::Load(HORDE_SOURCE_DATA_DIR))
+        for (auto& e : kSkillTable.Load(HORDE_SOURCE_DATA_DIR))
             ADD_FAILURE() << e.ToString();
-        for (auto& e : SkillCardData::Load(HORDE_SOURCE_DATA_DIR, SkillCardData::Global()))
+        for (auto& e : kSkillCardTable.Load(HORDE_SOURCE_DATA_DIR))
             ADD_FAILURE() << e.ToString();
-        for (auto& e : OfferPoolData::Load(HORDE_SOURCE_DATA_DIR, OfferPoolData::Global()))
+        for (auto& e : kOfferPoolTable.Load(HORDE_SOURCE_DATA_DIR))
             ADD_FAILURE() << e.ToString();
         Trace::KeepInMemory(true);
         Trace::ClearKept();

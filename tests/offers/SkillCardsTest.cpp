@@ -19,9 +19,9 @@ protected:
     SkillCards() {
         for (auto& e : Localization::Load(HORDE_SOURCE_DATA_DIR))
             ADD_FAILURE() << e.ToString();
-        for (auto& e : SkillDataTable::Load(HORDE_SOURCE_DATA_DIR))
+        for (auto& e : kSkillTable.Load(HORDE_SOURCE_DATA_DIR))
             ADD_FAILURE() << e.ToString();
-        for (auto& e : SkillCardData::Load(HORDE_SOURCE_DATA_DIR, SkillCardData::Global()))
+        for (auto& e : kSkillCardTable.Load(HORDE_SOURCE_DATA_DIR))
             ADD_FAILURE() << e.ToString();
         Localization::SetLanguage("English");
         canvas = ui::CreateCanvas("Test", {720, 1280});
@@ -110,7 +110,7 @@ TEST_F(SkillCards, IconSizesFollowTheRatiosAndFallBackCardsAreSmaller) {
     EXPECT_EQ(icon->rect().sizeDelta(), (Vector2{7, 7}));
     SkillCardUtils::Updat_Icon(T::SB002, icon, &icon->rect(), 38);
     EXPECT_EQ(icon->rect().sizeDelta(), (Vector2{38, 38}));
-    SkillCardData::Load(HORDE_SOURCE_DATA_DIR, data);
+    kSkillCardTable.Read(HORDE_SOURCE_DATA_DIR, data);
 }
 
 TEST_F(SkillCards, StarsByKindAndLevel) {

@@ -68,9 +68,9 @@ protected:
     PickupScene() {
         for (const DataError& e : Physics2D::LoadSettings(HORDE_SOURCE_DATA_DIR))
             ADD_FAILURE() << e.ToString();
-        for (const DataError& e : DropTables::Load(HORDE_SOURCE_DATA_DIR))
+        for (const DataError& e : kDropTables.Load(HORDE_SOURCE_DATA_DIR))
             ADD_FAILURE() << e.ToString();
-        for (const DataError& e : PoolTable::Load(HORDE_SOURCE_DATA_DIR))
+        for (const DataError& e : kPoolTable.Load(HORDE_SOURCE_DATA_DIR))
             ADD_FAILURE() << e.ToString();
         m_savedMapPickups = MapPickupData::Global();
         Random::Seed(20240611);
@@ -110,7 +110,7 @@ protected:
 
     // A hero at `at` with a dynamic body, the real levelling receiver and the pickup trigger.
     void BuildHero(Vector2 at = {}, float maxHp = 100) {
-        ASSERT_TRUE(XPData::Load(HORDE_SOURCE_DATA_DIR, m_xp).empty());
+        ASSERT_TRUE(kXPTable.Read(HORDE_SOURCE_DATA_DIR, m_xp).empty());
         engine.BeginConstruction();
         auto* o = GameObject::Create("Hero");
         o->SetLayer(LayerMask::NameToLayer("Hero"));

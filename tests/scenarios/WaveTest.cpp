@@ -250,7 +250,7 @@ TEST(WaveData, TheCheckNamesTheFileAndTheField) {
         test::ScratchDir dir;
         dir.Write("waves/map_1.json", c.text);
         dir.Write("maps.json", R"({"maps": [{"spawnCreepData": "waves/map_1.json"}]})");
-        auto errors = SpawnScenarioData::CheckAll(dir.Path());
+        auto errors = kWaveScenarioTable.Check(dir.Path());
         ASSERT_FALSE(errors.empty());
         for (const DataError& e : errors)
             EXPECT_EQ(e.file, "data/waves/map_1.json");
@@ -265,7 +265,7 @@ TEST(WaveData, AMapNamingAMissingScenarioIsAnError) {
     dir.Write("maps.json",
               R"({"maps": [{"spawnCreepData": "waves/map_1.json"}, {"spawnCreepData": "waves/nope.json"}]})");
     dir.Write("waves/map_1.json", R"({"waveDatas": []})");
-    auto errors = SpawnScenarioData::CheckAll(dir.Path());
+    auto errors = kWaveScenarioTable.Check(dir.Path());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].file, "data/maps.json");
     EXPECT_EQ(errors[0].path, "maps[1].spawnCreepData");
@@ -273,8 +273,8 @@ TEST(WaveData, AMapNamingAMissingScenarioIsAnError) {
 
 TEST(WaveData, TheShippedScenariosGrowFromAFewFoesToHundreds) {
     SpawnScenarioData::ClearLoaded();
-    ASSERT_TRUE(SpawnScenarioData::CheckAll(HORDE_SOURCE_DATA_DIR).empty());
-    ASSERT_TRUE(SpawnScenarioData::LoadAll(HORDE_SOURCE_DATA_DIR).empty());
+    ASSERT_TRUE(kWaveScenarioTable.Check(HORDE_SOURCE_DATA_DIR).empty());
+    ASSERT_TRUE(kWaveScenarioTable.Load(HORDE_SOURCE_DATA_DIR).empty());
     for (int m = 1; m <= 10; ++m) {
         SCOPED_TRACE(m);
         const SpawnScenarioData* d = SpawnScenarioData::Find("waves/map_" + std::to_string(m) + ".json");

@@ -421,8 +421,8 @@ TEST_F(CharmScene, MagnetSetsThePickerSizeForEachLevelAndGivesItBackWhenTakenOff
 // [SECTION] Templates with the real data
 
 TEST_F(CharmScene, EachBuffIdMakesItsCharmWithTheFractionsOfTheDataFile) {
-    ASSERT_TRUE(SkillDataTable::Load(HORDE_SOURCE_DATA_DIR).empty());
-    ASSERT_TRUE(CharmDataTable::Load(HORDE_SOURCE_DATA_DIR).empty());
+    ASSERT_TRUE(kSkillTable.Load(HORDE_SOURCE_DATA_DIR).empty());
+    ASSERT_TRUE(kCharmTable.Load(HORDE_SOURCE_DATA_DIR).empty());
     using Is = bool (*)(SkillBase*);
     const std::pair<const char*, Is> cases[] = {
         {"SB001", [](SkillBase* s) { return dynamic_cast<RubyHeartSkill*>(s) != nullptr; }},
@@ -542,7 +542,7 @@ TEST_F(CharmDataFile, ErrorsNameTheFileTheRecordAndTheField) {
 }
 
 TEST_F(CharmDataFile, TheGamesFilePassesItsCheckAndIsInTheCatalog) {
-    for (const DataError& e : CharmDataTable::Check(HORDE_SOURCE_DATA_DIR))
+    for (const DataError& e : kCharmTable.Check(HORDE_SOURCE_DATA_DIR))
         ADD_FAILURE() << e.ToString();
     RegisterDataChecks();
     EXPECT_TRUE(DataCatalog::Global().Has("charms"));

@@ -13,7 +13,7 @@ using namespace horde;
 namespace {
 
 TEST(SkillData, TheShippedRecordsPassTheCheckWithTheirTerms) {
-    for (const DataError& e : SkillDataTable::Check(HORDE_SOURCE_DATA_DIR))
+    for (const DataError& e : kSkillTable.Check(HORDE_SOURCE_DATA_DIR))
         ADD_FAILURE() << e.ToString();
     SkillDataTable table;
     auto errors = SkillDataTable::Read(DataFile::Load(HORDE_SOURCE_DATA_DIR, SkillDataTable::kFile), table);
@@ -187,7 +187,7 @@ TEST(SkillData, EveryTermMustHaveEnglishText) {
 
 TEST(SkillData, TheCheckIsRegisteredForTheDataCommand) {
     DataCatalog catalog;
-    RegisterSkillDataCheck(catalog);
+    kSkillTable.Register(catalog);
     EXPECT_TRUE(catalog.Has("skills"));
     EXPECT_TRUE(catalog.CheckAll(HORDE_SOURCE_DATA_DIR).empty());
 }

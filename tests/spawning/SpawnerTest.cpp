@@ -312,7 +312,7 @@ std::vector<DataError> CheckWith(const std::function<void(nlohmann::json&)>& cha
     ScratchDir dir;
     dir.Write(PoolTable::kFile, data.dump(2));
     DataCatalog catalog;
-    RegisterPoolDataCheck(catalog);
+    kPoolTable.Register(catalog);
     return catalog.CheckAll(dir.Path());
 }
 

@@ -57,6 +57,7 @@ std::string EscapeBadUtf8(std::string text) {
 namespace detail {
 struct DataFileState {
     std::string name;
+    std::filesystem::path folder; // the data folder it was loaded from; empty for parsed text
     json root;
     bool parsed = false;
     std::vector<DataError> errors;
@@ -479,6 +480,17 @@ std::string DataReader::DataPath(std::string_view fallback) const {
     return rel;
 }
 
+std::string DataReader::ExistingDataPath(std::string_view fallback) const {
+    std::string rel = DataPath(fallback);
+    // A value DataPath refused is reported already; the fallback is the loader's own.
+    bool fromFile = m_node && m_node->is_string() && IsDataRelativePath(m_node->get_ref<const std::string&>());
+    if (!fromFile || !m_file || m_file->folder.empty()) return rel;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(m_file->folder / rel, ec))
+        m_file->Add(m_path, "names " + ShortenForMessage(rel, 120) + ", which does not exist");
+    return rel;
+}
+
 void DataReader::Error(std::string message) const {
     if (m_file) m_file->Add(m_path, std::move(message));
 }
@@ -668,6 +680,7 @@ DataFile DataFile::Load(const std::filesystem::path& dataDir, std::string_view r
     std::string rel(relPath);
     std::replace(rel.begin(), rel.end(), '\\', '/');
     file.m_state->name = "data/" + rel;
+    file.m_state->folder = dataDir;
 
     if (!IsDataRelativePath(rel)) {
         file.m_state->name = ShortenForMessage(file.m_state->name, kMaxErrorPath);

@@ -140,6 +140,11 @@ public:
     // anything that could reach outside the folder ("/etc/passwd",
     // "../x", "waves/../../x", "C:x"), or an empty one.
     std::string DataPath(std::string_view fallback = {}) const;
+    // The same for a file the game opens: records "names <path>, which does
+    // not exist" when the data folder the file was loaded from has no such
+    // file. Text given to DataFile::Parse has no folder, so there only the
+    // path itself is checked.
+    std::string ExistingDataPath(std::string_view fallback = {}) const;
 
     // Records a problem found by the loader itself (duplicate id, bad reference...).
     // Long messages are shortened: quote names from the file with DataQuote.
