@@ -178,10 +178,11 @@ std::optional<int> PrepareGameData(const CommandLine& options, const char* argv0
 
 // What the launch starts from SDL on (the platform, the audio device and its
 // sounds, the trace, the profile, the window) is undone here, on every exit,
-// in the one safe order: the window goes before the profile is committed, the
-// report and the trace are written after it, the sounds go before the audio
-// device closes, and SDL goes last. Each step is harmless for a part that
-// never started, so an early exit needs no list of its own.
+// in one order: the window, the profile's commit (a failed one still leaves
+// the report and the trace to write), the report, the trace, the sounds before
+// the device they play on, and SDL last, after everything that uses it. Each
+// step is harmless for a part that never started, so an early exit needs no
+// list of its own.
 class Teardown {
 public:
     Teardown() = default;
