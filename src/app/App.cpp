@@ -105,7 +105,8 @@ public:
         SceneManager::LoadSceneImmediate(m_options.demo ? kDemoScene : m_options.mapGiven ? kRunScene : kLoadingScene);
         double last = Platform::Now();
         double startUnscaled = Time::unscaledTimeAsDouble();
-        while (Platform::PumpEvents() && !CurrentSession().finished) {
+        // The frame pumps the window's events itself: a quit among them ends the loop once that frame is over.
+        while (!Platform::QuitRequested() && !CurrentSession().finished) {
             double now = Platform::Now();
             double dt = std::min(now - last, 0.25);
             last = now;
@@ -126,8 +127,7 @@ public:
 private:
     void TimedFrame(Engine& engine, double dt) {
         double t0 = Platform::Now();
-        engine.Frame(dt);
-        AudioSystem::Update(); // audio: music fades, finished channels
+        engine.Frame(dt); // the whole frame, events and audio included
         m_stats.Add(Platform::Now() - t0);
     }
 
@@ -142,32 +142,26 @@ std::filesystem::path ResolveProfileDir(const CommandLine& options) {
     return found.Ok() ? *found : std::filesystem::current_path() / "profile";
 }
 
-} // namespace
+// [SECTION] Launch steps, in the order RunApp takes them
 
-int RunApp(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    ParseResult parsed = ParseCommandLine(args);
-    if (!parsed.options) return Fail(parsed.error, 2);
-    const CommandLine& options = *parsed.options;
-    if (options.help) {
-        std::fputs(UsageText().c_str(), stdout);
-        return 0;
-    }
-
-    // Everything the command line names is checked before anything loads or runs:
-    // a bad argument is exit code 2, found in a moment, not at the end of a long run.
-    if (std::string bad = CheckOutputFiles(options); !bad.empty()) return Fail(bad, 2);
+// Everything the command line names is checked before anything loads or runs:
+// a bad argument is exit code 2, found in a moment, not at the end of a long run.
+// Returns why the arguments cannot be used, or "" (with the --script events loaded).
+std::string CheckArguments(const CommandLine& options, std::optional<InputScript>& script) {
+    if (std::string bad = CheckOutputFiles(options); !bad.empty()) return bad;
     // input: a bad --script stops the run before anything starts
-    std::optional<InputScript> script;
     if (!options.scriptFile.empty()) {
         std::string error;
         script = InputScript::Load(options.scriptFile, error);
-        if (!script) return Fail("--script: " + error, 2);
+        if (!script) return "--script: " + error;
     }
-    Cheats::SetEnabled(options.cheats); // hero: Space levels up only for a developer
+    return {};
+}
 
-    std::filesystem::path dataDir =
-        options.dataDir.empty() ? FindDataDir(argv[0]) : std::filesystem::path(options.dataDir);
+// Finds data/, checks it and loads it. Returns the exit code when the program
+// ends here (--check-data, or data or a --map that cannot be used).
+std::optional<int> PrepareGameData(const CommandLine& options, const char* argv0, std::filesystem::path& dataDir) {
+    dataDir = options.dataDir.empty() ? FindDataDir(argv0) : std::filesystem::path(options.dataDir);
     if (dataDir.empty() || !std::filesystem::is_directory(dataDir))
         return Fail("cannot find the game data folder" + (dataDir.empty() ? std::string() : " " + dataDir.string()), 1);
 
@@ -179,25 +173,69 @@ int RunApp(int argc, char** argv) {
                         std::to_string(MapData::Global().maps.size()) + " maps (0 to " +
                         std::to_string(int(MapData::Global().maps.size()) - 1) + ")",
                     2);
+    return std::nullopt;
+}
 
-    uint64_t seed = options.seed ? *options.seed : Random::ClockSeed();
-    Random::Seed(seed);
+// What the launch starts from SDL on (the platform, the audio device and its
+// sounds, the trace, the profile, the window) is undone here, on every exit,
+// in one order: the window, the profile's commit (a failed one still leaves
+// the report and the trace to write), the report, the trace, the sounds before
+// the device they play on, and SDL last, after everything that uses it. Each
+// step is harmless for a part that never started, so an early exit needs no
+// list of its own.
+class Teardown {
+public:
+    Teardown() = default;
+    Teardown(const Teardown&) = delete;
+    Teardown& operator=(const Teardown&) = delete;
+    // A way out that forgot Finish still closes the devices and commits the profile.
+    ~Teardown() {
+        if (!m_finished) Finish(1);
+    }
 
+    // The run filled the report: it is written on the way out.
+    void WriteReportTo(std::string file) { m_reportFile = std::move(file); }
+
+    // Tears everything down and returns the program's exit code: exitCode, or 1
+    // when the profile or the report could not be written after a good run.
+    int Finish(int exitCode) {
+        m_finished = true;
+        Window::Close();
+        if (auto closed = Profile::Close(); !closed) {
+            Log::Error("Saving the profile failed: " + closed.Error().Describe());
+            exitCode = exitCode ? exitCode : 1;
+        }
+        if (!m_reportFile.empty() && !Report::Write(m_reportFile)) exitCode = exitCode ? exitCode : 1;
+        Trace::Close();
+        SoundBank::Clear(); // audio: clips go before the device closes
+        AudioSystem::Shutdown();
+        Platform::Shutdown();
+        return exitCode;
+    }
+
+    // Tears down, then says why the program stops.
+    int Abort(const std::string& message, int exitCode) { return Fail(message, Finish(exitCode)); }
+
+private:
+    bool m_finished = false;
+    std::string m_reportFile;
+};
+
+// SDL, then the audio device (or its silent stand-ins) and the sounds rendered
+// from data/sounds. Nothing plays yet; the scenes start music.
+bool StartPlatformAndAudio(const CommandLine& options, const std::filesystem::path& dataDir) {
     // Headless runs log only errors: a balance run would otherwise print a line per save.
     if (options.headless) Log::SetQuiet(true);
-    if (!Platform::Init({options.headless})) return Fail("cannot start SDL", 1);
-    // [SECTION] Audio: the device (or its silent stand-ins) and the sounds
-    // rendered from data/sounds. Nothing plays yet; the scenes start music.
+    if (!Platform::Init({options.headless})) return false;
     AudioSystem::Init(options.headless);
     for (const DataError& e : SoundBank::Load(dataDir))
         Log::Error(e.ToString());
-    if (!options.traceFile.empty() && !Trace::Open(options.traceFile)) {
-        SoundBank::Clear();
-        AudioSystem::Shutdown(); // audio
-        Platform::Shutdown();
-        return Fail("cannot write the trace file " + options.traceFile, 1);
-    }
+    return true;
+}
 
+// The session the scenes read: what to play, where the data and the profile
+// are, and who plays when nobody is at the keys.
+void PrepareSession(const CommandLine& options, const std::filesystem::path& dataDir) {
     Session& session = CurrentSession();
     session.headless = options.headless;
     session.map = options.map;
@@ -211,14 +249,119 @@ int RunApp(int argc, char** argv) {
     UI_Select_Skill::SetRequestedPolicy(options.pick.empty()
                                             ? SkillPickPolicy::None
                                             : ParseSkillPickPolicy(options.pick).value_or(SkillPickPolicy::None));
-    // [SECTION] Profile: the player's saved data; nothing starts without it.
-    if (auto opened = Profile::Open(session.profileDir); !opened) {
-        std::string why = opened.Error().Describe();
-        Trace::Close();
-        Platform::Shutdown();
-        return Fail("cannot open the profile in " + session.profileDir.string() + ": " + why, 1);
+}
+
+// The modules that plug into the engine's frame.
+void InstallFrameModules(Engine& engine, std::optional<InputScript> script) {
+    TweenRunner::Install(engine); // tweens: stepped after LateUpdate each frame
+    Input::Install(engine);       // input: keys, pointers, pads and the stick, first in every frame
+    if (script) InputScript::Install(engine, std::move(*script)); // input: --script events at their times
+}
+
+// The window's size: --window-size, else what the profile remembers, else the default.
+WindowConfig WindowConfigFor(const CommandLine& options) {
+    WindowConfig config;
+    if (options.windowWidth) {
+        config.width = *options.windowWidth;
+        config.height = *options.windowHeight;
+    } else if (Profile::IsOpen()) {
+        config.width = std::clamp(Profile::Settings().GetInt("window/width", config.width), 160, 16384);
+        config.height = std::clamp(Profile::Settings().GetInt("window/height", config.height), 160, 16384);
     }
-    HandleFireBase::SetOutput(session.profileDir / "analytics.jsonl");
+    return config;
+}
+
+// Opens the window and plays in it until the player quits; false when no window opens.
+bool PlayInWindow(Engine& engine, RunLoop& loop, const CommandLine& options, const RendererOptions& renderOptions) {
+    if (!Window::Open(WindowConfigFor(options))) return false;
+    Renderer& renderer = Renderer::Install(engine, false, renderOptions);
+    if (!options.screenshotFile.empty())
+        renderer.ScheduleScreenshot(options.screenshotFile, options.screenshotAt.value_or(0));
+    ui::UiRender::Install(engine); // ui: wraps the renderer's hook, so it comes after it
+    loop.Windowed(engine);
+    return true;
+}
+
+void FillLaunchReport(const RunLoop& loop, double wallStart, uint64_t seed) {
+    Report::Set("frames", loop.Frames());
+    Report::Set("game_seconds", std::round(Time::timeAsDouble() * 1000.0) / 1000.0);
+    Report::Set("wall_seconds", std::round((Platform::Now() - wallStart) * 1000.0) / 1000.0);
+    Report::Set("frame_ms", loop.FrameJson());
+    Report::Set("peak_rss_mb", std::round(Platform::PeakRssMb() * 10.0) / 10.0);
+    Report::Set("seed", seed);
+    FillRunReport();
+}
+
+// The engine's whole life: its modules and scenes, the frames until the run
+// ends, and the report's figures. Returns 1 when no window could open.
+int RunGame(const CommandLine& options, std::optional<InputScript> script, const std::filesystem::path& dataDir,
+            uint64_t seed) {
+    Engine engine;
+    InstallFrameModules(engine, std::move(script));
+    RegisterScenes();
+    Subscription sceneTrace = SceneManager::OnSceneLoaded.Subscribe([](int index) {
+        Trace::Emit("scene", {{"index", index}});
+    });
+    // The window's size is remembered for the next start (when a profile is open).
+    Subscription rememberSize = Window::OnResized.Subscribe([](int w, int h) {
+        if (!Profile::IsOpen()) return;
+        if (!Profile::Settings().SetInt("window/width", w) || !Profile::Settings().SetInt("window/height", h))
+            Log::Error("Cannot remember the window size in the profile");
+    });
+    Time::SetTargetFrameRate(60);
+    Report::Set("result", "running");
+    Report::Set("clock_seconds", 0);
+
+    int exitCode = 0;
+    RunLoop loop(options);
+    double wallStart = Platform::Now();
+    RendererOptions renderOptions;
+    renderOptions.dataDir = dataDir;
+    if (options.headless) {
+        renderOptions.skipNullFrames = true; // sprite sizes only: no video, no frame building
+        Renderer::Install(engine, true, renderOptions);
+        loop.Headless(engine);
+    } else if (!PlayInWindow(engine, loop, options, renderOptions)) {
+        exitCode = 1;
+    }
+    FillLaunchReport(loop, wallStart, seed);
+    Renderer::Uninstall(engine);
+    engine.Hooks() = {};
+    return exitCode;
+}
+
+} // namespace
+
+int RunApp(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParseResult parsed = ParseCommandLine(args);
+    if (!parsed.options) return Fail(parsed.error, 2);
+    const CommandLine& options = *parsed.options;
+    if (options.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    std::optional<InputScript> script;
+    if (std::string bad = CheckArguments(options, script); !bad.empty()) return Fail(bad, 2);
+    Cheats::SetEnabled(options.cheats); // hero: Space levels up only for a developer
+
+    std::filesystem::path dataDir;
+    if (std::optional<int> stop = PrepareGameData(options, argv[0], dataDir)) return *stop;
+    uint64_t seed = options.seed ? *options.seed : Random::ClockSeed();
+    Random::Seed(seed);
+
+    // Nothing has started before this point; from here every exit goes through the teardown.
+    Teardown teardown;
+    if (!StartPlatformAndAudio(options, dataDir)) return teardown.Abort("cannot start SDL", 1);
+    if (!options.traceFile.empty() && !Trace::Open(options.traceFile))
+        return teardown.Abort("cannot write the trace file " + options.traceFile, 1);
+    PrepareSession(options, dataDir);
+    // The profile: the player's saved data; nothing starts without it.
+    const std::filesystem::path& profileDir = CurrentSession().profileDir;
+    if (auto opened = Profile::Open(profileDir); !opened)
+        return teardown.Abort("cannot open the profile in " + profileDir.string() + ": " + opened.Error().Describe(),
+                              1);
+    HandleFireBase::SetOutput(profileDir / "analytics.jsonl");
     // Headless, the result screen stands for the player's tap on OK: the program ends with the result.
     Subscription endOnResult = UI_Win_Lose::OnResultShown.Subscribe([] {
         if (CurrentSession().headless) CurrentSession().finished = true;
@@ -226,74 +369,9 @@ int RunApp(int argc, char** argv) {
     // Headless runs start as if the player had picked the map at home and pressed start.
     if (options.headless || options.mapGiven) DataSaved::Set_Loading_Map_Index(options.map);
 
-    int exitCode = 0;
-    {
-        Engine engine;
-        TweenRunner::Install(engine); // tweens: stepped after LateUpdate each frame
-        Input::Install(engine);       // input: keys, pointers, pads and the stick, first in every frame
-        if (script) InputScript::Install(engine, std::move(*script)); // input: --script events at their times
-        RegisterScenes();
-        Subscription sceneTrace = SceneManager::OnSceneLoaded.Subscribe([](int index) {
-            Trace::Emit("scene", {{"index", index}});
-        });
-        // The window's size is remembered for the next start (when a profile is open).
-        Subscription rememberSize = Window::OnResized.Subscribe([](int w, int h) {
-            if (!Profile::IsOpen()) return;
-            if (!Profile::Settings().SetInt("window/width", w) || !Profile::Settings().SetInt("window/height", h))
-                Log::Error("Cannot remember the window size in the profile");
-        });
-        Time::SetTargetFrameRate(60);
-        Report::Set("result", "running");
-        Report::Set("clock_seconds", 0);
-
-        RunLoop loop(options);
-        double wallStart = Platform::Now();
-        RendererOptions renderOptions;
-        renderOptions.dataDir = dataDir;
-        if (options.headless) {
-            renderOptions.skipNullFrames = true; // sprite sizes only: no video, no frame building
-            Renderer::Install(engine, true, renderOptions);
-            loop.Headless(engine);
-        } else {
-            WindowConfig config;
-            if (options.windowWidth) {
-                config.width = *options.windowWidth;
-                config.height = *options.windowHeight;
-            } else if (Profile::IsOpen()) {
-                config.width = std::clamp(Profile::Settings().GetInt("window/width", config.width), 160, 16384);
-                config.height = std::clamp(Profile::Settings().GetInt("window/height", config.height), 160, 16384);
-            }
-            if (!Window::Open(config)) {
-                exitCode = 1;
-            } else {
-                Renderer& renderer = Renderer::Install(engine, false, renderOptions);
-                if (!options.screenshotFile.empty())
-                    renderer.ScheduleScreenshot(options.screenshotFile, options.screenshotAt.value_or(0));
-                ui::UiRender::Install(engine); // ui: wraps the renderer's hook, so it comes after it
-                loop.Windowed(engine);
-            }
-        }
-        Report::Set("frames", loop.Frames());
-        Report::Set("game_seconds", std::round(Time::timeAsDouble() * 1000.0) / 1000.0);
-        Report::Set("wall_seconds", std::round((Platform::Now() - wallStart) * 1000.0) / 1000.0);
-        Report::Set("frame_ms", loop.FrameJson());
-        Report::Set("peak_rss_mb", std::round(Platform::PeakRssMb() * 10.0) / 10.0);
-        Report::Set("seed", seed);
-        FillRunReport();
-        Renderer::Uninstall(engine);
-        engine.Hooks() = {};
-    }
-    Window::Close();
-    if (auto closed = Profile::Close(); !closed) {
-        Log::Error("Saving the profile failed: " + closed.Error().Describe());
-        exitCode = exitCode ? exitCode : 1;
-    }
-    if (!options.reportFile.empty() && !Report::Write(options.reportFile)) exitCode = exitCode ? exitCode : 1;
-    Trace::Close();
-    SoundBank::Clear(); // audio: clips go before the device closes
-    AudioSystem::Shutdown();
-    Platform::Shutdown();
-    return exitCode;
+    int exitCode = RunGame(options, std::move(script), dataDir, seed);
+    teardown.WriteReportTo(options.reportFile);
+    return teardown.Finish(exitCode);
 }
 
 } // namespace horde

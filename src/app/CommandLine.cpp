@@ -28,6 +28,167 @@ template <class T> bool ParseNumber(const std::string& text, T& out) {
     }
 }
 
+// What is wrong with one option, for standard error; empty when it is good.
+using OptionError = std::optional<std::string>;
+
+// Hands an option the argument after it as its value: there must be one, and
+// it must not be the next option.
+class OptionValues {
+public:
+    OptionValues(const std::vector<std::string>& args, size_t& at) : m_args(args), m_at(at) {}
+    bool Take(std::string& out) {
+        if (m_at + 1 >= m_args.size() || m_args[m_at + 1].rfind("--", 0) == 0) return false;
+        out = m_args[++m_at];
+        return true;
+    }
+
+private:
+    const std::vector<std::string>& m_args;
+    size_t& m_at; // the option being read; moves past its value
+};
+
+// A file or folder name: an empty one would quietly mean "none" (or, for
+// --profile-dir, the player's own profile), so it is refused.
+OptionError PathOption(const std::string& option, OptionValues& values, std::string& out, const char* what) {
+    if (!values.Take(out)) return option + " needs a " + what;
+    if (out.empty()) return option + ": expected a " + what + ", got an empty name";
+    return std::nullopt;
+}
+
+OptionError MapOption(OptionValues& values, CommandLine& o) {
+    std::string v;
+    if (!values.Take(v)) return "--map needs a map number";
+    if (!ParseNumber(v, o.map) || o.map < 0) return "--map: expected a map number >= 0, got \"" + v + "\"";
+    o.mapGiven = true;
+    return std::nullopt;
+}
+
+OptionError SeedOption(OptionValues& values, CommandLine& o) {
+    std::string v;
+    if (!values.Take(v)) return "--seed needs a number";
+    uint64_t s;
+    if (!ParseNumber(v, s)) return "--seed: expected a whole number >= 0, got \"" + v + "\"";
+    o.seed = s;
+    return std::nullopt;
+}
+
+OptionError SecondsOption(OptionValues& values, CommandLine& o) {
+    std::string v;
+    if (!values.Take(v)) return "--seconds needs a number of seconds";
+    double s;
+    if (!ParseNumber(v, s) || s <= 0) return "--seconds: expected a number > 0, got \"" + v + "\"";
+    if (s > kMaxRunSeconds)
+        return "--seconds: at most " + std::to_string(long(kMaxRunSeconds)) +
+               " (a run's frames must fit its frame count), got \"" + v + "\"";
+    o.seconds = s;
+    return std::nullopt;
+}
+
+OptionError WindowSizeOption(OptionValues& values, CommandLine& o) {
+    std::string v;
+    if (!values.Take(v)) return "--window-size needs a size such as 1280x720";
+    auto x = v.find('x');
+    int w = 0, h = 0;
+    if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 160 ||
+        h < 160 || w > 16384 || h > 16384)
+        return "--window-size: expected WIDTHxHEIGHT, each 160 to 16384, got \"" + v + "\"";
+    o.windowWidth = w;
+    o.windowHeight = h;
+    return std::nullopt;
+}
+
+// hero: the headless player
+OptionError BotOption(OptionValues& values, CommandLine& o) {
+    std::string v;
+    if (!values.Take(v)) return "--bot needs a name: idle, kite or random";
+    if (!ParseHeroBotMode(v)) return "--bot: expected idle, kite or random, got \"" + v + "\"";
+    o.bot = v;
+    return std::nullopt;
+}
+
+// offers: the headless player's card choice
+OptionError PickOption(OptionValues& values, CommandLine& o) {
+    std::string v;
+    if (!values.Take(v)) return "--pick needs a name: first or random";
+    if (!ParseSkillPickPolicy(v)) return "--pick: expected first or random, got \"" + v + "\"";
+    o.pick = v;
+    return std::nullopt;
+}
+
+// skills: start the run with these cards already taken
+OptionError SkillsOption(OptionValues& values, CommandLine& o) {
+    std::string v;
+    if (!values.Take(v)) return "--skills needs a list of skill ids, e.g. SA001,SB003";
+    size_t from = 0;
+    while (from <= v.size()) {
+        size_t comma = v.find(',', from);
+        std::string id = v.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        if (Utils::Get_Type_Skill_By_Id(id) == Type_Skill::None) {
+            std::string message = "--skills: \"";
+            message.append(id).append("\" is not a skill id (SA001..SA008, SB001..SB008, SSA01..SSA08)");
+            return message;
+        }
+        o.skills.push_back(id);
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    return std::nullopt;
+}
+
+OptionError ScreenshotAtOption(OptionValues& values, CommandLine& o) {
+    std::string v;
+    if (!values.Take(v)) return "--at needs a number of seconds";
+    double s;
+    if (!ParseNumber(v, s) || s < 0) return "--at: expected a number of seconds >= 0, got \"" + v + "\"";
+    o.screenshotAt = s;
+    return std::nullopt;
+}
+
+// Reads option `a` (and its value, when it takes one) into `o`.
+OptionError ParseOption(const std::string& a, OptionValues& values, CommandLine& o) {
+    if (a == "--headless")
+        o.headless = true;
+    else if (a == "--cheats")
+        o.cheats = true;
+    else if (a == "--check-data")
+        o.checkData = true;
+    else if (a == "--help" || a == "-h")
+        o.help = true;
+    else if (a == "--demo")
+        o.demo = true;
+    else if (a == "--map")
+        return MapOption(values, o);
+    else if (a == "--seed")
+        return SeedOption(values, o);
+    else if (a == "--seconds")
+        return SecondsOption(values, o);
+    else if (a == "--report")
+        return PathOption(a, values, o.reportFile, "file name");
+    else if (a == "--trace")
+        return PathOption(a, values, o.traceFile, "file name");
+    else if (a == "--profile-dir")
+        return PathOption(a, values, o.profileDir, "folder");
+    else if (a == "--data-dir")
+        return PathOption(a, values, o.dataDir, "folder");
+    else if (a == "--window-size")
+        return WindowSizeOption(values, o);
+    else if (a == "--screenshot")
+        return PathOption(a, values, o.screenshotFile, "file name");
+    else if (a == "--script")
+        return PathOption(a, values, o.scriptFile, "file name");
+    else if (a == "--bot")
+        return BotOption(values, o);
+    else if (a == "--pick")
+        return PickOption(values, o);
+    else if (a == "--skills")
+        return SkillsOption(values, o);
+    else if (a == "--at")
+        return ScreenshotAtOption(values, o);
+    else
+        return "unknown argument \"" + a + "\" (see --help)";
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string UsageText() {
@@ -64,105 +225,13 @@ be at most 4 MiB.
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
-    CommandLine o;
     auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
-
+    CommandLine o;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
-            out = args[++i];
-            return true;
-        };
-        // A file or folder name: an empty one would quietly mean "none" (or, for
-        // --profile-dir, the player's own profile), so it is refused.
-        auto path = [&](std::string& out, const char* what) -> std::optional<ParseResult> {
-            if (!value(out)) return fail(a + " needs a " + what);
-            if (out.empty()) return fail(a + ": expected a " + what + ", got an empty name");
-            return std::nullopt;
-        };
-        std::string v;
-        if (a == "--headless")
-            o.headless = true;
-        else if (a == "--cheats")
-            o.cheats = true;
-        else if (a == "--check-data")
-            o.checkData = true;
-        else if (a == "--help" || a == "-h")
-            o.help = true;
-        else if (a == "--demo")
-            o.demo = true;
-        else if (a == "--map") {
-            if (!value(v)) return fail("--map needs a map number");
-            if (!ParseNumber(v, o.map) || o.map < 0)
-                return fail("--map: expected a map number >= 0, got \"" + v + "\"");
-            o.mapGiven = true;
-        } else if (a == "--seed") {
-            if (!value(v)) return fail("--seed needs a number");
-            uint64_t s;
-            if (!ParseNumber(v, s)) return fail("--seed: expected a whole number >= 0, got \"" + v + "\"");
-            o.seed = s;
-        } else if (a == "--seconds") {
-            if (!value(v)) return fail("--seconds needs a number of seconds");
-            double s;
-            if (!ParseNumber(v, s) || s <= 0) return fail("--seconds: expected a number > 0, got \"" + v + "\"");
-            if (s > kMaxRunSeconds)
-                return fail("--seconds: at most " + std::to_string(long(kMaxRunSeconds)) +
-                            " (a run's frames must fit its frame count), got \"" + v + "\"");
-            o.seconds = s;
-        } else if (a == "--report") {
-            if (auto bad = path(o.reportFile, "file name")) return *bad;
-        } else if (a == "--trace") {
-            if (auto bad = path(o.traceFile, "file name")) return *bad;
-        } else if (a == "--profile-dir") {
-            if (auto bad = path(o.profileDir, "folder")) return *bad;
-        } else if (a == "--data-dir") {
-            if (auto bad = path(o.dataDir, "folder")) return *bad;
-        } else if (a == "--window-size") {
-            if (!value(v)) return fail("--window-size needs a size such as 1280x720");
-            auto x = v.find('x');
-            int w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
-                w < 160 || h < 160 || w > 16384 || h > 16384)
-                return fail("--window-size: expected WIDTHxHEIGHT, each 160 to 16384, got \"" + v + "\"");
-            o.windowWidth = w;
-            o.windowHeight = h;
-        } else if (a == "--screenshot") {
-            if (auto bad = path(o.screenshotFile, "file name")) return *bad;
-        } else if (a == "--script") {
-            if (auto bad = path(o.scriptFile, "file name")) return *bad;
-        } else if (a == "--bot") { // hero: the headless player
-            if (!value(v)) return fail("--bot needs a name: idle, kite or random");
-            if (!ParseHeroBotMode(v)) return fail("--bot: expected idle, kite or random, got \"" + v + "\"");
-            o.bot = v;
-        } else if (a == "--pick") { // offers: the headless player's card choice
-            if (!value(v)) return fail("--pick needs a name: first or random");
-            if (!ParseSkillPickPolicy(v)) return fail("--pick: expected first or random, got \"" + v + "\"");
-            o.pick = v;
-        } else if (a == "--skills") { // skills: start the run with these cards already taken
-            if (!value(v)) return fail("--skills needs a list of skill ids, e.g. SA001,SB003");
-            size_t from = 0;
-            while (from <= v.size()) {
-                size_t comma = v.find(',', from);
-                std::string id = v.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-                if (Utils::Get_Type_Skill_By_Id(id) == Type_Skill::None) {
-                    std::string message = "--skills: \"";
-                    message.append(id).append("\" is not a skill id (SA001..SA008, SB001..SB008, SSA01..SSA08)");
-                    return fail(message);
-                }
-                o.skills.push_back(id);
-                if (comma == std::string::npos) break;
-                from = comma + 1;
-            }
-        } else if (a == "--at") {
-            if (!value(v)) return fail("--at needs a number of seconds");
-            double s;
-            if (!ParseNumber(v, s) || s < 0) return fail("--at: expected a number of seconds >= 0, got \"" + v + "\"");
-            o.screenshotAt = s;
-        } else {
-            return fail("unknown argument \"" + a + "\" (see --help)");
-        }
+        OptionValues values(args, i);
+        if (OptionError bad = ParseOption(args[i], values, o)) return fail(std::move(*bad));
     }
+    // Options that only make sense together.
     if (o.screenshotAt && o.screenshotFile.empty()) return fail("--at needs --screenshot FILE");
     if (!o.screenshotFile.empty() && o.headless) return fail("--screenshot needs a window; drop --headless");
     if (!o.screenshotFile.empty() && !o.screenshotAt) o.screenshotAt = 0;

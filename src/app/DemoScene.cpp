@@ -238,95 +238,98 @@ Vector2 Cell(int row, int col) {
     return {kStage.x + w * (float(col) + 0.5f), row == 0 ? 2.9f : 0.8f};
 }
 
+// The caption under a cell's sample.
+void CellLabel(Vector2 cell, const char* text) { MakeLabel(text, {cell.x, cell.y - 0.82f}); }
+
+// Move: world position, there and back.
+void BuildMoveTween(Vector2 c) {
+    auto* go = MakeSprite("Tween Move", "gem_xp", "Pickups", {c.x - 0.8f, c.y});
+    Tweens::Move(go->transform(), {c.x + 0.8f, c.y}, 1.2f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
+    CellLabel(c, "Move");
+}
+
+// Local move: a child sliding across a parent that bobs up and down.
+void BuildLocalMoveTween(Vector2 c) {
+    auto* carrier = GameObject::Create("Tween Carrier");
+    carrier->transform().SetPosition({c.x, c.y - 0.2f});
+    Tweens::Move(carrier->transform(), {c.x, c.y + 0.2f}, 0.7f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
+    auto* go = MakeSprite("Tween Local Move", "coin", "Pickups", {-0.8f, 0}, 0, &carrier->transform());
+    Tweens::LocalMove(go->transform(), {0.8f, 0}, 1.5f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
+    CellLabel(c, "Local move");
+}
+
+// Scale: a pulse.
+void BuildScaleTween(Vector2 c) {
+    auto* go = MakeSprite("Tween Scale", "enemy_blob", "Enemies", c);
+    go->transform().SetLocalScale({0.7f, 0.7f});
+    Tweens::Scale(go->transform(), 1.15f, 0.8f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
+    CellLabel(c, "Scale");
+}
+
+// Rotate: full turns.
+void BuildRotateTween(Vector2 c) {
+    auto* go = MakeSprite("Tween Rotate", "star_filled", "Pickups", c);
+    Tweens::Rotate(go->transform(), -360, 2.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
+    CellLabel(c, "Rotate");
+}
+
+// Jump: two hops across and back.
+void BuildJumpTween(Vector2 c) {
+    auto* go = MakeSprite("Tween Jump", "enemy_runner", "Enemies", {c.x - 0.8f, c.y - 0.1f});
+    go->transform().SetLocalScale({0.8f, 0.8f});
+    Tweens::Jump(go->transform(), {c.x + 0.8f, c.y - 0.1f}, 0.45f, 2, 1.4f)
+        .SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Yoyo);
+    CellLabel(c, "Jump");
+}
+
+// Fade of a sprite.
+void BuildSpriteFadeTween(Vector2 c) {
+    auto* go = MakeSprite("Tween Fade Sprite", "enemy_brute", "Enemies", c);
+    go->transform().SetLocalScale({0.85f, 0.85f});
+    Tweens::Fade(*go->GetComponent<SpriteRenderer>(), 0.1f, 1.2f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
+    CellLabel(c, "Fade sprite");
+}
+
+// Fade of a world text.
+void BuildTextFadeTween(Vector2 c) {
+    auto* go = GameObject::Create("Tween Fade Text");
+    go->transform().SetPosition(c);
+    auto* t = go->AddComponent<TextRenderer>();
+    t->SetText("CRIT 98");
+    t->SetLineHeight(0.5f);
+    t->SetColor({1, 0.85f, 0.2f, 1});
+    Tweens::Fade(*t, 0.0f, 0.9f).SetEase(Ease::InQuad).SetLoops(-1, LoopType::Yoyo);
+    CellLabel(c, "Fade text");
+}
+
+// A value driving a bar: the clip of a bar's fill.
+void BuildValueBarTween(Vector2 c) {
+    auto* back = MakeSprite("Tween Bar Back", "bar_bg", "Pickups", c);
+    auto* backSr = back->GetComponent<SpriteRenderer>();
+    backSr->SetSize({1.8f, 0.28f});
+    backSr->SetDrawMode(SpriteDrawMode::Sliced);
+    auto* bar = MakeSprite("Tween Bar", "bar_fill", "Pickups", c, 1);
+    auto* sr = bar->GetComponent<SpriteRenderer>();
+    sr->SetSize({1.8f, 0.28f});
+    sr->SetDrawMode(SpriteDrawMode::Sliced);
+    sr->SetColor({0.95f, 0.3f, 0.3f, 1});
+    Tweens::Value(
+        0.f, 1.f, 2.0f, [sr](float v) { sr->SetFloat("_ClipRight", v); }, sr)
+        .SetEase(Ease::InOutQuad)
+        .SetLoops(-1, LoopType::Yoyo);
+    CellLabel(c, "Value → bar");
+}
+
 void BuildTweens() {
-    auto label = [](int row, int col, const char* text) {
-        Vector2 c = Cell(row, col);
-        MakeLabel(text, {c.x, c.y - 0.82f});
-    };
-    // Move: world position, there and back.
-    {
-        Vector2 c = Cell(0, 0);
-        auto* go = MakeSprite("Tween Move", "gem_xp", "Pickups", {c.x - 0.8f, c.y});
-        Tweens::Move(go->transform(), {c.x + 0.8f, c.y}, 1.2f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
-        label(0, 0, "Move");
-    }
-    // Local move: a child sliding across a parent that bobs up and down.
-    {
-        Vector2 c = Cell(0, 1);
-        auto* carrier = GameObject::Create("Tween Carrier");
-        carrier->transform().SetPosition({c.x, c.y - 0.2f});
-        Tweens::Move(carrier->transform(), {c.x, c.y + 0.2f}, 0.7f)
-            .SetEase(Ease::InOutQuad)
-            .SetLoops(-1, LoopType::Yoyo);
-        auto* go = MakeSprite("Tween Local Move", "coin", "Pickups", {-0.8f, 0}, 0, &carrier->transform());
-        Tweens::LocalMove(go->transform(), {0.8f, 0}, 1.5f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
-        label(0, 1, "Local move");
-    }
-    // Scale: a pulse.
-    {
-        Vector2 c = Cell(0, 2);
-        auto* go = MakeSprite("Tween Scale", "enemy_blob", "Enemies", c);
-        go->transform().SetLocalScale({0.7f, 0.7f});
-        Tweens::Scale(go->transform(), 1.15f, 0.8f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
-        label(0, 2, "Scale");
-    }
-    // Rotate: full turns.
-    {
-        Vector2 c = Cell(0, 3);
-        auto* go = MakeSprite("Tween Rotate", "star_filled", "Pickups", c);
-        Tweens::Rotate(go->transform(), -360, 2.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
-        label(0, 3, "Rotate");
-    }
-    // Jump: two hops across and back.
-    {
-        Vector2 c = Cell(1, 0);
-        auto* go = MakeSprite("Tween Jump", "enemy_runner", "Enemies", {c.x - 0.8f, c.y - 0.1f});
-        go->transform().SetLocalScale({0.8f, 0.8f});
-        Tweens::Jump(go->transform(), {c.x + 0.8f, c.y - 0.1f}, 0.45f, 2, 1.4f)
-            .SetEase(Ease::Linear)
-            .SetLoops(-1, LoopType::Yoyo);
-        label(1, 0, "Jump");
-    }
-    // Fade of a sprite.
-    {
-        Vector2 c = Cell(1, 1);
-        auto* go = MakeSprite("Tween Fade Sprite", "enemy_brute", "Enemies", c);
-        go->transform().SetLocalScale({0.85f, 0.85f});
-        Tweens::Fade(*go->GetComponent<SpriteRenderer>(), 0.1f, 1.2f)
-            .SetEase(Ease::InOutQuad)
-            .SetLoops(-1, LoopType::Yoyo);
-        label(1, 1, "Fade sprite");
-    }
-    // Fade of a world text.
-    {
-        Vector2 c = Cell(1, 2);
-        auto* go = GameObject::Create("Tween Fade Text");
-        go->transform().SetPosition(c);
-        auto* t = go->AddComponent<TextRenderer>();
-        t->SetText("CRIT 98");
-        t->SetLineHeight(0.5f);
-        t->SetColor({1, 0.85f, 0.2f, 1});
-        Tweens::Fade(*t, 0.0f, 0.9f).SetEase(Ease::InQuad).SetLoops(-1, LoopType::Yoyo);
-        label(1, 2, "Fade text");
-    }
-    // A value driving a bar: the clip of a bar's fill.
-    {
-        Vector2 c = Cell(1, 3);
-        auto* back = MakeSprite("Tween Bar Back", "bar_bg", "Pickups", c);
-        auto* backSr = back->GetComponent<SpriteRenderer>();
-        backSr->SetSize({1.8f, 0.28f});
-        backSr->SetDrawMode(SpriteDrawMode::Sliced);
-        auto* bar = MakeSprite("Tween Bar", "bar_fill", "Pickups", c, 1);
-        auto* sr = bar->GetComponent<SpriteRenderer>();
-        sr->SetSize({1.8f, 0.28f});
-        sr->SetDrawMode(SpriteDrawMode::Sliced);
-        sr->SetColor({0.95f, 0.3f, 0.3f, 1});
-        Tweens::Value(
-            0.f, 1.f, 2.0f, [sr](float v) { sr->SetFloat("_ClipRight", v); }, sr)
-            .SetEase(Ease::InOutQuad)
-            .SetLoops(-1, LoopType::Yoyo);
-        label(1, 3, "Value → bar");
-    }
+    BuildMoveTween(Cell(0, 0));
+    BuildLocalMoveTween(Cell(0, 1));
+    BuildScaleTween(Cell(0, 2));
+    BuildRotateTween(Cell(0, 3));
+    BuildJumpTween(Cell(1, 0));
+    BuildSpriteFadeTween(Cell(1, 1));
+    BuildTextFadeTween(Cell(1, 2));
+    BuildValueBarTween(Cell(1, 3));
 }
 
 // [SECTION] Effects

@@ -154,32 +154,42 @@ void BuildHeader(DemoHud& hud, GameObject& area) {
           {kColumnWidth, 44}, TextAnchor::UpperLeft);
 }
 
-void BuildWidgetPanel(DemoHud& hud, GameObject& area) {
-    Panel* panel = CreatePanel(area, "Widgets");
-    hud.panel = &panel->rect();
-    GameObject& p = panel->gameObject();
+// The widgets of the panel that its wiring connects, made by the steps below.
+struct PanelParts {
+    Text* volumeText = nullptr;
+    Slider* volume = nullptr;
+    Button* counter = nullptr;
+    Button* toggle = nullptr;
+    Image* volumeFill = nullptr; // the horizontal fill that follows the slider
+    GameObject* shown = nullptr; // the panel the show/hide button toggles
+};
 
-    // Slider, with its value read out above it and shown by the horizontal fill below.
-    Text* volumeText = Label(p, "Volume Text", "Volume 70%", 30, {0, 1}, {40, -20}, {600, 40}, TextAnchor::MiddleLeft);
-    Slider* volume = CreateSlider(p, "Volume", 0.7f);
-    volume->rect()->AnchorAt({0.5f, 1}, {0, -68}, {600, 48});
-    if (Transform* f = volume->transform().Find("Fill"))
+// Slider, with its value read out above it and shown by the horizontal fill below; the dropdown.
+void BuildVolumeControls(GameObject& p, PanelParts& parts) {
+    parts.volumeText = Label(p, "Volume Text", "Volume 70%", 30, {0, 1}, {40, -20}, {600, 40}, TextAnchor::MiddleLeft);
+    parts.volume = CreateSlider(p, "Volume", 0.7f);
+    parts.volume->rect()->AnchorAt({0.5f, 1}, {0, -68}, {600, 48});
+    if (Transform* f = parts.volume->transform().Find("Fill"))
         if (auto* img = f->gameObject().GetComponent<Image>()) img->SetColor({0.35f, 0.75f, 1.0f, 1});
     Dropdown* quality = CreateDropdown(p, "Quality", {"Low", "Medium", "High"}, 1);
     quality->rect()->AnchorAt({0.5f, 1}, {0, -136}, {600, 84});
+}
 
-    // Buttons: a working one, a disabled one and the show/hide one.
-    Button* counter = CreateButton(p, "Clicks", "Clicks: 0", 28);
-    counter->rect()->AnchorAt({0.5f, 1}, {-205, -240}, {190, 90});
+// Buttons: a working one, a disabled one and the show/hide one.
+void BuildPanelButtons(DemoHud& hud, GameObject& p, PanelParts& parts) {
+    parts.counter = CreateButton(p, "Clicks", "Clicks: 0", 28);
+    parts.counter->rect()->AnchorAt({0.5f, 1}, {-205, -240}, {190, 90});
     Button* off = CreateButton(p, "Disabled", "Disabled", 28);
     off->rect()->AnchorAt({0.5f, 1}, {0, -240}, {190, 90});
     off->SetInteractable(false);
-    Button* toggle = CreateButton(p, "Show Hide", "Show/Hide", 28);
-    toggle->rect()->AnchorAt({0.5f, 1}, {205, -240}, {190, 90});
-    hud.m_toggle = toggle;
+    parts.toggle = CreateButton(p, "Show Hide", "Show/Hide", 28);
+    parts.toggle->rect()->AnchorAt({0.5f, 1}, {205, -240}, {190, 90});
+    hud.m_toggle = parts.toggle;
+}
 
-    // Images: radial fill over a dim disc, horizontal fill over a bar, a fading
-    // image and a fading canvas group.
+// Images: radial fill over a dim disc, horizontal fill over a bar, a fading
+// image and a fading canvas group, each with its caption.
+void BuildImageSamples(DemoHud& hud, GameObject& p, PanelParts& parts) {
     const float imagesTop = -346, labelsTop = -474;
     Image* disc = CreateImage(p, "Radial Back", {1, 1, 1, 0.18f});
     disc->SetSprite("white_circle");
@@ -197,9 +207,10 @@ void BuildWidgetPanel(DemoHud& hud, GameObject& area) {
     Image* fill = CreateImage(barBack->gameObject(), "Horizontal", {0.35f, 0.75f, 1.0f, 1});
     fill->SetSprite("bar_fill");
     fill->SetType(ImageType::Filled);
-    fill->SetFillAmount(volume->value());
+    fill->SetFillAmount(parts.volume->value());
     fill->rect().Stretch(4, 4, 4, 4);
     fill->SetRaycastTarget(false);
+    parts.volumeFill = fill;
 
     Image* star = CreateImage(p, "Fade Image");
     star->SetSprite("star_filled");
@@ -222,35 +233,53 @@ void BuildWidgetPanel(DemoHud& hud, GameObject& area) {
     const char* captions[] = {"Radial", "Horizontal", "Fade image", "Fade group"};
     for (int i = 0; i < 4; ++i)
         Label(p, captions[i], captions[i], 24, {0.5f, 1}, {-225 + 150 * float(i), labelsTop}, {150, 30});
+}
 
-    // The panel the show/hide button toggles; it starts hidden.
+// The panel the show/hide button toggles; it starts hidden.
+void BuildToggledPanel(GameObject& p, PanelParts& parts) {
     Panel* shown = CreatePanel(p, "Toggled");
     shown->SetColor({0.2f, 0.45f, 0.3f, 0.95f});
     shown->rect().AnchorAt({0.5f, 1}, {0, -516}, {600, 80});
     Label(shown->gameObject(), "Toggled Text", "Shown by Show/Hide", 30, {0.5f, 0.5f}, {0, 0}, {580, 60});
     shown->gameObject().SetActive(false);
+    parts.shown = &shown->gameObject();
+}
 
-    Handle<GameObject> shownHandle = &shown->gameObject();
-    Handle<Image> fillHandle = fill;
-    Handle<Text> volumeHandle = volumeText;
-    Handle<Button> counterHandle = counter;
+// What the panel's controls do: show/hide, the volume read-outs, the click counter.
+void WirePanel(DemoHud& hud, const PanelParts& parts) {
+    Handle<GameObject> shownHandle = parts.shown;
+    Handle<Image> fillHandle = parts.volumeFill;
+    Handle<Text> volumeHandle = parts.volumeText;
+    Handle<Button> counterHandle = parts.counter;
     DemoHud* self = &hud;
-    hud.m_subs.push_back(toggle->onClick.Subscribe([self, shownHandle] {
+    hud.m_subs.push_back(parts.toggle->onClick.Subscribe([self, shownHandle] {
         self->ClickedByPlayer();
         if (GameObject* s = shownHandle.Get()) s->SetActive(!s->activeSelf());
     }));
-    hud.m_subs.push_back(volume->onValueChanged.Subscribe([fillHandle, volumeHandle](float v) {
+    hud.m_subs.push_back(parts.volume->onValueChanged.Subscribe([fillHandle, volumeHandle](float v) {
         if (Image* f = fillHandle.Get()) f->SetFillAmount(v);
         if (Text* t = volumeHandle.Get()) t->SetText("Volume " + std::to_string(int(std::lround(v * 100))) + "%");
     }));
     auto clicks = std::make_shared<int>(0);
-    hud.m_subs.push_back(counter->onClick.Subscribe([self, counterHandle, clicks] {
+    hud.m_subs.push_back(parts.counter->onClick.Subscribe([self, counterHandle, clicks] {
         self->ClickedByPlayer();
         if (Button* b = counterHandle.Get())
             if (auto* label = b->gameObject().transform().Find("Label"))
                 if (auto* t = label->gameObject().GetComponent<Text>())
                     t->SetText("Clicks: " + std::to_string(++*clicks));
     }));
+}
+
+void BuildWidgetPanel(DemoHud& hud, GameObject& area) {
+    Panel* panel = CreatePanel(area, "Widgets");
+    hud.panel = &panel->rect();
+    GameObject& p = panel->gameObject();
+    PanelParts parts;
+    BuildVolumeControls(p, parts);
+    BuildPanelButtons(hud, p, parts);
+    BuildImageSamples(hud, p, parts);
+    BuildToggledPanel(p, parts);
+    WirePanel(hud, parts);
 }
 
 // The pause button and the settings screen it opens over everything.

@@ -51,23 +51,25 @@ private:
     std::string m_animation;
 };
 
-GameObject* BuildHero() {
-    const HeroData& data = HeroData::Global();
-    auto* o = GameObject::Create("Hero");
+// [SECTION] The template's steps, in the order BuildHero takes them: the order
+// components are added is the order they update in.
+
+// The physics body, the experience receiver and the character with its stats from data/.
+NormalCharacter* AddCharacter(GameObject& o, const HeroData& data) {
     int layer = LayerMask::NameToLayer(data.layer);
     if (layer < 0) Log::Error("Hero template: no physics layer named " + data.layer);
-    o->SetLayer(layer < 0 ? 0 : layer);
+    o.SetLayer(layer < 0 ? 0 : layer);
 
-    auto* body = o->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
+    auto* body = o.AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
     body->SetFixedRotation(true);
     body->SetMass(data.mass);
-    auto* collider = o->AddComponent<CircleCollider2D>(data.colliderRadius);
+    auto* collider = o.AddComponent<CircleCollider2D>(data.colliderRadius);
 
-    auto* receiver = o->AddComponent<XPReceiver>();
+    auto* receiver = o.AddComponent<XPReceiver>();
     if (!XPData::Global().Configure(*receiver, data.xpReceiver))
         Log::Error("Hero template: data/xp.json has no receiver named " + data.xpReceiver);
 
-    auto* hero = o->AddComponent<NormalCharacter>();
+    auto* hero = o.AddComponent<NormalCharacter>();
     hero->_rigidbody2D = body;
     hero->_collider = collider;
     hero->xPReceiver = receiver;
@@ -84,25 +86,29 @@ GameObject* BuildHero() {
     hero->idleAnimationName = data.idleAnimationName;
     hero->runAnimationName = data.runAnimationName;
     hero->dieAnimationName = data.dieAnimationName;
+    return hero;
+}
 
-    // [SECTION] Figure
-    auto* figureObject = GameObject::Create("Figure", &o->transform());
+// The figure and its body sprite, and the animator on the hero whose states play the figure's animations.
+void BuildFigure(GameObject& o, NormalCharacter& hero, const HeroData& data) {
+    auto* figureObject = GameObject::Create("Figure", &o.transform());
     auto* skeleton = figureObject->AddComponent<SkeletonAnimation>(AnimationLibrary::FindFigure(data.figure));
     if (!data.skin.empty() && skeleton->figure()) skeleton->SetSkin(data.skin);
     auto* bodyObject = GameObject::Create("Body", &figureObject->transform());
     auto* sprite = bodyObject->AddComponent<SpriteRenderer>(data.sprite, "Player", 0);
     figureObject->AddComponent<PoseApplier>(sprite);
-    hero->skeletonMecanim = skeleton;
-    hero->figureSprite = sprite;
+    hero.skeletonMecanim = skeleton;
+    hero.figureSprite = sprite;
     if (data.animator) {
-        auto* animator = o->AddComponent<Animator>(data.animator);
+        auto* animator = o.AddComponent<Animator>(data.animator);
         for (const AnimatorState& state : data.animator->states())
             animator->AddBehaviour<PlayFigureAnimation>(state.name, skeleton, state.name);
-        hero->skeletonAnimator = animator;
+        hero.skeletonAnimator = animator;
     }
+}
 
-    // [SECTION] Health bar
-    auto* barObject = GameObject::Create("HealthBar", &o->transform());
+void BuildHealthBar(GameObject& o, NormalCharacter& hero, const HeroData& data) {
+    auto* barObject = GameObject::Create("HealthBar", &o.transform());
     barObject->transform().SetLocalPosition(data.healthBarOffset);
     auto* bar = barObject->AddComponent<PlayerHealthBar>();
     auto* background = GameObject::Create("Background", &barObject->transform())
@@ -112,10 +118,12 @@ GameObject* BuildHero() {
                      ->AddComponent<SpriteRenderer>(data.healthBarFill, "Player", 11);
     fill->SetSize(data.healthBarSize);
     bar->fillSprite = fill;
-    hero->healthBar = bar;
+    hero.healthBar = bar;
+}
 
-    // [SECTION] Heal effect
-    auto* healObject = GameObject::Create("HealEffect", &o->transform());
+// The green burst the healing pickup plays.
+void BuildHealEffect(GameObject& o, NormalCharacter& hero) {
+    auto* healObject = GameObject::Create("HealEffect", &o.transform());
     auto* heal = healObject->AddComponent<ParticleSystem>();
     ParticleSettings& s = heal->settings();
     s.playOnAwake = false;
@@ -131,18 +139,27 @@ GameObject* BuildHero() {
     s.startSizeMax = 0.18f;
     s.startColor = {0.45f, 1.0f, 0.55f, 1};
     s.shapeRadius = 0.4f;
-    hero->healEffect = heal;
+    hero.healEffect = heal;
+}
 
-    // [SECTION] Pickup trigger (pickups)
-    ItemPicker::AddTo(*o, hero);
-
-    // [SECTION] Follow slots
+// The places minions take around the hero.
+void BuildFollowSlots(GameObject& o, NormalCharacter& hero, const HeroData& data) {
     for (size_t i = 0; i < data.followSlots.size(); ++i) {
-        auto* slot = GameObject::Create("FollowSlot" + std::to_string(i), &o->transform());
+        auto* slot = GameObject::Create("FollowSlot" + std::to_string(i), &o.transform());
         slot->transform().SetLocalPosition(data.followSlots[i]);
-        hero->followTargets.push_back(&slot->transform());
+        hero.followTargets.push_back(&slot->transform());
     }
+}
 
+GameObject* BuildHero() {
+    const HeroData& data = HeroData::Global();
+    auto* o = GameObject::Create("Hero");
+    NormalCharacter* hero = AddCharacter(*o, data);
+    BuildFigure(*o, *hero, data);
+    BuildHealthBar(*o, *hero, data);
+    BuildHealEffect(*o, *hero);
+    ItemPicker::AddTo(*o, hero); // pickups: the hero's pickup trigger
+    BuildFollowSlots(*o, *hero, data);
     o->AddComponent<HeroJoystickInput>()->hero = hero;
     return o;
 }

@@ -62,6 +62,122 @@ public:
     }
 };
 
+// [SECTION] The run scene's steps, in the order BuildRunScene takes them.
+// Objects are made in that order, and it is the order they update in.
+
+struct CameraRig {
+    Camera* camera = nullptr;
+    FollowCamera* follow = nullptr;
+};
+
+// The main camera: it follows the hero with the map's dead zone and scales to the screen.
+CameraRig BuildMainCamera(const Map& map, const RunConfig& config) {
+    auto* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->SetOrthographicSize(map.cameraOrthoGraphicSize > 0 ? map.cameraOrthoGraphicSize : 9);
+    auto* follow = cameraObject->AddComponent<FollowCamera>();
+    follow->SetDeadZone(Rect{-map.deadZoneWidth / 2, -map.deadZoneHeight / 2, map.deadZoneWidth, map.deadZoneHeight});
+    auto* fit = cameraObject->AddComponent<CameraAutoScale>();
+    fit->virtualCamera = follow;
+    fit->defaultScreenWidth = config.referenceScreenWidth;
+    fit->defaultScreenHeight = config.referenceScreenHeight;
+    return {camera, follow};
+}
+
+// Hero: the template, and the bot that steers it when asked (headless: idle by default).
+PlayerBase* PlaceHeroAndBot(FollowCamera& follow) {
+    if (!Templates::Has("Hero")) RegisterHeroTemplate();
+    GameObject* heroObject = Templates::Instantiate("Hero");
+    PlayerBase* hero = heroObject ? heroObject->GetComponent<PlayerBase>() : nullptr;
+    follow.SetTarget(heroObject);
+    HeroBotMode botMode = HeroBot::RequestedMode();
+    if (botMode == HeroBotMode::None && CurrentSession().headless) botMode = HeroBotMode::Idle;
+    if (botMode != HeroBotMode::None && hero) {
+        auto* bot = GameObject::Create("HeroBot")->AddComponent<HeroBot>();
+        bot->mode = botMode;
+        bot->hero = hero;
+    }
+    return hero;
+}
+
+// Skills: the registry; the hero takes its first skill (SA003) from it before its first frame.
+SkillSystem* BuildSkillSystem(PlayerBase* hero) {
+    auto* skillSystem = GameObject::Create("SkillSystem")->AddComponent<SkillSystem>();
+    skillSystem->player = hero;
+    skillSystem->skillTemplates = SkillTemplateList();
+    if (hero) hero->skillSystem = skillSystem;
+    return skillSystem;
+}
+
+// Foes: the spawn points around the screen, the map's wave scenario, the kill figures.
+SpawnEnemyScreen* BuildFoes(Camera* camera) {
+    auto* waves = GameObject::Create("SpawnByScenario");
+    auto* spawnScreen = waves->AddComponent<SpawnEnemyScreen>();
+    spawnScreen->LayOutMarkers();
+    spawnScreen->mainCamera = camera;
+    spawnScreen->mapData = &MapData::Global();
+    auto* scenario = waves->AddComponent<SpawnByScenario>();
+    scenario->spawnEnemyScreen = spawnScreen;
+    scenario->mapData = &MapData::Global();
+    waves->AddComponent<EnemyRunStats>();
+    return spawnScreen;
+}
+
+// The HUD with the run clock; headless, the bot takes every revive offered.
+GameplayUI* BuildHud() {
+    auto* hud = GameObject::Create("GameplayUI");
+    auto* ui = hud->AddComponent<GameplayUI>();
+    hud->AddComponent<DigitalClock>();
+    hud->AddComponent<DataCollector>(); // developer read-out of kills by kind
+    ui->BuildWidgets();                 // hud: the whole layer, headless too (it just isn't drawn)
+    if (CurrentSession().headless) {
+        // The bot takes every revive offered, as a player watching the advert would.
+        ui->m_UI_Revive->onOpened = [](UI_Revive& screen) {
+            screen.Close();
+            GameplayTime::UnPauseGame();
+            if (auto* m = GameplayManager::Instance()) m->RevivePlayer();
+        };
+    }
+    return ui;
+}
+
+// Offers: the level-up screen with the run's pools; the hero's first skill spends one
+// pick; headless runs answer it at random unless --pick says otherwise. Then the
+// --skills cards.
+void BuildOffers(GameplayUI& ui, SkillSystem* skillSystem) {
+    auto* selectSkill = UI_Select_Skill::Create();
+    selectSkill->Remove_Skill_From_Pool(NormalCharacter::kStartingSkill);
+    // A bot steering the hero in a window answers them too: nobody is at the keys.
+    if (selectSkill->pickPolicy == SkillPickPolicy::None &&
+        (CurrentSession().headless || HeroBot::RequestedMode() != HeroBotMode::None))
+        selectSkill->pickPolicy = SkillPickPolicy::Random;
+    ui.m_UI_Select_Skill = selectSkill;
+    if (!CurrentSession().startSkills.empty()) {
+        // Made after the hero, so it starts after the hero has its first skill.
+        auto* starting = GameObject::Create("StartingSkills")->AddComponent<StartingSkills>();
+        starting->skillSystem = skillSystem;
+        starting->offers = selectSkill;
+        starting->skills = CurrentSession().startSkills;
+    }
+}
+
+void BuildGameplayManager(PlayerBase* hero, const RunConfig& config) {
+    auto* manager = GameObject::Create("GameplayManager")->AddComponent<GameplayManager>();
+    manager->player = hero;
+    manager->playerCanReviveTimeMax = config.playerCanReviveTimeMax;
+    manager->m_Max_Chest_Number = config.maxChestNumber;
+    manager->m_Chest_Datas = config.chestData;
+    manager->enemyLayer = LayerMask::GetMask("Enemy");
+}
+
+// Endless ground: lays the map's first tile at the origin before the first frame.
+void BuildEndlessGround(FollowCamera* follow) {
+    auto* ground = GameObject::Create("MapLoopInfinity")->AddComponent<MapLoopInfinity>();
+    ground->mapData = &MapData::Global();
+    ground->followCamera = follow;
+}
+
 } // namespace
 
 void EnsurePersistentObjects() {
@@ -76,97 +192,20 @@ void BuildRunScene() {
     const RunConfig& config = RunConfig::Global();
     Map map = MapData::Global().GetCurrentMapData();
 
-    auto* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    auto* camera = cameraObject->AddComponent<Camera>();
-    camera->SetOrthographicSize(map.cameraOrthoGraphicSize > 0 ? map.cameraOrthoGraphicSize : 9);
-    auto* follow = cameraObject->AddComponent<FollowCamera>();
-    follow->SetDeadZone(Rect{-map.deadZoneWidth / 2, -map.deadZoneHeight / 2, map.deadZoneWidth, map.deadZoneHeight});
-    auto* fit = cameraObject->AddComponent<CameraAutoScale>();
-    fit->virtualCamera = follow;
-    fit->defaultScreenWidth = config.referenceScreenWidth;
-    fit->defaultScreenHeight = config.referenceScreenHeight;
-
-    // [SECTION] Hero: the template, and the bot that steers it when asked (headless: idle by default)
-    if (!Templates::Has("Hero")) RegisterHeroTemplate();
-    GameObject* heroObject = Templates::Instantiate("Hero");
-    PlayerBase* hero = heroObject ? heroObject->GetComponent<PlayerBase>() : nullptr;
-    follow->SetTarget(heroObject);
-    HeroBotMode botMode = HeroBot::RequestedMode();
-    if (botMode == HeroBotMode::None && CurrentSession().headless) botMode = HeroBotMode::Idle;
-    if (botMode != HeroBotMode::None && hero) {
-        auto* bot = GameObject::Create("HeroBot")->AddComponent<HeroBot>();
-        bot->mode = botMode;
-        bot->hero = hero;
-    }
-
-    // [SECTION] Endless ground: the real tile templates before the pools make any tile.
+    CameraRig rig = BuildMainCamera(map, config);
+    PlayerBase* hero = PlaceHeroAndBot(*rig.follow);
+    // The real ground tile templates before the pools make any tile.
     RegisterGroundTemplates();
     Spawner::Build(nullptr);
-
-    // [SECTION] Skills: the registry; the hero takes its first skill (SA003) from it before its first frame
-    auto* skillSystem = GameObject::Create("SkillSystem")->AddComponent<SkillSystem>();
-    skillSystem->player = hero;
-    skillSystem->skillTemplates = SkillTemplateList();
-    if (hero) hero->skillSystem = skillSystem;
-
-    // [SECTION] Foes: the spawn points around the screen, the map's wave scenario, the kill figures
-    auto* waves = GameObject::Create("SpawnByScenario");
-    auto* spawnScreen = waves->AddComponent<SpawnEnemyScreen>();
-    spawnScreen->LayOutMarkers();
-    spawnScreen->mainCamera = camera;
-    spawnScreen->mapData = &MapData::Global();
-    auto* scenario = waves->AddComponent<SpawnByScenario>();
-    scenario->spawnEnemyScreen = spawnScreen;
-    scenario->mapData = &MapData::Global();
-    waves->AddComponent<EnemyRunStats>();
-
-    // [SECTION] Pickups: what the hero collects, and the pickups the map lays out
+    SkillSystem* skillSystem = BuildSkillSystem(hero);
+    SpawnEnemyScreen* spawnScreen = BuildFoes(rig.camera);
+    // Pickups: what the hero collects, and the pickups the map lays out.
     GameObject::Create("PickupStats")->AddComponent<PickupStats>();
     BuildMapPickupSpawners(GameObject::Create("MapPickups"), hero, spawnScreen);
-
-    auto* hud = GameObject::Create("GameplayUI");
-    auto* ui = hud->AddComponent<GameplayUI>();
-    hud->AddComponent<DigitalClock>();
-    hud->AddComponent<DataCollector>(); // developer read-out of kills by kind
-    ui->BuildWidgets();                 // hud: the whole layer, headless too (it just isn't drawn)
-    if (CurrentSession().headless) {
-        // The bot takes every revive offered, as a player watching the advert would.
-        ui->m_UI_Revive->onOpened = [](UI_Revive& screen) {
-            screen.Close();
-            GameplayTime::UnPauseGame();
-            if (auto* m = GameplayManager::Instance()) m->RevivePlayer();
-        };
-    }
-
-    // [SECTION] Offers: the level-up screen with the run's pools; the hero's first skill spends one
-    // pick; headless runs answer it at random unless --pick says otherwise.
-    auto* selectSkill = UI_Select_Skill::Create();
-    selectSkill->Remove_Skill_From_Pool(NormalCharacter::kStartingSkill);
-    // A bot steering the hero in a window answers them too: nobody is at the keys.
-    if (selectSkill->pickPolicy == SkillPickPolicy::None &&
-        (CurrentSession().headless || HeroBot::RequestedMode() != HeroBotMode::None))
-        selectSkill->pickPolicy = SkillPickPolicy::Random;
-    ui->m_UI_Select_Skill = selectSkill;
-    if (!CurrentSession().startSkills.empty()) {
-        // Made after the hero, so it starts after the hero has its first skill.
-        auto* starting = GameObject::Create("StartingSkills")->AddComponent<StartingSkills>();
-        starting->skillSystem = skillSystem;
-        starting->offers = selectSkill;
-        starting->skills = CurrentSession().startSkills;
-    }
-
-    auto* manager = GameObject::Create("GameplayManager")->AddComponent<GameplayManager>();
-    manager->player = hero;
-    manager->playerCanReviveTimeMax = config.playerCanReviveTimeMax;
-    manager->m_Max_Chest_Number = config.maxChestNumber;
-    manager->m_Chest_Datas = config.chestData;
-    manager->enemyLayer = LayerMask::GetMask("Enemy");
-
-    // [SECTION] Endless ground: lays the map's first tile at the origin before the first frame.
-    auto* ground = GameObject::Create("MapLoopInfinity")->AddComponent<MapLoopInfinity>();
-    ground->mapData = &MapData::Global();
-    ground->followCamera = follow;
+    GameplayUI* ui = BuildHud();
+    BuildOffers(*ui, skillSystem);
+    BuildGameplayManager(hero, config);
+    BuildEndlessGround(rig.follow);
     Log::Info("Run scene built for map " + std::to_string(DataSaved::Get_Loading_Map_Index()));
 }
 

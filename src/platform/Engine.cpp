@@ -4,7 +4,9 @@
 #include <map>
 
 #include "platform/Log.h"
+#include "platform/Platform.h"
 #include "platform/Time.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace horde {
@@ -49,15 +51,12 @@ Engine* Engine::CurrentOrNull() { return g_current; }
 // The order below is the contract every component relies on. Read all of it
 // before moving a step.
 void Engine::Frame(double realDelta) {
-    auto& t = Time::s;
-    double unscaled = std::clamp(realDelta, 0.0, double(t.maximumDeltaTime));
-    double scaled = unscaled * t.timeScale;
-    ++t.frameCount;
-    t.unscaledDeltaTime = float(unscaled);
-    t.unscaledTime += unscaled;
-    t.deltaTime = float(scaled);
+    double scaled = AdvanceClocks(realDelta);
 
-    // 1. Input: the platform's events become joystick, key and pointer state.
+    // 1. Input: the platform's pending events go to their handlers (window, keys, pads, the
+    //    player's quit), then the input layer turns them into this frame's joystick, key and
+    //    pointer state. Headless, there is nothing to pump and only the input hook runs.
+    Platform::PumpEvents();
     if (m_hooks.input) m_hooks.input();
 
     // 2. Start for everything enabled since the last frame.
@@ -66,7 +65,7 @@ void Engine::Frame(double realDelta) {
     // 3. Fixed steps: FixedUpdate, the world step and its callbacks, as many as game time asks.
     m_fixedAccumulator += scaled;
     RunFixedSteps();
-    t.time += scaled;
+    Time::s.time += scaled;
 
     // 4. Objects made during the fixed steps start before their first Update.
     RunPendingStarts();
@@ -86,6 +85,22 @@ void Engine::Frame(double realDelta) {
 
     // 9. Render.
     if (m_hooks.render) m_hooks.render();
+
+    // 10. Audio, last: music fades move along and channels whose sound ended are freed, after
+    //     everything this frame started or stopped. It works with no device too (tests, headless).
+    AudioSystem::Update();
+}
+
+double Engine::AdvanceClocks(double realDelta) {
+    auto& t = Time::s;
+    double unscaled = std::clamp(realDelta, 0.0, double(t.maximumDeltaTime));
+    double scaled = unscaled * t.timeScale;
+    ++t.frameCount;
+    t.unscaledDeltaTime = float(unscaled);
+    t.unscaledTime += unscaled;
+    t.deltaTime = float(scaled);
+    // Game time itself moves on after the fixed steps, which run up to it.
+    return scaled;
 }
 
 void Engine::RunFixedSteps() {

@@ -15,6 +15,8 @@ class PhysicsWorld;
 
 // Seams for the modules that plug into the frame: the input layer, the tween
 // runner and the renderer. Each is optional; headless tests leave them empty.
+// The event pump and the audio step need no seam: both work without a window
+// or a device, so the frame always runs them.
 struct FrameHooks {
     std::function<void()> input;
     std::function<void()> tweens;
@@ -31,7 +33,9 @@ public:
     static Engine& Current();
     static Engine* CurrentOrNull();
 
-    // Runs one frame that lasted realDelta seconds of wall time.
+    // Runs one whole frame that lasted realDelta seconds of wall time: pumps the
+    // platform's events, steps the game, renders and steps the audio. A quit the
+    // player asked for shows in Platform::QuitRequested once it returns.
     void Frame(double realDelta);
 
     FrameHooks& Hooks() { return m_hooks; }
@@ -54,6 +58,7 @@ private:
     friend class SceneManager;
 
     // [SECTION] Frame steps
+    double AdvanceClocks(double realDelta); // returns the frame's scaled seconds
     void RunPendingStarts();
     void RunFixedSteps();
     template <class Step> void ForEachLiveComponent(int phase, Step&& step);

@@ -96,19 +96,52 @@ struct ButtonLinks : Component {
 
 } // namespace
 
+// The widgets are made bottom layer first: a later sibling draws over an
+// earlier one, so the order of the steps below is the order on screen.
 void GameplayUI::BuildWidgets() {
     if (canvas) return;
     DamagePopup::RegisterTemplate();
     canvas = ui::CreateCanvas("GameplayUICanvas");
     GameObject& root = canvas->gameObject();
-    auto* links = gameObject().AddComponent<ButtonLinks>();
+    std::vector<Subscription>& buttonLinks = gameObject().AddComponent<ButtonLinks>()->subs;
 
-    // [SECTION] The play field's layers, bottom first: warning tint, pointers, joystick
+    BuildPlayFieldLayers(root);
+    GameObject& top = BuildSafeArea(root);
+    BuildTopReadouts(top, buttonLinks);
+    BuildSkillCooldownRow(top);
+    BuildWarningBanners(root);
+    BuildPlaceholderScreens(root, buttonLinks);
+    BuildFlash(root);
+}
+
+// The play field's layers, bottom first: warning tint, pointers, joystick, the red edge of a hurt.
+void GameplayUI::BuildPlayFieldLayers(GameObject& root) {
     ui::Image* tint = ui::CreateImage(root, "WarningScreen", {0.85f, 0.05f, 0.05f, 0.22f});
     tint->rect().Stretch();
     tint->SetRaycastTarget(false);
     warningScreen = &tint->gameObject();
 
+    BuildOffScreenPointers(root);
+
+    auto* stick = GameObject::Create("Joystick", &root.transform());
+    stick->AddComponent<ui::RectTransform>()->Stretch();
+    stick->AddComponent<ui::JoystickView>();
+    m_Obj_Joystick = stick;
+    m_Obj_Joystick->SetActive(m_joystick);
+
+    // The red edge of a hurt: over the play field, under every read-out.
+    ui::RectTransform* hurtRect = ui::CreateRect(root, "HurtVignette");
+    hurtRect->Stretch();
+    auto* hurt = hurtRect->gameObject().AddComponent<ui::EdgeGlow>();
+    hurt->SetColor({0.9f, 0.04f, 0.06f, 0});
+    hurt->SetWidth(170);
+    hurtRect->gameObject().SetActive(false);
+    hurtVignette = hurtRect->gameObject().AddComponent<HurtVignette>();
+    hurtVignette->image = hurt;
+}
+
+// The arrows at the screen's edge that point at the caged minion and the golden chest.
+void GameplayUI::BuildOffScreenPointers(GameObject& root) {
     ui::RectTransform* navRoot = ui::CreateRect(root, "UI_Navigation");
     navRoot->Stretch();
     navigation = navRoot->gameObject().AddComponent<UI_Navigation>();
@@ -132,30 +165,20 @@ void GameplayUI::BuildWidgets() {
     };
     navigation->minionArrow = pointer("MinionArrow", "hud_cage", {0.55f, 0.85f, 1, 1});
     navigation->goldenChestArrow = pointer("GoldenChestArrow", "pickup_chest_gold", {1, 0.84f, 0.2f, 1});
+}
 
-    auto* stick = GameObject::Create("Joystick", &root.transform());
-    stick->AddComponent<ui::RectTransform>()->Stretch();
-    stick->AddComponent<ui::JoystickView>();
-    m_Obj_Joystick = stick;
-    m_Obj_Joystick->SetActive(m_joystick);
-
-    // The red edge of a hurt: over the play field, under every read-out.
-    ui::RectTransform* hurtRect = ui::CreateRect(root, "HurtVignette");
-    hurtRect->Stretch();
-    auto* hurt = hurtRect->gameObject().AddComponent<ui::EdgeGlow>();
-    hurt->SetColor({0.9f, 0.04f, 0.06f, 0});
-    hurt->SetWidth(170);
-    hurtRect->gameObject().SetActive(false);
-    hurtVignette = hurtRect->gameObject().AddComponent<HurtVignette>();
-    hurtVignette->image = hurt;
-
-    // [SECTION] The top of the screen, inside the safe area
+// The top of the screen, inside the safe area; it carries the notice that the profile cannot be saved.
+GameObject& GameplayUI::BuildSafeArea(GameObject& root) {
     ui::RectTransform* safe = ui::CreateRect(root, "SafeArea");
     safe->Stretch();
     safe->SetFitSafeArea(true);
     GameObject& top = safe->gameObject();
     Notice_Progress_Not_Saved::Create(top); // home: shown while the profile cannot be saved
+    return top;
+}
 
+// Experience bar and level, kill and coin counters, the clock, the pause button and the boss bar.
+void GameplayUI::BuildTopReadouts(GameObject& top, std::vector<Subscription>& buttonLinks) {
     xpSlider = Bar(top, "XPBar", {0.3f, 0.7f, 1, 1});
     xpSlider->rect()->SetAnchors({0, 1}, {1, 1});
     xpSlider->rect()->SetPivot({0.5f, 1});
@@ -182,7 +205,7 @@ void GameplayUI::BuildWidgets() {
     pauseIcon->SetSprite("hud_pause");
     pauseIcon->SetRaycastTarget(false);
     pauseIcon->rect().Stretch(22, 22, 22, 22);
-    links->subs.push_back(pauseButton->onClick.Subscribe([this] { OnPauseButtonClick(); }));
+    buttonLinks.push_back(pauseButton->onClick.Subscribe([this] { OnPauseButtonClick(); }));
 
     bossHealthBarSlider = Bar(top, "BossHealthBar", {0.9f, 0.15f, 0.2f, 1});
     bossHealthBarSlider->rect()->SetAnchors({0.12f, 1}, {0.88f, 1});
@@ -191,8 +214,10 @@ void GameplayUI::BuildWidgets() {
     bossHealthBarSlider->rect()->SetSizeDelta({0, 40});
     bossHealthBarSlider->SetValue(1, false);
     bossHealthBarSlider->gameObject().SetActive(false);
+}
 
-    // [SECTION] Skill cooldown icons: a row under the counters
+// Skill cooldown icons: a row under the counters, one closed slot per skill.
+void GameplayUI::BuildSkillCooldownRow(GameObject& top) {
     ui::RectTransform* cdRow = ui::CreateRect(top, "SkillCDBar");
     cdRow->SetAnchors({0, 1}, {1, 1});
     cdRow->SetPivot({0, 1});
@@ -207,42 +232,50 @@ void GameplayUI::BuildWidgets() {
         skillCDBar->backing = Backing(back->gameObject());
         back->gameObject().SetActive(false);
     }
-    for (size_t i = 0; i < skillCDBar->items.size(); ++i) {
-        Type_Skill skill = i < 8 ? Type_Skill(int(i)) : Type_Skill(int(Type_Skill::SSA01) + int(i) - 8);
-        ui::RectTransform* slot = ui::CreateRect(cdRow->gameObject(), "CD_" + Type_SkillName(skill));
-        slot->SetAnchors({0, 1}, {0, 1});
-        slot->SetPivot({0, 1});
-        slot->SetSizeDelta({84, 84});
-        ui::Image* back = slot->gameObject().AddComponent<ui::Image>();
-        back->SetSprite("hud_cd_back");
-        back->SetRaycastTarget(false);
-        const Data_Sprite_Icon& icons = SkillCardData::Global().m_Data_Sprite_Icon;
-        std::string iconName = i < 8 ? icons.Get_Icon_Magic_Spell(int(skill)) : icons.Get_Icon_Magic_Super(int(skill));
-        if (!iconName.empty()) {
-            ui::Image* icon = ui::CreateImage(slot->gameObject(), "Icon");
-            icon->SetSprite(iconName);
-            icon->SetPreserveAspect(true);
-            icon->SetRaycastTarget(false);
-            icon->rect().Stretch(8, 8, 8, 8);
-        }
-        ui::Image* fill = ui::CreateImage(slot->gameObject(), "Fill",
-                                          i < 8 ? Color{0.45f, 0.8f, 1, 0.45f} : Color{1, 0.55f, 0.2f, 0.45f});
-        fill->SetSprite("hud_cd_fill");
-        fill->SetType(ui::ImageType::Filled);
-        fill->SetFillMethod(ui::FillMethod::Radial360);
-        fill->SetRaycastTarget(false);
-        fill->rect().Stretch(6, 6, 6, 6);
-        if (iconName.empty()) {
-            ui::Text* code = Label(slot->gameObject(), "Code", Type_SkillName(skill), 22, ui::TextAnchor::MiddleCenter);
-            code->rect().Stretch();
-        }
-        auto* item = slot->gameObject().AddComponent<SkillCDItem>();
-        item->skillIcon = fill;
-        skillCDBar->items[i] = item;
-        slot->gameObject().SetActive(false);
-    }
+    for (size_t i = 0; i < skillCDBar->items.size(); ++i)
+        BuildSkillCooldownSlot(cdRow->gameObject(), i);
+}
 
-    // [SECTION] Warning banners
+// Slot i of the cooldown row (the eight spells, then the supers): its backing, the
+// skill's icon (or its code when it has none) and the radial fill that empties as
+// the cooldown runs; closed.
+void GameplayUI::BuildSkillCooldownSlot(GameObject& row, size_t i) {
+    Type_Skill skill = i < 8 ? Type_Skill(int(i)) : Type_Skill(int(Type_Skill::SSA01) + int(i) - 8);
+    ui::RectTransform* slot = ui::CreateRect(row, "CD_" + Type_SkillName(skill));
+    slot->SetAnchors({0, 1}, {0, 1});
+    slot->SetPivot({0, 1});
+    slot->SetSizeDelta({84, 84});
+    ui::Image* back = slot->gameObject().AddComponent<ui::Image>();
+    back->SetSprite("hud_cd_back");
+    back->SetRaycastTarget(false);
+    const Data_Sprite_Icon& icons = SkillCardData::Global().m_Data_Sprite_Icon;
+    std::string iconName = i < 8 ? icons.Get_Icon_Magic_Spell(int(skill)) : icons.Get_Icon_Magic_Super(int(skill));
+    if (!iconName.empty()) {
+        ui::Image* icon = ui::CreateImage(slot->gameObject(), "Icon");
+        icon->SetSprite(iconName);
+        icon->SetPreserveAspect(true);
+        icon->SetRaycastTarget(false);
+        icon->rect().Stretch(8, 8, 8, 8);
+    }
+    ui::Image* fill = ui::CreateImage(slot->gameObject(), "Fill",
+                                      i < 8 ? Color{0.45f, 0.8f, 1, 0.45f} : Color{1, 0.55f, 0.2f, 0.45f});
+    fill->SetSprite("hud_cd_fill");
+    fill->SetType(ui::ImageType::Filled);
+    fill->SetFillMethod(ui::FillMethod::Radial360);
+    fill->SetRaycastTarget(false);
+    fill->rect().Stretch(6, 6, 6, 6);
+    if (iconName.empty()) {
+        ui::Text* code = Label(slot->gameObject(), "Code", Type_SkillName(skill), 22, ui::TextAnchor::MiddleCenter);
+        code->rect().Stretch();
+    }
+    auto* item = slot->gameObject().AddComponent<SkillCDItem>();
+    item->skillIcon = fill;
+    skillCDBar->items[i] = item;
+    slot->gameObject().SetActive(false);
+}
+
+// The boss and horde warning banners, closed; the warning tint closes with them.
+void GameplayUI::BuildWarningBanners(GameObject& root) {
     auto banner = [&](const char* name, const std::string& text) {
         ui::Image* band = ui::CreateImage(root, name, {0.35f, 0.02f, 0.02f, 0.8f});
         band->SetSprite("hud_banner");
@@ -259,72 +292,87 @@ void GameplayUI::BuildWidgets() {
     warningBoss = banner("WarningBoss", Localization::Translate("hud/warning_boss"));
     warningEnemyScreen = banner("WarningEnemyScreen", Localization::Translate("hud/warning_horde"));
     warningScreen->SetActive(false);
+}
 
-    // [SECTION] Placeholder screens (each on its own object, closed)
-    {
-        GameObject* o = ScreenRoot(root, "UI_Lucky_Wheel", 0);
-        auto* wheel = o->AddComponent<UI_Lucky_Wheel>();
-        wheel->m_Txt_Title = Label(*o, "Title", "", 60, ui::TextAnchor::MiddleCenter);
-        wheel->m_Txt_Title->SetColor({1, 0.85f, 0.3f, 1});
-        wheel->m_Txt_Title->rect().Span({0, 0.42f}, {1, 0.5f});
-        o->SetActive(false);
-        m_UI_Lucky_Wheel = wheel;
-    }
-    {
-        GameObject* o = ScreenRoot(root, "UI_Minion", 0);
-        m_UI_Minion = o->AddComponent<UI_Minion>();
-        m_UI_Minion->m_Txt_Description = Label(*o, "Text", "", 48, ui::TextAnchor::MiddleCenter);
-        m_UI_Minion->m_Txt_Description->rect().Span({0, 0.34f}, {1, 0.42f});
-        o->SetActive(false);
-    }
-    {
-        GameObject* o = ScreenRoot(root, "UI_Pause", 0.55f);
-        m_UI_Pause = o->AddComponent<UI_Pause>();
-        ui::Panel* p = CentrePanel(*o, {720, 620});
-        ui::Text* title =
-            Label(p->gameObject(), "Title", Localization::Translate("ui/paused"), 80, ui::TextAnchor::MiddleCenter);
-        title->rect().Span({0, 0.7f}, {1, 0.95f});
-        ui::Button* resume = ui::CreateButton(p->gameObject(), "Resume", Localization::Translate("ui/resume"));
-        resume->rect()->Span({0.15f, 0.38f}, {0.85f, 0.6f});
-        ui::Button* quit = ui::CreateButton(p->gameObject(), "Quit", Localization::Translate("ui/quit"));
-        quit->rect()->Span({0.15f, 0.08f}, {0.85f, 0.3f});
-        UI_Pause* pause = m_UI_Pause;
-        links->subs.push_back(resume->onClick.Subscribe([pause] { pause->_Btn_Close_OnClick(); }));
-        links->subs.push_back(quit->onClick.Subscribe([pause] { pause->_Btn_Home_OnClick(); }));
-        o->SetActive(false);
-    }
-    if (!m_UI_Revive) {
-        GameObject* o = ScreenRoot(root, "UI_Revive", 0.55f);
-        m_UI_Revive = o->AddComponent<UI_Revive>();
-        ui::Panel* p = CentrePanel(*o, {760, 660});
-        ui::Text* title = Label(p->gameObject(), "Title", Localization::Translate("hud/revive_title"), 80,
-                                ui::TextAnchor::MiddleCenter);
-        title->rect().Span({0, 0.74f}, {1, 0.96f});
-        m_UI_Revive->m_Txt_Left = Label(p->gameObject(), "Left", "", 40, ui::TextAnchor::MiddleCenter);
-        m_UI_Revive->m_Txt_Left->rect().Span({0, 0.6f}, {1, 0.74f});
-        ui::Button* ad = ui::CreateButton(p->gameObject(), "ReviveAd", Localization::Translate("hud/revive_ad"));
-        ad->rect()->Span({0.1f, 0.34f}, {0.9f, 0.54f});
-        ui::Button* cancel = ui::CreateButton(p->gameObject(), "Cancel", Localization::Translate("hud/give_up"));
-        cancel->rect()->Span({0.1f, 0.08f}, {0.9f, 0.28f});
-        UI_Revive* revive = m_UI_Revive;
-        links->subs.push_back(ad->onClick.Subscribe([revive] { revive->On_Revive_By_Ad_Button_Clicked(); }));
-        links->subs.push_back(cancel->onClick.Subscribe([revive] { revive->On_Cancel_Revive_Button_Click(); }));
-        o->SetActive(false);
-    }
-    if (!m_UI_Win_Lose) {
-        GameObject* o = ScreenRoot(root, "UI_Win_Lose", 0.55f);
-        m_UI_Win_Lose = o->AddComponent<UI_Win_Lose>();
-        ui::Panel* p = CentrePanel(*o, {760, 560});
-        m_UI_Win_Lose->m_Txt_Title = Label(p->gameObject(), "Title", "", 72, ui::TextAnchor::MiddleCenter);
-        m_UI_Win_Lose->m_Txt_Title->rect().Span({0, 0.45f}, {1, 0.95f});
-        ui::Button* ok = ui::CreateButton(p->gameObject(), "OK", Localization::Translate("ui/ok"));
-        ok->rect()->Span({0.25f, 0.1f}, {0.75f, 0.36f});
-        UI_Win_Lose* result = m_UI_Win_Lose;
-        links->subs.push_back(ok->onClick.Subscribe([result] { result->_Btn_Ok_OnClick(); }));
-        o->SetActive(false);
-    }
+// The run's screens that this layer holds, each on its own object, closed.
+// A revive or result screen set before the build is kept.
+void GameplayUI::BuildPlaceholderScreens(GameObject& root, std::vector<Subscription>& buttonLinks) {
+    BuildLuckyWheelScreen(root);
+    BuildMinionScreen(root);
+    BuildPauseScreen(root, buttonLinks);
+    if (!m_UI_Revive) BuildReviveScreen(root, buttonLinks);
+    if (!m_UI_Win_Lose) BuildResultScreen(root, buttonLinks);
+}
 
-    // [SECTION] The flash, over everything
+void GameplayUI::BuildLuckyWheelScreen(GameObject& root) {
+    GameObject* o = ScreenRoot(root, "UI_Lucky_Wheel", 0);
+    auto* wheel = o->AddComponent<UI_Lucky_Wheel>();
+    wheel->m_Txt_Title = Label(*o, "Title", "", 60, ui::TextAnchor::MiddleCenter);
+    wheel->m_Txt_Title->SetColor({1, 0.85f, 0.3f, 1});
+    wheel->m_Txt_Title->rect().Span({0, 0.42f}, {1, 0.5f});
+    o->SetActive(false);
+    m_UI_Lucky_Wheel = wheel;
+}
+
+void GameplayUI::BuildMinionScreen(GameObject& root) {
+    GameObject* o = ScreenRoot(root, "UI_Minion", 0);
+    m_UI_Minion = o->AddComponent<UI_Minion>();
+    m_UI_Minion->m_Txt_Description = Label(*o, "Text", "", 48, ui::TextAnchor::MiddleCenter);
+    m_UI_Minion->m_Txt_Description->rect().Span({0, 0.34f}, {1, 0.42f});
+    o->SetActive(false);
+}
+
+void GameplayUI::BuildPauseScreen(GameObject& root, std::vector<Subscription>& buttonLinks) {
+    GameObject* o = ScreenRoot(root, "UI_Pause", 0.55f);
+    m_UI_Pause = o->AddComponent<UI_Pause>();
+    ui::Panel* p = CentrePanel(*o, {720, 620});
+    ui::Text* title =
+        Label(p->gameObject(), "Title", Localization::Translate("ui/paused"), 80, ui::TextAnchor::MiddleCenter);
+    title->rect().Span({0, 0.7f}, {1, 0.95f});
+    ui::Button* resume = ui::CreateButton(p->gameObject(), "Resume", Localization::Translate("ui/resume"));
+    resume->rect()->Span({0.15f, 0.38f}, {0.85f, 0.6f});
+    ui::Button* quit = ui::CreateButton(p->gameObject(), "Quit", Localization::Translate("ui/quit"));
+    quit->rect()->Span({0.15f, 0.08f}, {0.85f, 0.3f});
+    UI_Pause* pause = m_UI_Pause;
+    buttonLinks.push_back(resume->onClick.Subscribe([pause] { pause->_Btn_Close_OnClick(); }));
+    buttonLinks.push_back(quit->onClick.Subscribe([pause] { pause->_Btn_Home_OnClick(); }));
+    o->SetActive(false);
+}
+
+void GameplayUI::BuildReviveScreen(GameObject& root, std::vector<Subscription>& buttonLinks) {
+    GameObject* o = ScreenRoot(root, "UI_Revive", 0.55f);
+    m_UI_Revive = o->AddComponent<UI_Revive>();
+    ui::Panel* p = CentrePanel(*o, {760, 660});
+    ui::Text* title =
+        Label(p->gameObject(), "Title", Localization::Translate("hud/revive_title"), 80, ui::TextAnchor::MiddleCenter);
+    title->rect().Span({0, 0.74f}, {1, 0.96f});
+    m_UI_Revive->m_Txt_Left = Label(p->gameObject(), "Left", "", 40, ui::TextAnchor::MiddleCenter);
+    m_UI_Revive->m_Txt_Left->rect().Span({0, 0.6f}, {1, 0.74f});
+    ui::Button* ad = ui::CreateButton(p->gameObject(), "ReviveAd", Localization::Translate("hud/revive_ad"));
+    ad->rect()->Span({0.1f, 0.34f}, {0.9f, 0.54f});
+    ui::Button* cancel = ui::CreateButton(p->gameObject(), "Cancel", Localization::Translate("hud/give_up"));
+    cancel->rect()->Span({0.1f, 0.08f}, {0.9f, 0.28f});
+    UI_Revive* revive = m_UI_Revive;
+    buttonLinks.push_back(ad->onClick.Subscribe([revive] { revive->On_Revive_By_Ad_Button_Clicked(); }));
+    buttonLinks.push_back(cancel->onClick.Subscribe([revive] { revive->On_Cancel_Revive_Button_Click(); }));
+    o->SetActive(false);
+}
+
+void GameplayUI::BuildResultScreen(GameObject& root, std::vector<Subscription>& buttonLinks) {
+    GameObject* o = ScreenRoot(root, "UI_Win_Lose", 0.55f);
+    m_UI_Win_Lose = o->AddComponent<UI_Win_Lose>();
+    ui::Panel* p = CentrePanel(*o, {760, 560});
+    m_UI_Win_Lose->m_Txt_Title = Label(p->gameObject(), "Title", "", 72, ui::TextAnchor::MiddleCenter);
+    m_UI_Win_Lose->m_Txt_Title->rect().Span({0, 0.45f}, {1, 0.95f});
+    ui::Button* ok = ui::CreateButton(p->gameObject(), "OK", Localization::Translate("ui/ok"));
+    ok->rect()->Span({0.25f, 0.1f}, {0.75f, 0.36f});
+    UI_Win_Lose* result = m_UI_Win_Lose;
+    buttonLinks.push_back(ok->onClick.Subscribe([result] { result->_Btn_Ok_OnClick(); }));
+    o->SetActive(false);
+}
+
+// The white flash, over everything.
+void GameplayUI::BuildFlash(GameObject& root) {
     ui::Image* white = ui::CreateImage(root, "FlashScreenEffect", Color::White());
     white->rect().Stretch();
     white->SetRaycastTarget(false);

@@ -118,6 +118,22 @@ private:
     void OnBossDie();
     void OnWarningBoss();
 
+    // [SECTION] The steps of BuildWidgets, bottom layer first
+    void BuildPlayFieldLayers(GameObject& root);
+    void BuildOffScreenPointers(GameObject& root);
+    GameObject& BuildSafeArea(GameObject& root);
+    void BuildTopReadouts(GameObject& top, std::vector<Subscription>& buttonLinks);
+    void BuildSkillCooldownRow(GameObject& top);
+    void BuildSkillCooldownSlot(GameObject& row, size_t i);
+    void BuildWarningBanners(GameObject& root);
+    void BuildPlaceholderScreens(GameObject& root, std::vector<Subscription>& buttonLinks);
+    void BuildLuckyWheelScreen(GameObject& root);
+    void BuildMinionScreen(GameObject& root);
+    void BuildPauseScreen(GameObject& root, std::vector<Subscription>& buttonLinks);
+    void BuildReviveScreen(GameObject& root, std::vector<Subscription>& buttonLinks);
+    void BuildResultScreen(GameObject& root, std::vector<Subscription>& buttonLinks);
+    void BuildFlash(GameObject& root);
+
     int m_flashes = 0;
     bool m_joystick = true;
     XPReceiver* m_boundXP = nullptr;

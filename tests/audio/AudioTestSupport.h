@@ -65,10 +65,9 @@ public:
     }
     void Run(double seconds) {
         long frames = std::lround(seconds / kFrame);
-        for (long i = 0; i < frames; ++i) {
+        // The frame steps the audio itself (fades, finished channels): nothing else to call here.
+        for (long i = 0; i < frames; ++i)
             engine.Frame(kFrame);
-            AudioSystem::Update();
-        }
     }
     Engine engine;
 };

@@ -70,7 +70,7 @@ public:
     // speed, not at the speed of a headless run).
     static bool UsesGameClock();
 
-    // Once per frame, after the engine's frame: moves music fades along and
+    // The engine's frame calls it as its last step: moves music fades along and
     // frees finished channels. Sounds start, stop and report isPlaying
     // correctly without it; only fades need it to be heard.
     static void Update();
