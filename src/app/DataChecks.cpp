@@ -41,8 +41,8 @@ const std::vector<std::string> kSpriteRecipeFiles = {
     "skills_auras.json", "skills_missiles.json", "skills_returning.json", "skills_strikes.json"};
 const std::vector<std::string> kAnimatorFiles = {"figures.json", "foe.json", "hero.json"};
 
-// The application's own settings: the package identifier the analytics and
-// the store links use.
+// The application's own settings: the package identifier, which is part of
+// every key the saved profile stores (two identifiers never share values).
 struct AppSettings {
     std::string packageIdentifier = UtilGame::kDefaultPackageIdentifier;
 };

@@ -15,14 +15,14 @@ struct Map {
     float deadZoneWidth = 0;
     float deadZoneHeight = 0;
     float cameraOrthoGraphicSize = 0;
-    // Scenario files, relative to data/. An empty one names no file.
-    std::string spawnCreepData;
-    // NOT YET: nothing runs a boss or mini-boss scenario, and there are no
-    // data/bosses/ or data/minibosses/ files, so the shipped maps leave these
-    // out. The boss and mini-boss scenarios will take them from the map record
-    // at the loading index; the maps check already refuses one naming a file
-    // that is not there.
+    // Scenario files, relative to data/; an empty one names no file.
+    // NOT YET: nothing runs a boss or mini-boss scenario and there are no
+    // data/bosses/ or data/minibosses/ files, so the shipped maps leave
+    // spawnBossData and spawnMiniBossData out. The boss and mini-boss
+    // scenarios will take them from the map record at the loading index; the
+    // maps check already refuses one that names a file that is not there.
     std::string spawnBossData;
+    std::string spawnCreepData;
     std::string spawnMiniBossData;
     std::string bossBarrier; // the arena fence template
     bool isAllowSpawnTop = false;
@@ -40,8 +40,9 @@ public:
     static constexpr const char* kFile = "maps.json";
 
     static MapData& Global();
-    // Reads an opened file; every scenario file a record names must exist in
-    // the folder it was loaded from.
+    // Reads an opened file. A boss or mini-boss scenario file a record names
+    // must exist in the folder the file was loaded from (the waves check
+    // reports a missing spawnCreepData).
     static std::vector<DataError> Read(const DataFile& file, MapData& into);
 
     // The record for the map index stored in the profile, or a record of

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "platform/Log.h"
-#include "platform/data/DataCatalog.h"
+#include "platform/data/DataTable.h"
 
 namespace horde {
 namespace {
@@ -12,21 +12,15 @@ namespace {
 struct Loaded {
     std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers;
     std::map<std::string, std::shared_ptr<const Figure>, std::less<>> figures;
-    std::vector<DataError> errors;
 };
-
-Loaded& Current() {
-    static Loaded loaded;
-    return loaded;
-}
 
 std::vector<std::string>& Required() {
     static std::vector<std::string> required;
     return required;
 }
 
-Loaded ReadAll(const std::filesystem::path& dataDir) {
-    Loaded out;
+std::vector<DataError> ReadAll(const std::filesystem::path& dataDir, Loaded& out) {
+    std::vector<DataError> errors;
     std::filesystem::path folder = dataDir / AnimationLibrary::kFolder;
     std::error_code ec;
     // The files the game asks for must be there (loading one that is not
@@ -59,37 +53,38 @@ Loaded ReadAll(const std::filesystem::path& dataDir) {
             std::string stem = std::filesystem::path(name).stem().string();
             out.controllers[stem] = AnimatorController::Read(root, stem);
         }
-        out.errors.insert(out.errors.end(), file.Errors().begin(), file.Errors().end());
+        errors.insert(errors.end(), file.Errors().begin(), file.Errors().end());
     }
-    return out;
+    return errors;
 }
+
+constexpr DataTable<Loaded> kAnimatorTable{
+    .name = "animators", .readFolder = ReadAll, .onError = DataTableOnError::KeepPrevious};
+
+Loaded& Current() { return kAnimatorTable.Global(); }
 
 } // namespace
 
 std::vector<DataError> AnimationLibrary::Load(const std::filesystem::path& dataDir) {
-    Loaded loaded = ReadAll(dataDir);
-    if (loaded.errors.empty()) Current() = std::move(loaded);
-    return loaded.errors;
+    return kAnimatorTable.Load(dataDir);
 }
 
 void AnimationLibrary::SetRequiredFiles(std::vector<std::string> fileNames) { Required() = std::move(fileNames); }
 
 std::vector<DataError> AnimationLibrary::CheckFiles(const std::filesystem::path& dataDir) {
-    return ReadAll(dataDir).errors;
+    return kAnimatorTable.Check(dataDir);
 }
 
 std::vector<std::shared_ptr<const Figure>> AnimationLibrary::FiguresIn(const std::filesystem::path& dataDir) {
-    Loaded loaded = ReadAll(dataDir);
+    Loaded loaded;
     std::vector<std::shared_ptr<const Figure>> figures;
-    if (!loaded.errors.empty()) return figures;
+    if (!kAnimatorTable.Read(dataDir, loaded).empty()) return figures;
     for (auto& [name, figure] : loaded.figures)
         figures.push_back(figure);
     return figures;
 }
 
-void AnimationLibrary::RegisterDataCheck(DataCatalog& catalog) {
-    catalog.RegisterCheck("animators", [](const std::filesystem::path& dataDir) { return CheckFiles(dataDir); });
-}
+void AnimationLibrary::RegisterDataCheck(DataCatalog& catalog) { kAnimatorTable.Register(catalog); }
 
 std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(std::string_view name) {
     auto& c = Current().controllers;
