@@ -219,6 +219,7 @@ int RunApp(int argc, char** argv) {
         return Fail("cannot open the profile in " + session.profileDir.string() + ": " + why, 1);
     }
     HandleFireBase::SetOutput(session.profileDir / "analytics.jsonl");
+    // NOT YET: the local reminders (notifications) scheduled at launch in the player's language.
     // Headless, the result screen stands for the player's tap on OK: the program ends with the result.
     Subscription endOnResult = UI_Win_Lose::OnResultShown.Subscribe([] {
         if (CurrentSession().headless) CurrentSession().finished = true;

@@ -201,10 +201,6 @@ void PlayerBase::ShowHealEffect() {
     if (healEffect) healEffect->Play();
 }
 
-void PlayerBase::PlayAttackAnimation() {
-    if (skeletonAnimator) skeletonAnimator->SetTrigger(attackParamAnimator);
-}
-
 // [SECTION] Joystick handlers
 
 void PlayerBase::StartMove() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "home/DataSaved.h"
 #include "platform/Localization.h"
 #include "platform/Time.h"
 #include "platform/data/DataCatalog.h"
@@ -75,11 +74,6 @@ std::string Data_Sprite_Icon::Get_Icon_Magic_Buff(int id) const {
 std::string Data_Sprite_Icon::Get_Icon_Magic_Super(int id) const {
     if (id < 200) return {};
     const std::string* s = Wrapped(m_All_Icon_Magic_Super, id - 200);
-    return s ? *s : std::string();
-}
-
-std::string Data_Sprite_Icon::Get_Icon_Reward(Type_Reward type_Reward) const {
-    const std::string* s = Wrapped(m_All_Icon_Rewards, int(type_Reward));
     return s ? *s : std::string();
 }
 
@@ -380,10 +374,6 @@ void SkillCardUtils::Update_Layout_Star(Type_Skill skill, const std::array<ui::I
     if (level <= 4)
         for (int i = std::max(level, 0); i < kStars; ++i)
             if (stars[size_t(i)]) stars[size_t(i)]->SetSprite(icons.m_Star_Inactive);
-}
-
-void SkillCardUtils::Save_Data_Item_Reward(const Model_Reward& model_Reward) {
-    if (model_Reward.type_Reward == Type_Reward::Coin) DataSaved::Increase_Coin(model_Reward.number, true);
 }
 
 // [SECTION] The card recipe

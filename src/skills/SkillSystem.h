@@ -61,7 +61,7 @@ private:
 // The skill templates and their list, in src/app/SkillTemplates.cpp.
 // Registers every skill template and the templates its launched objects use
 // (the magic flare under the straight-bullet pool's template name). Call
-// before the placeholders fill the pool templates that are still missing.
+// before RegisterPlaceholderTemplates, which fills only the names left over.
 void RegisterSkillTemplates();
 // The registry's template list for the run scene.
 std::vector<SkillTemplate> SkillTemplateList();

@@ -1,8 +1,8 @@
 #pragma once
-// The boss scenario's static events. The scenario component that raises them
-// (warnings from 5 s before a boss, the field cleared 2 s before it) lives
-// here too once it is written; common enemies, mini-bosses and the wave
-// scenario already listen.
+// The boss scenario's static events; common enemies, the wave scenario and
+// the HUD already listen to them.
+// NOT YET: the boss and mini-boss scenario component that raises them (warnings from 5 s before a boss, the field
+// cleared 2 s before it, mini-bosses at their times); nothing raises them, so no run has a boss or a mini-boss.
 #include "platform/Event.h"
 
 namespace horde {
