@@ -87,8 +87,8 @@ public:
     void OnReadyOpenUI() override;
 };
 
-// NOT YET: the wheel itself: its spin, the prizes (skills and coins, as many as Get_Type_Chest draws) and paying
-// them; it shows how many chests wait and closes.
+// NOT YET: the wheel itself: its spin, the prizes (skills and coins, as many as Get_Type_Chest draws, among the
+// hero's spells and buffs) and paying them; it shows how many chests wait and closes.
 class UI_Lucky_Wheel : public Base_UI {
 public:
     using Base_UI::Open_UI;

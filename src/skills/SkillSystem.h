@@ -44,8 +44,6 @@ public:
     int Get_Next_Level_Skill(const std::string& skillID) const;
     // In order of addition; empty when there is no hero.
     std::vector<Type_Skill> Get_All_Type_Skill_Player() const;
-    // Spells and buffs only.
-    std::vector<Type_Skill> Get_All_Type_Skill_Player_Not_Include_Super() const;
 
     // [SECTION] Run figures, for the report
     int flaresFired = 0;
