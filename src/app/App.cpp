@@ -362,6 +362,7 @@ int RunApp(int argc, char** argv) {
         return teardown.Abort("cannot open the profile in " + profileDir.string() + ": " + opened.Error().Describe(),
                               1);
     HandleFireBase::SetOutput(profileDir / "analytics.jsonl");
+    // NOT YET: the local reminders (notifications) scheduled at launch in the player's language.
     // Headless, the result screen stands for the player's tap on OK: the program ends with the result.
     Subscription endOnResult = UI_Win_Lose::OnResultShown.Subscribe([] {
         if (CurrentSession().headless) CurrentSession().finished = true;

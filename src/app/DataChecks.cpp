@@ -159,7 +159,7 @@ std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     add(kDropTables.Load(dataDir));
     add(kMapPickupTable.Load(dataDir));
     RegisterPickupTemplates();
-    RegisterPlaceholderTemplates(); // pools whose real template is not written yet
+    RegisterPlaceholderTemplates(); // the pools no template above serves (PlaceholderPoolable.h says which)
     add(AnimationLibrary::Load(dataDir));
     // hero: the levelling records, the hero's record, then its template
     add(kXPTable.Load(dataDir));

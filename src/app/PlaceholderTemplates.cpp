@@ -1,6 +1,6 @@
 // Placeholder templates for every pooled template name in data/pools.json that
-// no subsystem has registered yet, so the Spawner can build all its pools
-// while the real bullets, creeps and pickups are still being written.
+// no subsystem has registered, so the Spawner can build all its pools
+// (PlaceholderPoolable.h says which are still missing).
 #include "platform/GameObject.h"
 #include "platform/Templates.h"
 #include "spawning/PlaceholderPoolable.h"

@@ -16,8 +16,8 @@
 namespace horde {
 namespace {
 
-// Until the loading screen has its own look, the loading scene loads the home
-// scene in the background and lets it in once it is ready.
+// The loading scene loads the home scene in the background and lets it in once it is ready.
+// NOT YET: the loading screen itself (its bar, and the app-open advert it may show before the home scene).
 class LoadingFlow : public Component {
 public:
     void Start() override {

@@ -1,6 +1,7 @@
 #pragma once
 // The boss fight's static events, which the run clock, the scenarios and the
-// HUD follow. The boss and arena behaviours raise them.
+// HUD follow.
+// NOT YET: the boss framework, its arena barrier and the six bosses (GBS001 to GBS006), which raise these.
 #include "platform/Event.h"
 
 namespace horde {

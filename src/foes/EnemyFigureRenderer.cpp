@@ -57,7 +57,8 @@ void EnemyFigureRenderer::Submit(Renderer& renderer, const CameraView&) {
     d.flipX = m_facingLeft;
     d.flashAmount = std::max(pose.flash, FlashAmountAt(Time::timeAsDouble()));
     d.layer = m_layer;
-    // Lower on screen draws in front, so a crowd overlaps the right way.
+    // Lower on screen draws in front, so a crowd overlaps the right way: the
+    // depth by height (UpdateLayerSort) is done here, at draw time, for every foe.
     d.order = int(-position.y * 16.0f);
     renderer.DrawSprite(d);
 }

@@ -25,20 +25,6 @@ std::optional<HeroBotMode> ParseHeroBotMode(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view HeroBotModeName(HeroBotMode mode) {
-    switch (mode) {
-    case HeroBotMode::Idle:
-        return "idle";
-    case HeroBotMode::Kite:
-        return "kite";
-    case HeroBotMode::Random:
-        return "random";
-    case HeroBotMode::None:
-        break;
-    }
-    return "none";
-}
-
 Vector2 HeroBot::Decide() {
     if (!hero || hero->IsDied()) return {};
     switch (mode) {

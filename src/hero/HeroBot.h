@@ -21,7 +21,6 @@ class PlayerBase;
 enum class HeroBotMode { None, Idle, Kite, Random };
 
 std::optional<HeroBotMode> ParseHeroBotMode(std::string_view name);
-std::string_view HeroBotModeName(HeroBotMode mode);
 
 class HeroBot : public Component {
 public:

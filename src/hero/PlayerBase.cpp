@@ -182,10 +182,6 @@ void PlayerBase::ShowHealEffect() {
     if (healEffect) healEffect->Play();
 }
 
-void PlayerBase::PlayAttackAnimation() {
-    if (skeletonAnimator) skeletonAnimator->SetTrigger(attackParamAnimator);
-}
-
 // [SECTION] Joystick handlers
 
 void PlayerBase::StartMove() {

@@ -81,7 +81,8 @@ public:
     ISkillMaker* skillSystem = nullptr; // the scene's registry when not the current one
     SkillDictionary skills;
     std::string idleAnimationName, runAnimationName, dieAnimationName; // from data, read by nothing
-    std::vector<Transform*> followTargets;                             // slots minions follow
+    // NOT YET: minions, which are to take these slots (GetFollowTransform) and follow the hero.
+    std::vector<Transform*> followTargets;
     int32_t currentFollowTransformIndex = -1;
     Vector2 moveDirection;
     bool isDied = false;
@@ -112,7 +113,6 @@ public:
     int CurrentHp() const { return currentHp; }
     // Stores 0 below 0, at most MaxHp rounded up, and redraws the bar.
     void SetCurrentHp(int value);
-    float XDamageValue() const { return 1.0f; }
     Vector2 MoveDirection() const { return moveDirection; }
     bool IsDied() const { return isDied; }
     // Centre of the collider's bounds (the hero's position without one).
@@ -156,7 +156,6 @@ public:
     // [SECTION] Looks
     void UpdateHealthBar();
     void ShowHealEffect();
-    void PlayAttackAnimation();
 
     // [SECTION] Joystick handlers
     // Between StartMove and StopMove the stick is held: the last direction Move

@@ -2,6 +2,8 @@
 // The receiving side of the levelling module: the receiver interface, the
 // receiver component the hero carries, and the runtime set of the receivers
 // that are enabled. Arithmetic and state live in the DataXPReceive record.
+// The module's debugger views (UIDisplayXP, UITextSetter, EXPDebug) are left
+// out: the HUD's bar and the run's trace show a receiver's values.
 //
 //     hero.xPReceiver->ReceiveXP(25);                // "Hero is granted 25 XP."
 //     Subscription s = hero.xPReceiver->OnLevelUp().Subscribe([&] { ... Level() ... });

@@ -7,7 +7,9 @@
 #include "platform/ui/Ui.h"
 #include "profile/DataSaved.h"
 #include "run/MapData.h"
+#include "screens/CoinBars.h"
 #include "screens/Notice_Progress_Not_Saved.h"
+#include "services/AdsManager.h"
 #include "services/SoundController.h"
 
 namespace horde {
@@ -20,6 +22,14 @@ void UI_Home::Start() {
     title->SetBold(true);
     title->SetAlignment(ui::TextAnchor::MiddleCenter);
     title->rect().Span({0, 0.62f}, {1, 0.82f});
+
+    // The coin bank, at the top of the screen where an advert's coins fly to.
+    ui::Text* coins = ui::CreateText(root, "Coins", "", 64);
+    coins->SetAlignment(ui::TextAnchor::MiddleCenter);
+    coins->rect().Span({0.25f, 0.9f}, {0.75f, 0.96f});
+    auto* bank = coins->gameObject().AddComponent<ShowCoinNumber>();
+    bank->coinText = coins;
+    bank->m_Live_Data_Coin_Change = &DataSaved::CoinChangeSignal();
 
     m_mapName = ui::CreateText(root, "MapName", "", 64);
     m_mapName->SetAlignment(ui::TextAnchor::MiddleCenter);
@@ -41,6 +51,7 @@ void UI_Home::Start() {
     Notice_Progress_Not_Saved::Create(root);
 
     Time::SetTimeScale(1);
+    AdsManager::HideBanner(); // the run's banner stays behind with the run
     SoundController::Play_Musics(Type_Sound::Music);
     Refresh();
 }

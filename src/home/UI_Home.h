@@ -1,6 +1,6 @@
 #pragma once
-// The home screen: the map to play, picked with the arrows, and the start
-// button, which loads the scene after this one.
+// The home screen: the coin bank, the map to play, picked with the arrows, and
+// the start button, which loads the scene after this one.
 #include <vector>
 
 #include "platform/Component.h"
@@ -11,6 +11,8 @@ namespace ui {
 class Text;
 }
 
+// NOT YET: the map cards, locked until the total play time reaches a map's unlock time, the shop (a revive coin for
+// 500 coins) and the settings screen (sound, music, language).
 class UI_Home : public Component {
 public:
     void Start() override;

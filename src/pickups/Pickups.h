@@ -118,8 +118,9 @@ public:
     // position) and when it goes back to its pool: the HUD's off-screen pointer follows them.
     static inline Event<GoldenChestItem*> OnSpawnChest;
     static inline Event<GoldenChestItem*> OnDestroyChest;
-    // What a collected chest opens; the lucky wheel sets it. While empty the
-    // chest is only recorded (trace "chest_picked") and the run goes on.
+    // What a collected chest opens; the HUD sets it to queue a lucky-wheel
+    // opening. While empty the chest is only recorded (trace "chest_picked").
+    // NOT YET: chests paid out: the wheel that opens only counts them (UI_Lucky_Wheel).
     static inline std::function<void()> onCollectChest;
 
     ParticleSystem* effect = nullptr; // sparkles while the chest lies on the ground

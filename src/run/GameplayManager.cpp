@@ -5,7 +5,6 @@
 
 #include "hero/IDamageable.h"
 #include "platform/GameObject.h"
-#include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
 #include "platform/physics/Collider2D.h"
@@ -138,6 +137,7 @@ void GameplayManager::OnPlayerCancelRevive() {
     DataSaved::Increase_Play_Game_Time(currentGameTime);
 }
 
+// NOT YET: the lucky wheel, which takes each opening's size out of this bag (Get_Type_Chest).
 void GameplayManager::Init_Random_Type_Chest() {
     m_List_Type_Chest.clear();
     if (m_Chest_Datas.size() < 3) return;
@@ -148,22 +148,6 @@ void GameplayManager::Init_Random_Type_Chest() {
     m_List_Type_Chest.insert(m_List_Type_Chest.end(), size_t(std::max(0, count5)), Type_Total_Item_Spin::Total_5);
     m_List_Type_Chest.insert(m_List_Type_Chest.end(), size_t(std::max(0, count3)), Type_Total_Item_Spin::Total_3);
     m_List_Type_Chest.insert(m_List_Type_Chest.end(), size_t(std::max(0, count1)), Type_Total_Item_Spin::Total_1);
-}
-
-Type_Total_Item_Spin GameplayManager::Get_Type_Chest() {
-    float r = Random::Global().Range(0.0f, 100.0f);
-    float sum = 0;
-    for (const ChestData& entry : m_Chest_Datas) {
-        if (sum + entry.occurrenceRate >= r) {
-            auto it = std::find(m_List_Type_Chest.begin(), m_List_Type_Chest.end(), entry.chestType);
-            if (it != m_List_Type_Chest.end()) {
-                m_List_Type_Chest.erase(it);
-                return entry.chestType;
-            }
-        }
-        sum += entry.occurrenceRate;
-    }
-    return Type_Total_Item_Spin::Total_1;
 }
 
 } // namespace horde

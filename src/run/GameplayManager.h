@@ -1,7 +1,7 @@
 #pragma once
 // The run manager: starts the run, wins it at the map's time limit, loses it
-// when the hero dies with no revive left, revives the hero, and deals out the
-// chest kinds the lucky wheel pays.
+// when the hero dies with no revive left, revives the hero, and fills the bag
+// of chest kinds the lucky wheel is to pay.
 #include <vector>
 
 #include "hero/PlayerBase.h"
@@ -52,12 +52,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // NOT YET: LogPlayerExit when the application quits during a run; components get no quit call yet.
 
     void OnPlayerDie();
     void RevivePlayer();
     void OnPlayerCancelRevive();
     void BombEnemy();
-    Type_Total_Item_Spin Get_Type_Chest();
     void Init_Random_Type_Chest();
 
     // ⌈seconds / 60⌉ in single precision, as the analytics events count minutes.

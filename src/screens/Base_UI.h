@@ -33,7 +33,6 @@ public:
     virtual void Open_UI(std::function<void()> actionClose) { (void)actionClose; }
     virtual void Open_UI(Type_Notification type_Notification) { (void)type_Notification; }
     virtual void Open_UI(Status_Complete status_Complete) { (void)status_Complete; }
-    virtual void Remove_Ads_Success() {}
 
     // [SECTION] Protocol
     // Before the first frame: marks the screen started and runs a pending ready step.

@@ -53,6 +53,7 @@ void GameplayUI::Start() {
     m_subs.push_back(
         EnemyBase::OnShowDamageNumber.Subscribe([](Vector2 at, int amount) { DamagePopup::Create(at, amount); }));
     GoldenChestItem::onCollectChest = [this] { On_Collect_Chest(); };
+    // NOT YET: minions: SpawnMinion's OnUpgradeMinion is to open m_UI_Minion here (ShowMinionUI: SetData, Open_UI).
     if (bossHealthBarSlider) bossHealthBarSlider->gameObject().SetActive(false);
     BindPlayer();
     UpdateExpBar();
@@ -172,7 +173,7 @@ void GameplayUI::UpdateBossHealthBar(float currentHp, float maxHp) {
     bossHealthBarSlider->SetValue(currentHp / maxHp, false);
 }
 
-// [SECTION] Buttons, joystick, flash, minions
+// [SECTION] Buttons, joystick, flash
 
 void GameplayUI::OnPauseButtonClick() {
     SoundController::Play_Sound_Clicks();
@@ -189,10 +190,11 @@ void GameplayUI::OnPauseRequest() {
 }
 
 bool GameplayUI::IsOtherScreenUp() const {
-    // Screens that pause play stop game time; the placeholders that do not are
-    // open while their object is on. A screen sharing the HUD's own object (bare
-    // test scenes) is judged by the time alone. The time, not the pause switch's
-    // flag: leaving a run from a screen sets the time back but not the flag.
+    // Screens that pause play stop game time; the level-up, wheel and minion
+    // screens, which need not, are open while their object is on. A screen
+    // sharing the HUD's own object (bare test scenes) is judged by the time
+    // alone. The time, not the pause switch's flag: leaving a run from a
+    // screen sets the time back but not the flag.
     if (Time::timeScale() <= 0) return true;
     if (PlayerBase* hero = PlayerBase::Current(); hero && hero->IsDied()) return true;
     if (m_UI_Revive && m_UI_Revive->isOpen()) return true;
@@ -213,12 +215,6 @@ void GameplayUI::Set_Active_JoyStick(bool isActive) {
 void GameplayUI::ShowFlashEffect() {
     ++m_flashes;
     if (flashScreenEffect) flashScreenEffect->ShowEffect();
-}
-
-void GameplayUI::ShowMinionUI(int level, int number, const std::string& description) {
-    if (!m_UI_Minion) return;
-    m_UI_Minion->SetData(level, number, description);
-    m_UI_Minion->Open_UI();
 }
 
 } // namespace horde

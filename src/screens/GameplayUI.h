@@ -95,9 +95,8 @@ public:
     // result) is up, or the hero has fallen and one is on its way.
     bool IsOtherScreenUp() const;
     void Set_Active_JoyStick(bool isActive);
-    void ShowMinionUI(int level, int number, const std::string& description);
 
-    // Makes the HUD's canvas, widgets and placeholder screens and wires them to this.
+    // Makes the HUD's canvas, widgets and run screens and wires them to this.
     void BuildWidgets();
 
     // [SECTION] Read-outs for tests and traces

@@ -1,4 +1,4 @@
-// The stand-in run screens.
+// The run screens, each as far as it is built (the header says what each lacks).
 #include "screens/RunScreens.h"
 
 #include "platform/GameObject.h"
@@ -122,7 +122,7 @@ void UI_Minion::SetData(int lv, int count, const std::string& text) {
 void UI_Minion::OnReadyOpenUI() {
     Trace::Emit("minion_popup", {{"level", level}, {"number", number}});
     if (m_Txt_Description) m_Txt_Description->SetText(Localization::Translate("hud/minion") + "\n" + description);
-    // The full popup is still to come: this one just shows and goes.
+    // NOT YET: the full popup ("Level N", the count as "NX", play paused while it is up); this one shows and goes.
     Invoke("Close_UI", 2.0f, [this] { Close_UI(); });
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// The run's screens that stand in for the full ones: result, revive, pause,
-// minion popup and chest wheel. Each is a Base_UI screen that keeps the run
-// going: the result is recorded in the report and trace, the revive offer
-// takes or declines a revive, the wheel and minion popups note what they got.
-// A headless run answers them the way the bot would.
+// The run's screens: result, revive, pause, minion popup and chest wheel.
+// Each is a Base_UI screen that keeps the run going: the result is recorded
+// in the report and trace, the revive offer takes or declines a revive, the
+// wheel and minion popups note what they got. A headless run answers them the
+// way the bot would. Above each screen: what its full version still lacks.
 #include <functional>
 #include <string>
 
@@ -20,6 +20,8 @@ class Canvas;
 class Text;
 } // namespace ui
 
+// NOT YET: the map's title, kills, play time and best time (stored), the run's coins paid into the bank, the title
+// animations, the win and loss analytics events and the review prompt; it shows the result and the time survived.
 class UI_Win_Lose : public Base_UI {
 public:
     using Base_UI::Open_UI;
@@ -41,6 +43,8 @@ private:
     Status_Complete m_status = Status_Complete::Win;
 };
 
+// NOT YET: reviving for revive coins (1 on the first death, 3 on the second) and the revive analytics event; only
+// the advert offer and declining are built.
 class UI_Revive : public Base_UI {
 public:
     using Base_UI::Open_UI;
@@ -62,6 +66,8 @@ private:
     bool m_open = false;
 };
 
+// NOT YET: the strips of the hero's skills with their stars, the master sound switch and the confirmation before
+// leaving the run (UI_Confirm_Back_Home); it pauses, resumes and leaves.
 class UI_Pause : public Base_UI {
 public:
     bool isOpen() const;
@@ -70,6 +76,7 @@ public:
     void _Btn_Home_OnClick();
 };
 
+// NOT YET: minions and their cages, whose upgrades open this popup (through the HUD); nothing opens it yet.
 class UI_Minion : public Base_UI {
 public:
     int level = 0, number = 0;
@@ -80,6 +87,8 @@ public:
     void OnReadyOpenUI() override;
 };
 
+// NOT YET: the wheel itself: its spin, the prizes (skills and coins, as many as Get_Type_Chest draws, among the
+// hero's spells and buffs) and paying them; it shows how many chests wait and closes.
 class UI_Lucky_Wheel : public Base_UI {
 public:
     using Base_UI::Open_UI;

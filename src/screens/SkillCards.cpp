@@ -78,11 +78,6 @@ std::string Data_Sprite_Icon::Get_Icon_Magic_Super(int id) const {
     return s ? *s : std::string();
 }
 
-std::string Data_Sprite_Icon::Get_Icon_Reward(Type_Reward type_Reward) const {
-    const std::string* s = Wrapped(m_All_Icon_Rewards, int(type_Reward));
-    return s ? *s : std::string();
-}
-
 const std::string& Data_Sprite_Icon::Get_BG_Title_Select_Skill(Type_Skill type_Skill) const {
     if (Utils::Check_Is_Skill_Spells(type_Skill)) return m_BG_Title_Select_Skill_Spell;
     if (Utils::Check_Is_Skill_Buffs(type_Skill)) return m_BG_Title_Select_Skill_Buff;
@@ -378,10 +373,6 @@ void SkillCardUtils::Update_Layout_Star(Type_Skill skill, const std::array<ui::I
     if (level <= 4)
         for (int i = std::max(level, 0); i < kStars; ++i)
             if (stars[size_t(i)]) stars[size_t(i)]->SetSprite(icons.m_Star_Inactive);
-}
-
-void SkillCardUtils::Save_Data_Item_Reward(const Model_Reward& model_Reward) {
-    if (model_Reward.type_Reward == Type_Reward::Coin) DataSaved::Increase_Coin(model_Reward.number, true);
 }
 
 // [SECTION] The card recipe

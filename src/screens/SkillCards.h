@@ -50,15 +50,6 @@ public:
     bool operator==(const Model_Item_Spell&) const = default;
 };
 
-enum class Type_Reward : int { Coin = 0 };
-
-// One end-of-run reward.
-class Model_Reward {
-public:
-    Type_Reward type_Reward = Type_Reward::Coin;
-    int number = 0;
-};
-
 // [SECTION] Data records
 
 // The card data of one skill.
@@ -94,7 +85,9 @@ public:
     std::string m_Icon_Bag_Coin, m_Icon_Restore_HP;
     std::string m_BG_Title_Select_Skill_Normal, m_BG_Title_Select_Skill_Spell, m_BG_Title_Select_Skill_Buff,
         m_BG_Title_Select_Skill_Super;
-    std::vector<std::string> m_All_Icon_Rewards;     // by Type_Reward
+    // NOT YET: the result screen's reward line, which shows its reward's icon
+    // from this list (one entry per reward kind; coins are the only kind).
+    std::vector<std::string> m_All_Icon_Rewards;
     std::vector<std::string> m_All_Icon_Magic_Spell; // by id
     std::vector<std::string> m_All_Icon_Magic_Buff;  // by id - 100
     std::vector<std::string> m_All_Icon_Magic_Super; // by id - 200
@@ -102,7 +95,6 @@ public:
     std::string Get_Icon_Magic_Spell(int id) const; // none for -1
     std::string Get_Icon_Magic_Buff(int id) const;  // none below 100
     std::string Get_Icon_Magic_Super(int id) const; // none below 200
-    std::string Get_Icon_Reward(Type_Reward type_Reward) const;
     const std::string& Get_BG_Title_Select_Skill(Type_Skill type_Skill) const;
     const std::string& Get_Icon_Bag_Coin() const { return m_Icon_Bag_Coin; }
     const std::string& Get_Icon_Restore_HP() const { return m_Icon_Restore_HP; }
@@ -187,8 +179,6 @@ public:
     static void Update_Connect_Skill_Icon(Type_Skill type_Skill, ui::Image* icon);
     static void Update_Layout_Star(Type_Skill skill, const std::array<ui::Image*, kStars>& stars,
                                    const std::array<Anim_Star*, kStars>* anims, int level);
-    // A Coin reward adds its number to the saved coins (with notification).
-    static void Save_Data_Item_Reward(const Model_Reward& model_Reward);
 };
 
 // [SECTION] The card recipe

@@ -4,20 +4,12 @@
 #include "platform/Trace.h"
 
 namespace horde {
-namespace {
-int g_banners = 0;
-int g_interstitials = 0;
-} // namespace
 
-void AdsManager::showBanner() {
-    ++g_banners;
-    Log::Info("Ads: banner shown");
-}
+void AdsManager::showBanner() { Log::Info("Ads: banner shown"); }
 
 void AdsManager::HideBanner() { Log::Info("Ads: banner hidden"); }
 
 void AdsManager::showIntertital(bool inGame, bool isWin, std::function<void()> onClosed) {
-    ++g_interstitials;
     Log::Info(std::string("Ads: interstitial (") + (inGame ? "in game" : "home") + (isWin ? ", win)" : ")"));
     Trace::Emit("ad", {{"kind", "interstitial"}, {"win", isWin}});
     if (onClosed) onClosed();
@@ -30,8 +22,5 @@ void AdsManager::ShowVideoReward(std::function<void(bool)> onFinished) {
     Trace::Emit("ad", {{"kind", "rewarded"}});
     if (onFinished) onFinished(true);
 }
-
-int AdsManager::bannersShown() { return g_banners; }
-int AdsManager::interstitialsShown() { return g_interstitials; }
 
 } // namespace horde

@@ -2,6 +2,8 @@
 // Adverts. There is no advert network on the desktop: this local stand-in
 // keeps the same calls and callbacks, logs what would be shown and answers at
 // once, so every screen that waits on an advert behaves as on a phone.
+// NOT YET: an in-game placeholder screen per advert (it answers at once, a rewarded video always earns), the
+// remove-ads flag, app-open adverts, the remote pacing values and revenue reports.
 #include <functional>
 
 namespace horde {
@@ -15,9 +17,6 @@ public:
     static bool isAvableVideo();
     // A rewarded video; the callback says whether the reward was earned.
     static void ShowVideoReward(std::function<void(bool)> onFinished);
-
-    static int bannersShown();
-    static int interstitialsShown();
 };
 
 } // namespace horde

@@ -1,6 +1,8 @@
 #pragma once
 // Analytics. The local stand-in writes each event as one JSON line to
 // analytics.jsonl in the profile folder.
+// NOT YET: the events of the run screens (win, loss, revive, quit), remote configuration read from a file with its
+// defaults, the review prompt after the configured run counts, and the build's switches (RootManager).
 #include <filesystem>
 #include <string>
 

@@ -7,7 +7,6 @@
 #include "platform/Templates.h"
 #include "platform/Trace.h"
 #include "skills/SkillBase.h"
-#include "skills/Utils.h"
 
 namespace horde {
 
@@ -79,13 +78,6 @@ int SkillSystem::Get_Next_Level_Skill(const std::string& skillID) const {
 std::vector<Type_Skill> SkillSystem::Get_All_Type_Skill_Player() const {
     PlayerBase* hero = Hero();
     return hero ? hero->Get_All_Type_Skill() : std::vector<Type_Skill>{};
-}
-
-std::vector<Type_Skill> SkillSystem::Get_All_Type_Skill_Player_Not_Include_Super() const {
-    std::vector<Type_Skill> out;
-    for (Type_Skill t : Get_All_Type_Skill_Player())
-        if (Utils::Check_Is_Skill_Spells(t) || Utils::Check_Is_Skill_Buffs(t)) out.push_back(t);
-    return out;
 }
 
 // [SECTION] Run figures

@@ -46,8 +46,6 @@ public:
     int Get_Next_Level_Skill(const std::string& skillID) const;
     // In order of addition; empty when there is no hero.
     std::vector<Type_Skill> Get_All_Type_Skill_Player() const;
-    // Spells and buffs only.
-    std::vector<Type_Skill> Get_All_Type_Skill_Player_Not_Include_Super() const;
 
     // [SECTION] Run figures, for the report
     int flaresFired = 0;
@@ -63,7 +61,7 @@ private:
 // The skill templates and their list, in src/app/SkillTemplates.cpp.
 // Registers every skill template and the templates its launched objects use
 // (the magic flare under the straight-bullet pool's template name). Call
-// before the placeholders fill the pool templates that are still missing.
+// before RegisterPlaceholderTemplates, which fills only the names left over.
 void RegisterSkillTemplates();
 // The registry's template list for the run scene.
 std::vector<SkillTemplate> SkillTemplateList();

@@ -1,5 +1,6 @@
 #pragma once
 // The mini-boss kinds the scenarios spawn; each has its own pool in the Spawner.
+// NOT YET: the ten mini-bosses and their attacks: their pools make placeholder objects and nothing spawns them.
 
 namespace horde {
 

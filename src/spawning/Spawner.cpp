@@ -140,6 +140,8 @@ nlohmann::json Spawner::PoolGets() {
 }
 
 // [SECTION] Developer overlay
+// Every pool's active/total count: the pool read-outs (ShowEnemyNumber,
+// ShowExpNumber) for all pools, not only the foes and droplets.
 
 void Spawner::Update() {
     if (!DevOverlay::IsVisible()) {

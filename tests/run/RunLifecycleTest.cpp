@@ -204,33 +204,26 @@ void MakeBag(GameplayManager& m, std::vector<float> rates, int size) {
     m.Init_Random_Type_Chest();
 }
 
-TEST(ChestBag, SixtyThirtyTenOfEighteenHoldsOneFiveAndTen) {
+TEST(ChestBag, SixtyThirtyTenOfEighteenHoldsOneFiveThreeFiveAndTenOnes) {
     GameplayManager m;
     MakeBag(m, {60, 30, 10}, 18);
     ASSERT_EQ(m.m_List_Type_Chest.size(), 16u);
+    std::map<Type_Total_Item_Spin, int> held;
+    for (Type_Total_Item_Spin kind : m.m_List_Type_Chest)
+        ++held[kind];
     EXPECT_EQ(m.m_List_Type_Chest.front(), Type_Total_Item_Spin::Total_5);
-    Random::Seed(3);
-    std::map<Type_Total_Item_Spin, int> dealt;
-    // Draws that find their kind gone pass on down the table or pay Total_1
-    // without touching the bag; count what the bag itself gave out.
-    for (int i = 0; i < 1000 && !m.m_List_Type_Chest.empty(); ++i) {
-        size_t before = m.m_List_Type_Chest.size();
-        Type_Total_Item_Spin kind = m.Get_Type_Chest();
-        if (m.m_List_Type_Chest.size() < before) ++dealt[kind];
-    }
-    EXPECT_EQ(dealt[Type_Total_Item_Spin::Total_5], 1);
-    EXPECT_EQ(dealt[Type_Total_Item_Spin::Total_3], 5);
-    EXPECT_EQ(dealt[Type_Total_Item_Spin::Total_1], 10);
-    EXPECT_TRUE(m.m_List_Type_Chest.empty());
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(m.Get_Type_Chest(), Type_Total_Item_Spin::Total_1);
+    EXPECT_EQ(held[Type_Total_Item_Spin::Total_5], 1);
+    EXPECT_EQ(held[Type_Total_Item_Spin::Total_3], 5);
+    EXPECT_EQ(held[Type_Total_Item_Spin::Total_1], 10);
 }
 
-TEST(ChestBag, RatesBelowHundredGiveTotal1AboveTheirSum) {
-    GameplayManager m;
-    MakeBag(m, {0, 0, 0}, 18);
-    EXPECT_TRUE(m.m_List_Type_Chest.empty());
-    EXPECT_EQ(m.Get_Type_Chest(), Type_Total_Item_Spin::Total_1);
+TEST(ChestBag, ZeroRatesOrAShortTableLeaveTheBagEmpty) {
+    GameplayManager zero;
+    MakeBag(zero, {0, 0, 0}, 18);
+    EXPECT_TRUE(zero.m_List_Type_Chest.empty());
+    GameplayManager shortTable;
+    MakeBag(shortTable, {60, 30}, 18);
+    EXPECT_TRUE(shortTable.m_List_Type_Chest.empty());
 }
 
 TEST(CameraFit, NarrowerScreensShowMoreHeightWiderOnesKeepTheMapsHeight) {

@@ -9,7 +9,6 @@
 #include "platform/render/DevOverlay.h"
 #include "spawning/PlaceholderPoolable.h"
 #include "spawning/PoolData.h"
-#include "spawning/Pool_InGame.h"
 #include "spawning/Spawner.h"
 
 using namespace horde;
@@ -287,19 +286,6 @@ TEST_F(SpawnerTest, OverlayHasALinePerPoolThatMadeObjectsWhileItIsUp) {
     engine.Frame(0.1);
     EXPECT_TRUE(DevOverlay::Lines().empty()) << "the lines go with the Spawner";
     DevOverlay::Reset();
-}
-
-TEST_F(SpawnerTest, PoolInGameHandsBackTheAssetsItWasGiven) {
-    Data_Color colors;
-    auto* holder = GameObject::Create("pool in game")->AddComponent<Pool_InGame>();
-    auto* icons = reinterpret_cast<Data_Sprite_Icon*>(&colors); // opaque here: only the address matters
-    holder->data_Sprite_Icon = icons;
-    holder->data_Color = &colors;
-    EXPECT_EQ(Pool_InGame::Instance(), holder);
-    EXPECT_EQ(holder->Get_Data_Sprite_Icon(), icons);
-    EXPECT_EQ(holder->Get_Data_Color(), &colors);
-    EXPECT_EQ(holder->Get_Data_Ratio(), nullptr);
-    EXPECT_EQ(holder->Get_Data_Manager_Skill(), nullptr);
 }
 
 // [SECTION] Data errors
