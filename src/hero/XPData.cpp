@@ -56,16 +56,17 @@ std::shared_ptr<DataXPFormula> ReadFormula(const std::string& name, DataReader r
 
 XPData& XPData::Global() { return kXPTable.Global(); }
 
-XPData XPData::Read(const DataFile& file) {
-    XPData d;
-    DataReader root = file.Root();
-    if (!root.Exists()) return d;
-    root.AllowOnly({"formulas", "receives", "runtimeSets", "grantMethods", "receivers", "granters"});
+namespace {
 
+// The levelling formulas, by name.
+void ReadFormulas(DataReader root, XPData& d) {
     root.Field("formulas").ForEachField([&](const std::string& name, DataReader r) {
         d.formulas[name] = ReadFormula(name, r);
     });
+}
 
+// The named lists that grant methods and receivers share.
+void ReadRuntimeSets(DataReader root, XPData& d) {
     root.Optional("runtimeSets").ForEach([&](DataReader r) {
         auto set = std::make_shared<CanReceiveXPRuntimeSet>();
         set->name = r.String();
@@ -74,7 +75,10 @@ XPData XPData::Read(const DataFile& file) {
         else
             d.runtimeSets[set->name] = set;
     });
+}
 
+// The receive records: a formula each (listed above), a level cap and a difficulty.
+void ReadReceives(DataReader root, XPData& d) {
     root.Field("receives").ForEachField([&](const std::string& name, DataReader r) {
         r.AllowOnly({"kind", "formula", "maxLevel", "difficultyMultiplier", "setProgressToZeroOnReachingMaxLevel"});
         int kind = r.Field("kind").OneOf({"normal", "alternative"}, 0);
@@ -102,7 +106,10 @@ XPData XPData::Read(const DataFile& file) {
         rec->setProgressToZeroOnReachingMaxLevel = r.Optional("setProgressToZeroOnReachingMaxLevel").Bool(false);
         d.receives[name] = rec;
     });
+}
 
+// How granters find their receivers: everything in a runtime set, or what stands in an area.
+void ReadGrantMethods(DataReader root, XPData& d) {
     root.Optional("grantMethods").ForEachField([&](const std::string& name, DataReader r) {
         r.AllowOnly({"kind", "radius", "runtimeSet", "layers"});
         int kind = r.Field("kind").OneOf({"allInRuntimeSet", "inAnArea"}, 0);
@@ -125,7 +132,10 @@ XPData XPData::Read(const DataFile& file) {
         g->radius = r.Optional("radius").FloatAtLeast(0, 0);
         d.grantMethods[name] = g;
     });
+}
 
+// The receivers: a receive record and a runtime set each, both listed above.
+void ReadReceivers(DataReader root, XPData& d) {
     root.Optional("receivers").ForEachField([&](const std::string& name, DataReader r) {
         r.AllowOnly({"receive", "runtimeSet", "resetXPWhenEnabled"});
         XPReceiverSettings s;
@@ -146,7 +156,10 @@ XPData XPData::Read(const DataFile& file) {
                                      "\", which is not listed under receives");
         d.receivers[name] = s;
     });
+}
 
+// The granters: a grant method (listed above), an amount and an optional interval.
+void ReadGranters(DataReader root, XPData& d) {
     root.Optional("granters").ForEachField([&](const std::string& name, DataReader r) {
         r.AllowOnly({"grantMethod", "experience", "useInterval", "interval"});
         XPGranterSettings s;
@@ -168,6 +181,22 @@ XPData XPData::Read(const DataFile& file) {
                     r.Optional("interval").Describe());
         d.granters[name] = s;
     });
+}
+
+} // namespace
+
+XPData XPData::Read(const DataFile& file) {
+    XPData d;
+    DataReader root = file.Root();
+    if (!root.Exists()) return d;
+    root.AllowOnly({"formulas", "receives", "runtimeSets", "grantMethods", "receivers", "granters"});
+    // In this order: each section names records of the ones before it.
+    ReadFormulas(root, d);
+    ReadRuntimeSets(root, d);
+    ReadReceives(root, d);
+    ReadGrantMethods(root, d);
+    ReadReceivers(root, d);
+    ReadGranters(root, d);
     return d;
 }
 
