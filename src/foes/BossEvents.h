@@ -1,18 +1,19 @@
 #pragma once
-// The boss fight's static events, which the run clock, the scenarios and the
-// HUD follow.
-// NOT YET: the boss framework, its arena barrier and the six bosses (GBS001 to GBS006), which raise these.
+// The boss fight's static events. BossBase and BossBarrier carry them as
+// their own (BossBase::OnBossSpawn, BossBarrier::OnEndFightWithBoss); they
+// are declared here so that a listener needs no more than this header.
 #include "platform/Event.h"
 
 namespace horde {
 
-struct BossBase {
+struct BossEvents {
     static inline Event<> OnBossSpawn;
     static inline Event<float, float> OnBossHpChange; // current, maximum
     static inline Event<> OnBossDie;
 };
 
-struct BossBarrier {
+struct BossBarrierEvents {
+    // The last boss of a fight died: the walls are gone, the clock and the waves go on.
     static inline Event<> OnEndFightWithBoss;
 };
 

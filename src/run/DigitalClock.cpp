@@ -12,12 +12,12 @@ constexpr InvokeName kUpdateTimeShow{"UpdateTimeShow"};
 void DigitalClock::OnEnable() {
     // Listens from being enabled until destroyed.
     if (!m_endFight.Active())
-        m_endFight = BossBarrier::OnEndFightWithBoss.Subscribe(
+        m_endFight = BossBarrierEvents::OnEndFightWithBoss.Subscribe(
             [this] { InvokeRepeating(kUpdateTimeShow, 1, 1, &DigitalClock::UpdateTimeShow); });
 }
 
 void DigitalClock::Start() {
-    m_bossSpawn = BossBase::OnBossSpawn.Subscribe([this] { CancelInvoke(); });
+    m_bossSpawn = BossEvents::OnBossSpawn.Subscribe([this] { CancelInvoke(); });
     currentTime = 0;
     Show(0);
     InvokeRepeating(kUpdateTimeShow, 1, 1, &DigitalClock::UpdateTimeShow);

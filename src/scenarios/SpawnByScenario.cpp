@@ -31,7 +31,7 @@ void SpawnByScenario::Start() {
 void SpawnByScenario::OnEnable() {
     m_clock = DigitalClock::OnTimeChangeBySecond.Subscribe([this](int t) { OnTimeChangeBySecondHandle(t); });
     m_prepareBoss = SpawnBossByScenario::OnPrepareSpawnBoss.Subscribe([this] { OnPrepareSpawnBossHandle(); });
-    m_endFight = BossBarrier::OnEndFightWithBoss.Subscribe([this] { OnEndFightWithBossHandle(); });
+    m_endFight = BossBarrierEvents::OnEndFightWithBoss.Subscribe([this] { OnEndFightWithBossHandle(); });
 }
 
 void SpawnByScenario::OnDisable() {

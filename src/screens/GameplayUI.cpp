@@ -34,9 +34,9 @@ void GameplayUI::Awake() {
 
 void GameplayUI::Start() {
     if (Instance() != this) return;
-    m_subs.push_back(BossBase::OnBossSpawn.Subscribe([this] { OnBossSpawn(); }));
-    m_subs.push_back(BossBase::OnBossDie.Subscribe([this] { OnBossDie(); }));
-    m_subs.push_back(BossBase::OnBossHpChange.Subscribe([this](float c, float m) { UpdateBossHealthBar(c, m); }));
+    m_subs.push_back(BossEvents::OnBossSpawn.Subscribe([this] { OnBossSpawn(); }));
+    m_subs.push_back(BossEvents::OnBossDie.Subscribe([this] { OnBossDie(); }));
+    m_subs.push_back(BossEvents::OnBossHpChange.Subscribe([this](float c, float m) { UpdateBossHealthBar(c, m); }));
     m_subs.push_back(SpawnBossByScenario::OnWarningBoss.Subscribe([this] { OnWarningBoss(); }));
     m_subs.push_back(SpawnByScenario::OnEnemyWarning.Subscribe([this](float s) { ShowEnemyWarningScreen(s); }));
     m_subs.push_back(GameplayManager::OnShowResult.Subscribe([this](Status_Complete status) {

@@ -100,10 +100,10 @@ TEST_F(RunFixture, BossFightAndPauseHoldTheClock) {
     BuildRun();
     RunSeconds(3.01);
     ASSERT_EQ(Announced().size(), 3u);
-    BossBase::OnBossSpawn.Raise();
+    BossEvents::OnBossSpawn.Raise();
     RunSeconds(5);
     EXPECT_EQ(Announced().size(), 3u);
-    BossBarrier::OnEndFightWithBoss.Raise();
+    BossBarrierEvents::OnEndFightWithBoss.Raise();
     RunSeconds(1.01);
     EXPECT_EQ(Announced().back(), 3); // resumes from the held second
     GameplayTime::PauseGame();

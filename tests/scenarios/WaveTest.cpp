@@ -168,7 +168,7 @@ TEST_F(WaveFixture, ABossPreparationPausesSpawningUntilTheNextWaveAfterTheFight)
     Tick(21); // a wave change during the pause moves on without spawning
     EXPECT_EQ(scenario->currentSpawnIndex, 1);
     EXPECT_EQ(Active(EnemyType::SCR002), 0);
-    BossBarrier::OnEndFightWithBoss.Raise();
+    BossBarrierEvents::OnEndFightWithBoss.Raise();
     Run(2);
     EXPECT_EQ(Active(EnemyType::SCR002), 0) << "nothing at the end of the fight itself";
     Tick(41);

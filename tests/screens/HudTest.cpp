@@ -129,15 +129,15 @@ TEST_F(HudFixture, WarningsAndTheBossBarFollowTheirEvents) {
     EXPECT_TRUE(hud->warningBoss->activeSelf());
     EXPECT_TRUE(hud->warningScreen->activeSelf());
     EXPECT_FALSE(hud->bossHealthBarSlider->gameObject().activeSelf());
-    BossBase::OnBossSpawn.Raise();
+    BossEvents::OnBossSpawn.Raise();
     EXPECT_FALSE(hud->warningBoss->activeSelf());
     EXPECT_FALSE(hud->warningScreen->activeSelf());
     EXPECT_TRUE(hud->bossHealthBarSlider->gameObject().activeSelf());
-    BossBase::OnBossHpChange.Raise(30, 120);
+    BossEvents::OnBossHpChange.Raise(30, 120);
     EXPECT_FLOAT_EQ(hud->bossHealthBarSlider->value(), 0.25f);
-    BossBase::OnBossHpChange.Raise(10, 0); // no maximum: the bar stays
+    BossEvents::OnBossHpChange.Raise(10, 0); // no maximum: the bar stays
     EXPECT_FLOAT_EQ(hud->bossHealthBarSlider->value(), 0.25f);
-    BossBase::OnBossDie.Raise();
+    BossEvents::OnBossDie.Raise();
     EXPECT_FALSE(hud->bossHealthBarSlider->gameObject().activeSelf());
 }
 
@@ -340,7 +340,7 @@ TEST_P(LayoutTest, EveryShownWidgetStaysInsideTheWindow) {
     Run(kFrame);
     // Bring out the elements that are hidden until something happens.
     hud->ShowEnemyWarningScreen(5);
-    BossBase::OnBossSpawn.Raise();
+    BossEvents::OnBossSpawn.Raise();
     SkillBase::OnSkillStartCD.Raise(Type_Skill::SA001, 3);
     SkillBase::OnSkillStartCD.Raise(Type_Skill::SSA01, 3);
     Run(kFrame);
