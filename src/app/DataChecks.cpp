@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
-#include "app/HeroTemplate.h"        // hero: the "Hero" template
-#include "foes/EnemyKinds.h"         // foes: data/enemies.json and the enemy templates
-#include "hero/HeroData.h"           // hero: data/hero.json
-#include "hero/XPData.h"             // hero: data/xp.json
-#include "pickups/DropItem.h"        // pickups: data/drops.json
-#include "pickups/PickupTemplates.h" // pickups: the item pool templates
+#include "app/BossFrameworkTemplates.h" // bosses: the markers, the burst and the arena
+#include "app/HeroTemplate.h"           // hero: the "Hero" template
+#include "foes/BossData.h"              // bosses: data/bosses.json
+#include "foes/EnemyKinds.h"            // foes: data/enemies.json and the enemy templates
+#include "hero/HeroData.h"              // hero: data/hero.json
+#include "hero/XPData.h"                // hero: data/xp.json
+#include "pickups/DropItem.h"           // pickups: data/drops.json
+#include "pickups/PickupTemplates.h"    // pickups: the item pool templates
 #include "platform/Localization.h"
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/audio/SoundBank.h"
@@ -36,9 +38,9 @@ namespace {
 // game would still start, with magenta stand-ins or a hero that never moves,
 // so a missing one is refused like any other bad data.
 const std::vector<std::string> kSpriteRecipeFiles = {
-    "enemies.json",      "grounds.json",         "hero_player.json",      "hud.json",
-    "pickups.json",      "placeholders.json",    "skill_icons.json",      "skills.json",
-    "skills_auras.json", "skills_missiles.json", "skills_returning.json", "skills_strikes.json"};
+    "boss_framework.json",  "enemies.json",          "grounds.json",       "hero_player.json", "hud.json",
+    "pickups.json",         "placeholders.json",     "skill_icons.json",   "skills.json",      "skills_auras.json",
+    "skills_missiles.json", "skills_returning.json", "skills_strikes.json"};
 const std::vector<std::string> kAnimatorFiles = {"figures.json", "foe.json", "hero.json"};
 
 // The application's own settings: the package identifier, which is part of
@@ -132,6 +134,24 @@ std::vector<DataError> CheckHeroFigure(const std::filesystem::path& dataDir) {
     return errors;
 }
 
+// Every drop table a boss names must be in data/drops.json: a missing one
+// would leave the boss's death with one drop fewer and no word why.
+std::vector<DataError> CheckBossDrops(const std::filesystem::path& dataDir) {
+    std::vector<DataError> errors;
+    BossTable bosses;
+    DropTables drops;
+    if (!kBossTable.Read(dataDir, bosses).empty() || !kDropTables.Read(dataDir, drops).empty())
+        return errors; // the bosses and drops checks report those
+    const std::string file = "data/" + std::string(BossTable::kFile);
+    for (const BossRecord& b : bosses.bosses)
+        for (std::size_t i = 0; i < b.drops.size(); ++i)
+            if (!drops.Find(b.drops[i]))
+                errors.push_back({file,
+                                  DataPathIndex(DataPathJoin(DataPathJoin("bosses", BossTypeName(b.type)), "drops"), i),
+                                  "no table " + DataQuote(b.drops[i]) + " in data/" + DropTables::kFile});
+    return errors;
+}
+
 } // namespace
 
 std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
@@ -159,6 +179,9 @@ std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     add(kDropTables.Load(dataDir));
     add(kMapPickupTable.Load(dataDir));
     RegisterPickupTemplates();
+    // bosses: their records and the arena's size, then the fight's own templates, before the placeholders
+    add(kBossTable.Load(dataDir));
+    RegisterBossFrameworkTemplates();
     RegisterPlaceholderTemplates(); // the pools no template above serves (PlaceholderPoolable.h says which)
     add(AnimationLibrary::Load(dataDir));
     // hero: the levelling records, the hero's record, then its template
@@ -190,6 +213,8 @@ void RegisterDataChecks() {
     kCharmTable.Register(catalog);     // charms: data/charms.json
     kDropTables.Register(catalog);     // pickups: data/drops.json
     kMapPickupTable.Register(catalog); // pickups: data/map_pickups.json
+    kBossTable.Register(catalog);      // bosses: data/bosses.json
+    catalog.RegisterCheck("boss drops", CheckBossDrops);
     kOfferPoolTable.Register(catalog); // offers: data/offers.json
     kSkillCardTable.Register(catalog); // offers: data/offers_cards.json and its sprites
 }

@@ -23,8 +23,11 @@ public:
     GameObject* warnings = nullptr; // the marks where the walls will rise
     int bossNumber = 0;             // bosses alive in this fight
 
+    // Listens from its making, so a boss that starts in the same frame as the arena is counted.
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    bool fightEnded() const { return m_ended; }
 
 private:
     void HideWarning();
@@ -33,6 +36,7 @@ private:
     void OnBossDieHandle();
 
     Subscription m_spawn, m_die;
+    bool m_ended = false; // OnEndFightWithBoss was raised; the object is on its way out
 };
 
 } // namespace horde

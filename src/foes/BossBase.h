@@ -4,18 +4,19 @@
 // the boss's animator states drive, death with drops and a burst, and a short
 // immunity to bomb blasts. Bosses are not pooled: the boss scenario makes each
 // from its template ("Boss_GBS001" ...) and it stays in the scene, dead or alive.
-// NOT YET: the definitions, the six bosses and their templates; nothing makes a boss.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "foes/BossEvents.h"
 #include "foes/BossType.h"
+#include "foes/IBombImmune.h"
 #include "hero/IDamageable.h"
 #include "hero/ModifiableStat.h"
 #include "hero/PlayerBase.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/tween/Tween.h"
 
 namespace horde {
 
@@ -27,12 +28,14 @@ class IDropItem;
 class Rigidbody2D;
 class Transform;
 
-class BossBase : public Component, public IDamageable, public BossEvents {
+class BossBase : public Component, public IDamageable, public IBombImmune, public BossEvents {
 public:
     static constexpr InvokeName kMakeCastSkillReady{"MakeCastSkillReady"};
     static constexpr InvokeName kMakeAttackReady{"MakeAttackReady"};
     static constexpr InvokeName kDisableImmuneWithBomb{"DisableImmuneWithBomb"};
     static constexpr float kBombImmuneSeconds = 0.5f;
+    static constexpr float kHitEffectPeak = 0.15f;    // the flash strength at its height
+    static constexpr float kHitEffectSeconds = 0.15f; // up, and again down
 
     // [SECTION] Fields (filled by the boss's template)
     BossType type = BossType::GBS001;
@@ -69,7 +72,7 @@ public:
     float Skill3Damage() const { return skill3Damage.Value(); }
     float StopDistance() const { return stopDistance; }
     bool IsReadyForSkill() const { return isReadyForSkill; }
-    bool IsImmuneWithBomb() const { return isImmuneWithBomb; }
+    bool IsImmuneWithBomb() const override { return isImmuneWithBomb; }
     bool PlayerIsDied() const;
     BossBarrier* GetBossBarrier() const;
     void SetBossBarrier(BossBarrier* barrier);
@@ -79,9 +82,11 @@ public:
     // Bosses cannot be pushed.
     void KnockBack(float strength, float time) final {}
     // The bomb blast calls this right after it damaged the boss: blasts within 0.5 s skip it.
-    void SetImmuneWithBomb();
+    void SetImmuneWithBomb() override;
 
     // [SECTION] Life-cycle
+    // Finds the parts the template left unset (body, collider, figure, animator) on the boss's object.
+    void Awake() override;
     void Start() override;
     // Contact damage every physics step while the hero is touched (the engine
     // reports contacts beginning and ending; the step does the hitting).
@@ -101,10 +106,15 @@ protected:
     void MakeCastSkillReady() { isReadyForSkill = true; }
     void MakeAttackReady() { isAttackReady = true; }
     void DisableImmuneWithBomb() { isImmuneWithBomb = false; }
+    // One contact hit on the hero when the cycle allows it.
+    void OnContactStep();
 
 private:
+    void SetHitEffectValue(float value);
+
     Handle<BossBarrier> m_bossBarrier;
     int m_heroContacts = 0;
+    Tween m_hitFlash;
 };
 
 } // namespace horde

@@ -27,6 +27,21 @@ float EnemyFigureRenderer::FlashAmountAt(double now) const {
     return float(1.0 - since / kFlashSeconds);
 }
 
+void EnemyFigureRenderer::SetFloat(std::string_view name, float value) {
+    for (auto& [key, v] : m_floats)
+        if (key == name) {
+            v = value;
+            return;
+        }
+    m_floats.emplace_back(std::string(name), value);
+}
+
+float EnemyFigureRenderer::GetFloat(std::string_view name) const {
+    for (const auto& [key, v] : m_floats)
+        if (key == name) return v;
+    return 0;
+}
+
 void EnemyFigureRenderer::Submit(Renderer& renderer, const CameraView&) {
     if (!m_body) {
         m_body = renderer.FindSprite(m_bodyName);
@@ -55,7 +70,7 @@ void EnemyFigureRenderer::Submit(Renderer& renderer, const CameraView&) {
     d.color = m_tint;
     d.color.a *= pose.alpha;
     d.flipX = m_facingLeft;
-    d.flashAmount = std::max(pose.flash, FlashAmountAt(Time::timeAsDouble()));
+    d.flashAmount = std::max({pose.flash, FlashAmountAt(Time::timeAsDouble()), GetFloat("_HitEffectBlend")});
     d.layer = m_layer;
     // Lower on screen draws in front, so a crowd overlaps the right way: the
     // depth by height (UpdateLayerSort) is done here, at draw time, for every foe.

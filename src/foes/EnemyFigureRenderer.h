@@ -5,6 +5,8 @@
 // draw time, so a horde of thousands costs nothing per frame in logic.
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/render/Renderer.h"
 
@@ -35,6 +37,11 @@ public:
     void Flash();
     // The "_FlashAmount" the body is drawn with at game time `now`.
     float FlashAmountAt(double now) const;
+    // The figure's material floats. "_HitEffectBlend" is the boss's hit flash,
+    // which the boss tweens itself; the body is drawn at least that white.
+    // Other names are kept for whoever sets them and do not change the look.
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
     Vector2 bodySize() const { return m_bodySize; }
 
     void Submit(Renderer& renderer, const CameraView& view) override;
@@ -50,6 +57,7 @@ private:
     Color m_tint = Color::White();
     int m_shadowLayer = 1;
     double m_flashAt = -1e9;
+    std::vector<std::pair<std::string, float>> m_floats; // a handful at most
     bool m_facingLeft = false;
 };
 

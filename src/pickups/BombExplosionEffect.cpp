@@ -61,7 +61,7 @@ void BombExplosionEffect::DealDamage() {
         done.push_back(owner);
         if (IBombImmune* boss = FindOn<IBombImmune>(*c)) {
             tmpBoss = boss;
-            if (boss->isImmuneWithBomb()) continue;
+            if (boss->IsImmuneWithBomb()) continue;
             if (receiver) receiver->DealDamage(damage);
             boss->SetImmuneWithBomb();
             if (receiver && onHit) onHit(*owner);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "foes/IBombImmune.h"
 #include "platform/Math.h"
 #include "spawning/Poolable.h"
 
@@ -16,14 +17,6 @@ class Collider2D;
 class GameObject;
 class ParticleSystem;
 class SpriteRenderer;
-
-// A boss's side of a bomb blast: immune for a moment after each blast that hits it.
-class IBombImmune {
-public:
-    virtual ~IBombImmune() = default;
-    virtual bool isImmuneWithBomb() const = 0;
-    virtual void SetImmuneWithBomb() = 0;
-};
 
 class BombExplosionEffect : public Poolable {
 public:

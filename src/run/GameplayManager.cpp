@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foes/IBombImmune.h"
 #include "hero/IDamageable.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
@@ -115,18 +116,28 @@ void GameplayManager::BombEnemy() {
     Vector2 b = cam->ScreenToWorldPoint({0, 0});
     std::vector<Collider2D*> hits;
     Physics2D::OverlapAreaAll(a, b, enemyLayer, hits);
-    // Collect first: a hit may release its object back to a pool.
+    // Collect first: a hit may release its object back to a pool. An object
+    // with several colliders on screen is one target.
     std::vector<Handle<GameObject>> targets;
-    for (Collider2D* c : hits)
-        targets.emplace_back(&c->gameObject());
+    for (Collider2D* c : hits) {
+        Handle<GameObject> h(&c->gameObject());
+        if (std::find(targets.begin(), targets.end(), h) == targets.end()) targets.push_back(h);
+    }
     for (auto& h : targets) {
         GameObject* o = h.Get();
         if (!o) continue;
-        for (auto& comp : o->Components())
-            if (auto* d = dynamic_cast<IDamageable*>(comp.get())) {
-                d->DealDamage(kBombDamage);
-                break;
-            }
+        IDamageable* receiver = nullptr;
+        IBombImmune* boss = nullptr;
+        for (auto& comp : o->Components()) {
+            if (!receiver) receiver = dynamic_cast<IDamageable*>(comp.get());
+            if (!boss) boss = dynamic_cast<IBombImmune*>(comp.get());
+        }
+        if (!receiver) continue;
+        // A boss takes the screen-wide blast as it takes a bomb's: once, and
+        // not again within its half second of immunity.
+        if (boss && boss->IsImmuneWithBomb()) continue;
+        receiver->DealDamage(kBombDamage);
+        if (boss) boss->SetImmuneWithBomb();
     }
 }
 

@@ -49,7 +49,7 @@ public:
 // A boss's bomb immunity: after a blast hits it, it ignores blasts for half a second.
 class FakeBoss : public FakeFoe, public IBombImmune {
 public:
-    bool isImmuneWithBomb() const override {
+    bool IsImmuneWithBomb() const override {
         ++asked;
         return Time::timeAsDouble() < immuneUntil;
     }

@@ -1,0 +1,97 @@
+#pragma once
+// Each boss's template data, read from data/bosses.json: the numbers every
+// boss shares (BossBase's stats), its body and looks, the drop tables it
+// carries, and a `numbers` object of its own skills' numbers by name (ranges,
+// counts, speeds), which only its own class reads. The file also sizes the
+// arena the boss scenario puts up around a fight.
+//
+//     { "arena": { "size": [9.5, 16], "wallThickness": 0.5 },
+//       "bosses": { "GBS001": { "hpScaleValue": 300, "attackSpeed": 1, "attackDamage": 20, "moveSpeed": 1.6,
+//                               "cd": 3, "skill1Damage": 25, "skill2Damage": 15, "skill3Damage": 0,
+//                               "stopDistance": 1.5, "radius": 0.9, "mass": 50, "sprite": "boss_gbs001",
+//                               "bodySize": [2.2, 2.2], "drops": ["Boss_Chest", "Boss_Exp", "Boss_Coin"],
+//                               "numbers": { "skill1Range": 6 } }, ... } }
+//
+// Every kind GBS001 ... GBS006 must have its record; the drop names are
+// checked against data/drops.json by the start-up checks (app/), which know both files.
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "foes/BossType.h"
+#include "platform/Math.h"
+#include "platform/data/DataTable.h"
+
+namespace horde {
+
+class BossBase;
+
+struct BossRecord {
+    BossType type = BossType::GBS001;
+    std::string templateName; // "Boss_" + the id, as the boss scenario asks for it
+    // [SECTION] BossBase's stats
+    float hpScaleValue = 100; // health per hero level
+    float attackSpeed = 1;    // contact hits per second
+    float attackDamage = 10;  // contact damage, rounded up
+    float moveSpeed = 1.5f;   // world units per second
+    float cd = 3;             // seconds between skills
+    float skill1Damage = 0, skill2Damage = 0, skill3Damage = 0;
+    float stopDistance = 1; // how near the hero it stops walking, world units
+    // [SECTION] Body and looks
+    float radius = 0.8f; // collider, world units
+    float mass = 50;     // only while its body is dynamic
+    std::string sprite;  // body sprite (data/sprites/bosses.json)
+    Vector2 bodySize{2, 2};
+    // [SECTION] What it leaves: drop tables of data/drops.json, each drawn once, in order
+    std::vector<std::string> drops;
+    // [SECTION] Its own skills' numbers, by name
+    std::vector<std::pair<std::string, float>> numbers;
+
+    // The named skill number; 0 when the record has none (the check makes
+    // sure every name RequiredBossNumbers lists is there).
+    float Number(std::string_view name) const;
+    bool HasNumber(std::string_view name) const;
+};
+
+// The arena of a fight, centred where the boss scenario makes it.
+struct BossArenaData {
+    Vector2 size{9.5f, 16.0f}; // inside of the walls, world units: about one screen at the run's camera
+    float wallThickness = 0.5f;
+};
+
+// The numbers each boss's own class reads from `numbers`; the check refuses a
+// record without one of them, naming it.
+// NOT YET: every list is empty; the bosses' classes (GBS001 ... GBS003 first, then GBS004 ... GBS006)
+// add the names their skills read as they are written.
+std::vector<std::string_view> RequiredBossNumbers(BossType type);
+
+struct BossTable {
+    static constexpr const char* kFile = "bosses.json";
+
+    BossArenaData arena;
+    std::array<BossRecord, kBossTypeCount> bosses = Defaults();
+
+    const BossRecord& Find(BossType type) const;
+
+    static std::array<BossRecord, kBossTypeCount> Defaults();
+    static BossTable& Global();
+    // Reads the arena and every boss; an unknown id, a missing boss or field,
+    // a number out of range or a missing required number is an error naming
+    // the boss and the field.
+    static std::vector<DataError> Read(const DataFile& file, BossTable& into);
+};
+
+// data/bosses.json, checked as "bosses". A file with errors is not taken:
+// the templates keep pointers to the records.
+extern const DataTable<BossTable> kBossTable;
+
+// The record of one boss (from BossTable::Global()).
+const BossRecord& BossRecordOf(BossType type);
+
+// Gives a boss the record's stats: the base values of its stats, the health
+// per level, the stop distance and the kind.
+void ApplyBossRecord(const BossRecord& record, BossBase& boss);
+
+} // namespace horde
