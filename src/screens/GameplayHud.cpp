@@ -116,10 +116,13 @@ void GameplayUI::BuildWidgets() {
 
 // The play field's layers, bottom first: warning tint, pointers, joystick, the red edge of a hurt.
 void GameplayUI::BuildPlayFieldLayers(GameObject& root) {
-    ui::Image* tint = ui::CreateImage(root, "WarningScreen", {0.85f, 0.05f, 0.05f, 0.22f});
+    // Its alpha is the pulse's full strength.
+    ui::Image* tint = ui::CreateImage(root, "WarningScreen", {0.85f, 0.05f, 0.05f, 0.32f});
     tint->rect().Stretch();
     tint->SetRaycastTarget(false);
     warningScreen = &tint->gameObject();
+    warningScreenEffect = warningScreen->AddComponent<WarningScreen>();
+    warningScreenEffect->image = tint;
 
     BuildOffScreenPointers(root);
 

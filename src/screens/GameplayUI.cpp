@@ -152,7 +152,11 @@ void GameplayUI::HideEnemyWarningScreen() {
 
 void GameplayUI::OnWarningBoss() {
     if (warningBoss) warningBoss->SetActive(true);
+    // The warning comes every second until the boss: the swell marks its first
+    // second, the overlay's own pulse the rest.
+    bool wasShowing = warningScreen && warningScreen->activeSelf();
     if (warningScreen) warningScreen->SetActive(true);
+    if (warningScreenEffect && !wasShowing) warningScreenEffect->ShowEffect();
 }
 
 void GameplayUI::OnBossSpawn() {

@@ -28,6 +28,7 @@ class UI_Navigation;
 class UI_Pause;
 class UI_Revive;
 class UI_Win_Lose;
+class WarningScreen;
 class XPReceiver;
 namespace ui {
 class Button;
@@ -56,6 +57,7 @@ public:
     UI_Revive* m_UI_Revive = nullptr;
     GameObject* warningBoss = nullptr;
     GameObject* warningScreen = nullptr;
+    WarningScreen* warningScreenEffect = nullptr; // the pulse on warningScreen
     GameObject* warningEnemyScreen = nullptr;
     int m_Sum_Level_Waiting = 0;
     int m_Sum_Lucky_Wheel_Waiting = 0;
