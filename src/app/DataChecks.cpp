@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/BossTemplates.h"       // foes: the bosses and their attacks
 #include "app/HeroTemplate.h"        // hero: the "Hero" template
 #include "foes/EnemyKinds.h"         // foes: data/enemies.json and the enemy templates
 #include "hero/HeroData.h"           // hero: data/hero.json
@@ -36,10 +37,11 @@ namespace {
 // game would still start, with magenta stand-ins or a hero that never moves,
 // so a missing one is refused like any other bad data.
 const std::vector<std::string> kSpriteRecipeFiles = {
-    "enemies.json",      "grounds.json",         "hero_player.json",      "hud.json",
-    "pickups.json",      "placeholders.json",    "skill_icons.json",      "skills.json",
-    "skills_auras.json", "skills_missiles.json", "skills_returning.json", "skills_strikes.json"};
-const std::vector<std::string> kAnimatorFiles = {"figures.json", "foe.json", "hero.json"};
+    "bosses.json",          "enemies.json",          "grounds.json",       "hero_player.json", "hud.json",
+    "pickups.json",         "placeholders.json",     "skill_icons.json",   "skills.json",      "skills_auras.json",
+    "skills_missiles.json", "skills_returning.json", "skills_strikes.json"};
+const std::vector<std::string> kAnimatorFiles = {"boss_gbs001.json", "boss_gbs002.json", "boss_gbs003.json",
+                                                 "figures.json",     "foe.json",         "hero.json"};
 
 // The application's own settings: the package identifier, which is part of
 // every key the saved profile stores (two identifiers never share values).
@@ -159,6 +161,8 @@ std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     add(kDropTables.Load(dataDir));
     add(kMapPickupTable.Load(dataDir));
     RegisterPickupTemplates();
+    // bosses: their templates read their animators when a boss is made, after the load below
+    RegisterBossTemplates();
     RegisterPlaceholderTemplates(); // the pools no template above serves (PlaceholderPoolable.h says which)
     add(AnimationLibrary::Load(dataDir));
     // hero: the levelling records, the hero's record, then its template
