@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/BossFrameworkTemplates.h" // bosses: the markers, the burst and the arena
+#include "app/BossTemplates.h"          // foes: the bosses and their attacks
 #include "app/HeroTemplate.h"           // hero: the "Hero" template
 #include "foes/BossData.h"              // bosses: data/bosses.json
 #include "foes/EnemyKinds.h"            // foes: data/enemies.json and the enemy templates
@@ -38,10 +39,12 @@ namespace {
 // game would still start, with magenta stand-ins or a hero that never moves,
 // so a missing one is refused like any other bad data.
 const std::vector<std::string> kSpriteRecipeFiles = {
-    "boss_framework.json",  "enemies.json",          "grounds.json",       "hero_player.json", "hud.json",
-    "pickups.json",         "placeholders.json",     "skill_icons.json",   "skills.json",      "skills_auras.json",
-    "skills_missiles.json", "skills_returning.json", "skills_strikes.json"};
-const std::vector<std::string> kAnimatorFiles = {"figures.json", "foe.json", "hero.json"};
+    "boss_framework.json",   "bosses.json",        "enemies.json",      "grounds.json",
+    "hero_player.json",      "hud.json",           "pickups.json",      "placeholders.json",
+    "skill_icons.json",      "skills.json",        "skills_auras.json", "skills_missiles.json",
+    "skills_returning.json", "skills_strikes.json"};
+const std::vector<std::string> kAnimatorFiles = {"boss_gbs001.json", "boss_gbs002.json", "boss_gbs003.json",
+                                                 "figures.json",     "foe.json",         "hero.json"};
 
 // The application's own settings: the package identifier, which is part of
 // every key the saved profile stores (two identifiers never share values).
@@ -182,6 +185,8 @@ std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     // bosses: their records and the arena's size, then the fight's own templates, before the placeholders
     add(kBossTable.Load(dataDir));
     RegisterBossFrameworkTemplates();
+    // bosses: their templates read their animators when a boss is made, after the load below
+    RegisterBossTemplates();
     RegisterPlaceholderTemplates(); // the pools no template above serves (PlaceholderPoolable.h says which)
     add(AnimationLibrary::Load(dataDir));
     // hero: the levelling records, the hero's record, then its template

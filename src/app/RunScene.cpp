@@ -2,6 +2,7 @@
 
 #include "app/HeroTemplate.h"
 #include "app/Session.h"
+#include "foes/CameraShaker.h"  // foes: the bosses' camera shake
 #include "foes/EnemyRunStats.h" // foes
 #include "hero/HeroBot.h"
 #include "hero/NormalCharacter.h" // offers
@@ -78,6 +79,7 @@ CameraRig BuildMainCamera(const Map& map, const RunConfig& config) {
     camera->SetOrthographicSize(map.cameraOrthoGraphicSize > 0 ? map.cameraOrthoGraphicSize : 9);
     auto* follow = cameraObject->AddComponent<FollowCamera>();
     follow->SetDeadZone(Rect{-map.deadZoneWidth / 2, -map.deadZoneHeight / 2, map.deadZoneWidth, map.deadZoneHeight});
+    cameraObject->AddComponent<CameraShaker>()->followCamera = follow; // the stomps and landings of bosses
     auto* fit = cameraObject->AddComponent<CameraAutoScale>();
     fit->virtualCamera = follow;
     fit->defaultScreenWidth = config.referenceScreenWidth;
