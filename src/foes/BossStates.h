@@ -6,8 +6,10 @@
 // standing to choose again; skill states call CastSkill on entering their
 // first state and OnEndCastSkill when the skill is over (see each boss).
 //
-// Skills are drawn from a shuffled cycle on the game's one Random: every skill
-// comes up once per round, in an order a seed replays.
+// Skills are drawn from a shuffled cycle on the game's one Random: every value
+// of the cycle comes up once per round, in an order a seed replays. The bosses'
+// cycles hold each skill twice ({1, 1, 2, 2}), so a skill may come twice
+// running but never waits more than a round, and two skills do not simply alternate.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -14,6 +14,7 @@
 
 namespace horde {
 
+class BossGBS002_Skill2_Effect;
 class SpriteRenderer;
 
 class BossGBS002 : public BossBase {
@@ -37,7 +38,8 @@ public:
     void StartAim();
     // Dash: hides the line and dashes skill1DashDistance along it.
     void StartDash();
-    void FireLightBall();
+    // The ball thrown, or nullptr without a pool.
+    BossGBS002_Skill2_Effect* FireLightBall();
     void SetClipUp(float value);
     Vector2 dashTarget() const { return m_dashTarget; }
 

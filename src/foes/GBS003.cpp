@@ -252,7 +252,7 @@ void BossGBS003_Skill3::OnStateExit(Animator&) {
 }
 
 void AddBossGBS003States(Animator& animator) {
-    animator.AddBehaviour<BossIdleState>("idle", std::vector<int>{1, 2}, "skill1_count");
+    animator.AddBehaviour<BossIdleState>("idle", std::vector<int>{1, 1, 2, 2}, "skill1_count");
     animator.AddBehaviour<BossRunState>("run");
     animator.AddBehaviour<BossGBS003_Skill1_Start>("skill1Start");
     animator.AddBehaviour<BossGBS003_Skill1_End>("skill1End");
