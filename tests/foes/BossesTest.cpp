@@ -4,8 +4,14 @@
 // fights in which the graph reaches every skill a boss has.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -29,7 +35,9 @@
 #include "platform/animation/Animator.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "render/RenderTestSupport.h"
 #include "spawning/PoolData.h"
 #include "spawning/Spawner.h"
 
@@ -398,6 +406,150 @@ TEST_F(BossFixture, TheBossHealthIsTracedAtMostOnceASecond) {
     ASSERT_GE(at.size(), 3u);
     for (size_t i = 1; i < at.size(); ++i)
         EXPECT_GE(at[i] - at[i - 1], 1 - 1e-6);
+}
+
+} // namespace
+} // namespace horde
+
+// [SECTION] Looks, drawn for real with a software renderer at a phone's 540x960
+//
+// HORDE_BOSS_SHOTS=<folder> also writes each boss mid-skill there as a PNG.
+
+namespace horde {
+namespace {
+
+constexpr int kPhoneW = 540, kPhoneH = 960;
+constexpr Color kBackdrop{0.29f, 0.36f, 0.25f, 1};
+
+RendererOptions ShippedSprites() {
+    RendererOptions o;
+    o.dataDir = HORDE_SOURCE_DATA_DIR;
+    o.assetsDir = HORDE_SOURCE_ASSETS_DIR;
+    return o;
+}
+
+struct Drawn {
+    std::vector<uint32_t> argb;
+    int width = 0, height = 0;
+    // Pixels that are not the backdrop, their mean colour, and whether any is the missing-sprite magenta.
+    int covered = 0;
+    double r = 0, g = 0, b = 0;
+    bool magenta = false;
+};
+
+class BossLook : public BossFixture {
+protected:
+    void SetUp() override {
+        BossFixture::SetUp();
+        target = std::make_unique<test::SoftwareTarget>(kPhoneW, kPhoneH);
+        renderer = std::make_unique<Renderer>(target->sdl, ShippedSprites());
+        engine.BeginConstruction();
+        auto* cam = GameObject::Create("Camera");
+        camera = cam->AddComponent<Camera>();
+        camera->SetOrthographicSize(9); // the maps' view
+        camera->SetBackgroundColor(kBackdrop);
+        engine.EndConstruction();
+    }
+    void TearDown() override {
+        renderer.reset();
+        target.reset();
+        BossFixture::TearDown();
+    }
+    Drawn Draw() {
+        renderer->RenderFrame();
+        Drawn d;
+        EXPECT_TRUE(renderer->ReadPixels(d.argb, d.width, d.height));
+        test::Rgba bg = test::PixelAt(d.argb, d.width, 0, 0);
+        for (int y = 0; y < d.height; ++y)
+            for (int x = 0; x < d.width; ++x) {
+                test::Rgba p = test::PixelAt(d.argb, d.width, x, y);
+                if (std::abs(p.r - bg.r) + std::abs(p.g - bg.g) + std::abs(p.b - bg.b) < 12) continue;
+                ++d.covered;
+                d.r += p.r, d.g += p.g, d.b += p.b;
+                d.magenta |= p.r > 240 && p.g < 15 && p.b > 240;
+            }
+        if (d.covered) d.r /= d.covered, d.g /= d.covered, d.b /= d.covered;
+        return d;
+    }
+    void Save(const Drawn& d, const std::string& name) {
+        const char* shots = std::getenv("HORDE_BOSS_SHOTS");
+        if (!shots) return;
+        std::filesystem::create_directories(shots);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, d.width, d.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        std::memcpy(s->pixels, d.argb.data(), d.argb.size() * 4);
+        EXPECT_EQ(IMG_SavePNG(s, (std::filesystem::path(shots) / name).string().c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+
+    std::unique_ptr<test::SoftwareTarget> target;
+    std::unique_ptr<Renderer> renderer;
+    Camera* camera = nullptr;
+};
+
+TEST_F(BossLook, EachBossIsFarLargerThanTheLargestFoeAndLooksUnlikeTheOthers) {
+    PlaceHero({0, -30}); // off screen: the bosses face it and stand
+    engine.BeginConstruction();
+    GameObject* foe = Templates::Instantiate("Enemy_SCR007", {0, 0});
+    engine.EndConstruction();
+    Frame();
+    Drawn foeDrawn = Draw();
+    ASSERT_GT(foeDrawn.covered, 0);
+    GameObject::Destroy(foe);
+    Frame();
+    std::vector<Drawn> bosses;
+    for (const char* name : {"Boss_GBS001", "Boss_GBS002", "Boss_GBS003"}) {
+        SCOPED_TRACE(name);
+        auto* boss = MakeStill<BossBase>(name, {0, 0});
+        ASSERT_NE(boss, nullptr);
+        Frame();
+        Drawn d = Draw();
+        EXPECT_FALSE(d.magenta) << "a sprite is missing";
+        EXPECT_GT(d.covered, 4 * foeDrawn.covered) << "a boss must stand out from the horde";
+        bosses.push_back(d);
+        GameObject::Destroy(&boss->gameObject());
+        Frame();
+    }
+    for (size_t a = 0; a < bosses.size(); ++a)
+        for (size_t b = a + 1; b < bosses.size(); ++b) {
+            double dr = bosses[a].r - bosses[b].r, dg = bosses[a].g - bosses[b].g, db = bosses[a].b - bosses[b].b;
+            EXPECT_GT(std::sqrt(dr * dr + dg * dg + db * db), 40.0) << a << " vs " << b;
+        }
+}
+
+TEST_F(BossLook, EveryBossMidSkillShowsItsTell) {
+    heroObject->AddComponent<SpriteRenderer>("hero_figure", "Player", 0);
+    struct Case {
+        const char* templateName;
+        const char* trigger; // set to start the skill, or
+        const char* play;    // the state the graph leads into
+        double at;
+        bool tellDrawn; // false where the tell is a ground marker, whose look is the marker's template
+        const char* file;
+    } cases[] = {
+        {"Boss_GBS001", nullptr, "skill2", 1.2, true, "gbs001-breath.png"},
+        {"Boss_GBS001", "skill3", nullptr, 0.7, false, "gbs001-stomp-tell.png"},
+        {"Boss_GBS002", "skill1", nullptr, 0.7, true, "gbs002-aim.png"},
+        {"Boss_GBS002", "skill2", nullptr, 1.6, true, "gbs002-lightball.png"},
+        {"Boss_GBS003", "skill1", nullptr, 0.3, false, "gbs003-leap-tell.png"},
+        {"Boss_GBS003", nullptr, "skill3", 1.2, true, "gbs003-laser.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        PlaceHero({3.5f, -4.5f});
+        auto* boss = MakeStill<BossBase>(c.templateName, {-1, 2.5f});
+        ASSERT_NE(boss, nullptr);
+        Frame();
+        Drawn standing = Draw();
+        if (c.trigger) boss->animator->SetTrigger(c.trigger);
+        if (c.play) boss->animator->Play(c.play);
+        Run(c.at);
+        Drawn d = Draw();
+        EXPECT_FALSE(d.magenta) << "a sprite is missing";
+        if (c.tellDrawn) EXPECT_GT(d.covered, standing.covered + 800) << "the attack shows on screen";
+        Save(d, c.file);
+        GameObject::Destroy(&boss->gameObject());
+        Run(5);
+    }
 }
 
 } // namespace
