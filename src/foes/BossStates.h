@@ -89,6 +89,11 @@ private:
 // Hangs a BossPoseState on every state of the animator's controller.
 void AddBossPoses(Animator& animator, SkeletonAnimation* skeleton);
 
+// How far of `reach` a boss can go from `from` along `direction` before its
+// body meets a collider of `walls` (the arena's fence): a dash or a leap ends
+// in front of the wall, not beyond it. The whole reach when nothing is in the way.
+float StopBeforeWall(const BossBase& boss, Vector2 from, Vector2 direction, float reach, uint32_t walls);
+
 // The trace line of a skill's start: {"ev": "boss_skill", "boss": "GBS001", "skill": "skill1"}.
 void TraceBossSkill(const BossBase& boss, std::string_view skill);
 

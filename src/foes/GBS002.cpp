@@ -72,7 +72,8 @@ void BossGBS002::StartDash() {
     Vector2 start = transform().position();
     Vector2 direction = line ? line->up() : Vector2{isFlip ? -1.0f : 1.0f, 0};
     if (line) line->gameObject().SetActive(false);
-    m_dashTarget = start + direction * numbers.skill1DashDistance;
+    m_dashTarget =
+        start + direction * StopBeforeWall(*this, start, direction, numbers.skill1DashDistance, skill1StopLayer);
     if (m_dash) StopCoroutine(m_dash);
     m_dash = StartCoroutine(Dash(start, m_dashTarget, numbers.skill1DashSeconds));
 }

@@ -23,7 +23,7 @@ public:
     Transform* skill2FirePoint = nullptr;
     uint32_t skill2Target = 0;
     SpriteRenderer* skill1AimSprite = nullptr; // the aiming line; its parent is shown, turned and hidden
-    uint32_t skill1StopLayer = 0;              // kept for the template's sake; no rule reads it
+    uint32_t skill1StopLayer = 0;              // walls a dash stops at: it never leaves the arena
     float tmpClipUpValue = 1;
     // The aiming line's clip from the top: 1 hides it, 0 shows it whole. The
     // engine's sprites have no such material value, so the line is cut by length.

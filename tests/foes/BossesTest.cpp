@@ -229,6 +229,23 @@ TEST_F(BossFixture, TheLightBallTurnsAtMostNinetyDegreesASecondAndGoesAfterFourS
     EXPECT_EQ(pool->GetActiveCount(), 0);
 }
 
+TEST_F(BossFixture, ALightBallRestingOnTheHeroHurtsItAtMostOnceInHalfASecond) {
+    heroObject->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Dynamic); // triggers meet moving bodies
+    PlaceHero({0, 3});
+    auto* boss = MakeStill<BossGBS002>("Boss_GBS002", {0, 0});
+    ASSERT_NE(boss, nullptr);
+    BossGBS002_Skill2_Effect* ball = boss->FireLightBall();
+    ASSERT_NE(ball, nullptr);
+    ball->moveSpeed = 0;
+    ball->transform().SetPosition({0, 3});
+    Run(2);
+    ASSERT_GE(hero->hits.size(), 3u);
+    for (size_t i = 1; i < hero->hits.size(); ++i)
+        EXPECT_GE(hero->hits[i].at - hero->hits[i - 1].at, 0.5 - 1e-6);
+    EXPECT_LE(hero->hits.size(), 5u);
+    EXPECT_EQ(hero->hits.front().damage, CeilToInt(boss->Skill2Damage()));
+}
+
 // [SECTION] GBS003: leaps, summoning, the laser
 
 TEST_F(BossFixture, GBS003LeapsAtMostTenUnitsAndLandsOnAHeroWithinReach) {
@@ -354,6 +371,103 @@ TEST_F(BossFixture, TheStompShowsItsRingFirstThenHitsWithinItsRangeAndShakesTheC
         Run(2);
         EXPECT_EQ(shaker->amplitudeGain(), 0);
     }
+}
+
+// [SECTION] Walls and the end of a fight
+
+TEST_F(BossFixture, ADashOrALeapEndsInFrontOfTheArenaWall) {
+    heroCollider->SetEnabled(false);
+    engine.BeginConstruction();
+    auto* wall = GameObject::Create("Fence");
+    wall->SetLayer(LayerMask::NameToLayer("Wall"));
+    wall->transform().SetPosition({9, 0});
+    wall->AddComponent<BoxCollider2D>(Vector2{1, 40});
+    engine.EndConstruction();
+    PlaceHero({20, 0}); // beyond the wall: reach would carry the boss through it
+    Frame();
+    struct Case {
+        const char* templateName;
+        const char* startState;
+    } cases[] = {{"Boss_GBS002", "skill1End"}, {"Boss_GBS003", "skill1End"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templateName);
+        auto* boss = MakeStill<BossBase>(c.templateName, {0, 0});
+        ASSERT_NE(boss, nullptr);
+        boss->animator->SetTrigger("skill1");
+        ASSERT_TRUE(RunUntilState(*boss->animator, c.startState, 3));
+        Run(1.1);
+        float right = boss->_collider->bounds().Max().x;
+        EXPECT_LE(right, 8.5f + 1e-3f) << "stopped at the wall's face";
+        EXPECT_GT(right, 8.0f) << "but went as far as it could";
+        GameObject::Destroy(&boss->gameObject());
+        Run(2);
+    }
+}
+
+TEST_F(BossFixture, WithTheHeroDeadABossNeitherChoosesNorWalks) {
+    PlaceHero({8, 0});
+    hero->isDied = true;
+    auto* boss = Make<BossGBS001>("Boss_GBS001", {0, 0});
+    ASSERT_NE(boss, nullptr);
+    Run(boss->cd.Value() + 3);
+    EXPECT_TRUE(SkillsTraced(BossType::GBS001).empty());
+    EXPECT_EQ(boss->transform().position(), (Vector2{0, 0}));
+    EXPECT_TRUE(boss->animator->IsInState("idle"));
+}
+
+TEST_F(BossFixture, GBS002DyingWhileAimingHidesTheLineAndPlaysItsDeath) {
+    PlaceHero({8, 0});
+    auto* boss = MakeStill<BossGBS002>("Boss_GBS002", {0, 0});
+    ASSERT_NE(boss, nullptr);
+    boss->animator->SetTrigger("skill1");
+    Run(0.5);
+    ASSERT_TRUE(boss->skill1AimSprite->gameObject().activeInHierarchy());
+    boss->DealDamage(boss->CurrentHp());
+    Run(0.1);
+    EXPECT_FALSE(boss->skill1AimSprite->gameObject().activeInHierarchy());
+    EXPECT_TRUE(boss->animator->IsInState("die"));
+    Run(3);
+    EXPECT_NEAR(boss->transform().position().x, 0, 1e-4f) << "no dash after death";
+}
+
+// [SECTION] GBS001: the fire rain
+
+TEST_F(BossFixture, TheFireRainMarksFourSpotsNearTheHeroAndBlastsThemAfterOneAndAHalfSeconds) {
+    Random::Seed(5); // where the spots fall
+    Vector2 heroAt{6, 2};
+    PlaceHero(heroAt);
+    auto* boss = MakeStill<BossGBS001>("Boss_GBS001", {0, 0});
+    ASSERT_NE(boss, nullptr);
+    boss->animator->Play("skill1");
+    Frame();
+    double start = Time::timeAsDouble();
+    std::vector<Vector2> marks;
+    for (auto& slot : boss->dangerAreas)
+        if (Poolable* m = slot.Get()) marks.push_back(m->transform().position());
+    ASSERT_EQ(marks.size(), 4u);
+    for (Vector2 m : marks)
+        EXPECT_LE(Vector2::Distance(m, heroAt), boss->numbers.skill1RainRadius + 1e-4f);
+    // The hero steps onto the first spot: only a blast can hurt it there.
+    PlaceHero(marks[0]);
+    Pool* fireballs = spawner->GBS001_Skill1_FireBall_Pool1();
+    bool thrown = false;
+    while (hero->hits.empty() && Time::timeAsDouble() - start < 2) {
+        Frame();
+        thrown |= fireballs->GetActiveCount() == 4;
+    }
+    EXPECT_TRUE(thrown) << "a fireball lobbed onto every spot";
+    // Each blast whose circle holds the hero's spot strikes it once, all at the same moment.
+    size_t covering = 0;
+    for (Vector2 m : marks)
+        covering += Vector2::Distance(m, marks[0]) < boss->numbers.skill1MarkerScale + 0.4f ? 1 : 0;
+    Frame();
+    ASSERT_EQ(hero->hits.size(), covering);
+    for (const auto& h : hero->hits) {
+        EXPECT_NEAR(h.at - start, boss->numbers.skill1BombDelay, kStep + 1e-6);
+        EXPECT_EQ(h.damage, TruncToInt(boss->Skill1Damage()));
+    }
+    Run(0.1);
+    EXPECT_EQ(fireballs->GetActiveCount(), 0) << "each fireball went back when it landed";
 }
 
 // [SECTION] Whole fights
