@@ -176,6 +176,8 @@ GameObject* BuildGBS003() {
                                            kGBS003, BossType::GBS003);
     GameObject* o = &boss->gameObject();
     const BossGBS003Numbers& n = boss->numbers;
+    boss->skill1ShakeValue = n.skill1ShakeValue;
+    boss->skill1ShakeTime = n.skill1ShakeTime;
     auto* emitter = Child(o, "LaserFire", {0, 0.6f});
     auto* laser = emitter->AddComponent<BossGBS003_Laser>();
     laser->length = n.skill3LaserLength;
