@@ -159,6 +159,7 @@ GameObject* BuildGBS002() {
                                            kGBS002, BossType::GBS002);
     GameObject* o = &boss->gameObject();
     boss->skill2Target = boss->playerLayer;
+    boss->skill1StopLayer = LayerMask::GetMask("Wall");
     boss->skill2FirePoint = &Child(o, "Skill2FirePoint", {0, 0.8f})->transform();
     auto* aim = Child(o, "AimLine", {});
     auto* line = Child(aim, "AimSprite", {});
@@ -175,6 +176,8 @@ GameObject* BuildGBS003() {
                                            kGBS003, BossType::GBS003);
     GameObject* o = &boss->gameObject();
     const BossGBS003Numbers& n = boss->numbers;
+    boss->skill1ShakeValue = n.skill1ShakeValue;
+    boss->skill1ShakeTime = n.skill1ShakeTime;
     auto* emitter = Child(o, "LaserFire", {0, 0.6f});
     auto* laser = emitter->AddComponent<BossGBS003_Laser>();
     laser->length = n.skill3LaserLength;
@@ -186,6 +189,7 @@ GameObject* BuildGBS003() {
     laser->beam = beam->AddComponent<SpriteRenderer>("boss_gbs003_beam", "Effects");
     beam->SetActive(false);
     boss->laserFire = laser;
+    boss->skill1StopLayer = LayerMask::GetMask("Wall");
     AddBossGBS003States(*boss->animator);
     return o;
 }

@@ -35,8 +35,10 @@ struct BossGBS003Numbers {
     float skill1LeapDelay = 0.5f; // seconds on the ground after the marker shows
     float skill1LeapSeconds = 1;  // in the air
     float skill1MarkerScale = 4;
-    float skill1HitRadius = 3;   // landing blast radius
-    float skill2SummonCount = 4; // SCR005 foes per summoning
+    float skill1HitRadius = 3;     // landing blast radius
+    float skill1ShakeValue = 0.3f; // landing shake amplitude, world units
+    float skill1ShakeTime = 0.3f;  // landing shake length, seconds
+    float skill2SummonCount = 4;   // SCR005 foes per summoning
     float skill2SummonRadius = 4;
     float skill3LaserLength = 14;
     float skill3LaserWidth = 0.7f;

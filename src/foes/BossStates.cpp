@@ -1,10 +1,13 @@
 #include "foes/BossStates.h"
 
+#include <algorithm>
+
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
 #include "platform/animation/SkeletonAnimation.h"
+#include "platform/physics/Physics.h"
 
 namespace horde {
 
@@ -83,6 +86,20 @@ void AddBossPoses(Animator& animator, SkeletonAnimation* skeleton) {
     if (!animator.controller()) return;
     for (const AnimatorState& state : animator.controller()->states())
         animator.AddBehaviour<BossPoseState>(state.name, skeleton, state.name, state.loop);
+}
+
+// [SECTION] Walls
+
+float StopBeforeWall(const BossBase& boss, Vector2 from, Vector2 direction, float reach, uint32_t walls) {
+    if (walls == 0 || reach <= 0 || direction.SqrMagnitude() < 1e-10f) return reach;
+    float radius = 0;
+    if (boss._collider) {
+        Rect b = boss._collider->bounds();
+        radius = std::max(b.width, b.height) / 2;
+    }
+    Physics2D::SyncTransforms();
+    RaycastHit2D hit = Physics2D::Raycast(from, direction, reach + radius, walls);
+    return hit ? std::clamp(hit.distance - radius, 0.0f, reach) : reach;
 }
 
 // [SECTION] Trace

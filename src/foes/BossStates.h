@@ -6,8 +6,10 @@
 // standing to choose again; skill states call CastSkill on entering their
 // first state and OnEndCastSkill when the skill is over (see each boss).
 //
-// Skills are drawn from a shuffled cycle on the game's one Random: every skill
-// comes up once per round, in an order a seed replays.
+// Skills are drawn from a shuffled cycle on the game's one Random: every value
+// of the cycle comes up once per round, in an order a seed replays. The bosses'
+// cycles hold each skill twice ({1, 1, 2, 2}), so a skill may come twice
+// running but never waits more than a round, and two skills do not simply alternate.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -86,6 +88,11 @@ private:
 
 // Hangs a BossPoseState on every state of the animator's controller.
 void AddBossPoses(Animator& animator, SkeletonAnimation* skeleton);
+
+// How far of `reach` a boss can go from `from` along `direction` before its
+// body meets a collider of `walls` (the arena's fence): a dash or a leap ends
+// in front of the wall, not beyond it. The whole reach when nothing is in the way.
+float StopBeforeWall(const BossBase& boss, Vector2 from, Vector2 direction, float reach, uint32_t walls);
 
 // The trace line of a skill's start: {"ev": "boss_skill", "boss": "GBS001", "skill": "skill1"}.
 void TraceBossSkill(const BossBase& boss, std::string_view skill);

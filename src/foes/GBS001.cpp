@@ -237,10 +237,11 @@ void BossGBS001_Skill2::OnStateExit(Animator&) {
 
 void AddBossGBS001States(Animator& animator) {
     // The idle state always chooses the stomp; what follows it is drawn with it.
-    animator.AddBehaviour<BossIdleState>("idle", std::vector<int>{1, 2}, std::string{}, [](Animator& a, int next) {
-        a.SetInteger("followUp", next);
-        a.SetTrigger("skill3");
-    });
+    animator.AddBehaviour<BossIdleState>("idle", std::vector<int>{1, 1, 2, 2}, std::string{},
+                                         [](Animator& a, int next) {
+                                             a.SetInteger("followUp", next);
+                                             a.SetTrigger("skill3");
+                                         });
     animator.AddBehaviour<BossRunState>("run");
     animator.AddBehaviour<BossGBS001_StartSkill3>("startSkill3");
     animator.AddBehaviour<BossGBS001_Skill3>("skill3");

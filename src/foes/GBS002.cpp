@@ -72,7 +72,8 @@ void BossGBS002::StartDash() {
     Vector2 start = transform().position();
     Vector2 direction = line ? line->up() : Vector2{isFlip ? -1.0f : 1.0f, 0};
     if (line) line->gameObject().SetActive(false);
-    m_dashTarget = start + direction * numbers.skill1DashDistance;
+    m_dashTarget =
+        start + direction * StopBeforeWall(*this, start, direction, numbers.skill1DashDistance, skill1StopLayer);
     if (m_dash) StopCoroutine(m_dash);
     m_dash = StartCoroutine(Dash(start, m_dashTarget, numbers.skill1DashSeconds));
 }
@@ -87,17 +88,18 @@ Routine BossGBS002::Dash(Vector2 start, Vector2 target, float seconds) {
     transform().SetPosition(target);
 }
 
-void BossGBS002::FireLightBall() {
+BossGBS002_Skill2_Effect* BossGBS002::FireLightBall() {
     Spawner* spawner = Spawner::Instance();
     Pool* pool = spawner ? spawner->Gb002_Skill2_LightBall_Pool() : nullptr;
     auto* ball = pool ? pool->GetAs<BossGBS002_Skill2_Effect>() : nullptr;
-    if (!ball) return;
+    if (!ball) return nullptr;
     Vector2 from = skill2FirePoint ? skill2FirePoint->position() : transform().position();
     ball->transform().SetPosition(from);
     if (PlayerBase* hero = player.Get()) ball->transform().SetRotation((hero->Center() - from).AngleDeg() - 90);
     ball->turnRate = numbers.skill2BallTurnRate;
     ball->cd = numbers.skill2BallHitCd;
     ball->SetData(CeilToInt(Skill2Damage()), skill2Target, numbers.skill2BallLife, numbers.skill2BallSpeed);
+    return ball;
 }
 
 void BossGBS002::DoDie() {
@@ -193,7 +195,7 @@ void BossGBS002_Skill2::OnStateExit(Animator&) {
 }
 
 void AddBossGBS002States(Animator& animator) {
-    animator.AddBehaviour<BossIdleState>("idle", std::vector<int>{1, 2}, "skill1Count");
+    animator.AddBehaviour<BossIdleState>("idle", std::vector<int>{1, 1, 2, 2}, "skill1Count");
     animator.AddBehaviour<BossRunState>("run");
     animator.AddBehaviour<BossGBS002_Skill1_Start>("skill1Start");
     animator.AddBehaviour<BossGBS002_Skill1_End>("skill1End");

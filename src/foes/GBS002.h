@@ -14,6 +14,7 @@
 
 namespace horde {
 
+class BossGBS002_Skill2_Effect;
 class SpriteRenderer;
 
 class BossGBS002 : public BossBase {
@@ -22,7 +23,7 @@ public:
     Transform* skill2FirePoint = nullptr;
     uint32_t skill2Target = 0;
     SpriteRenderer* skill1AimSprite = nullptr; // the aiming line; its parent is shown, turned and hidden
-    uint32_t skill1StopLayer = 0;              // kept for the template's sake; no rule reads it
+    uint32_t skill1StopLayer = 0;              // walls a dash stops at: it never leaves the arena
     float tmpClipUpValue = 1;
     // The aiming line's clip from the top: 1 hides it, 0 shows it whole. The
     // engine's sprites have no such material value, so the line is cut by length.
@@ -37,7 +38,8 @@ public:
     void StartAim();
     // Dash: hides the line and dashes skill1DashDistance along it.
     void StartDash();
-    void FireLightBall();
+    // The ball thrown, or nullptr without a pool.
+    BossGBS002_Skill2_Effect* FireLightBall();
     void SetClipUp(float value);
     Vector2 dashTarget() const { return m_dashTarget; }
 

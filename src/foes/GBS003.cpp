@@ -140,7 +140,8 @@ void BossGBS003::StartLeap() {
     PlayerBase* hero = player.Get();
     Vector2 direction =
         hero ? (hero->Center() - (_collider ? _collider->bounds().Center() : self)).Normalized() : Vector2{};
-    float reach = std::min(GetDistanceToPlayer(), numbers.skill1LeapMax);
+    float reach =
+        StopBeforeWall(*this, self, direction, std::min(GetDistanceToPlayer(), numbers.skill1LeapMax), skill1StopLayer);
     skill1TargetPoint = self + direction * reach;
     ShowMarker(skill1TargetPoint, numbers.skill1MarkerScale, numbers.skill1LeapDelay + numbers.skill1LeapSeconds);
     LookAtPlayer();
@@ -252,7 +253,7 @@ void BossGBS003_Skill3::OnStateExit(Animator&) {
 }
 
 void AddBossGBS003States(Animator& animator) {
-    animator.AddBehaviour<BossIdleState>("idle", std::vector<int>{1, 2}, "skill1_count");
+    animator.AddBehaviour<BossIdleState>("idle", std::vector<int>{1, 1, 2, 2}, "skill1_count");
     animator.AddBehaviour<BossRunState>("run");
     animator.AddBehaviour<BossGBS003_Skill1_Start>("skill1Start");
     animator.AddBehaviour<BossGBS003_Skill1_End>("skill1End");

@@ -57,8 +57,9 @@ public:
     // [SECTION] Fields (filled by the template)
     BossGBS003_Laser* laserFire = nullptr;
     Vector2 skill1TargetPoint;
+    uint32_t skill1StopLayer = 0; // walls a leap lands short of: it never leaves the arena
     BossGBS003Numbers numbers;
-    float skill1ShakeValue = 0.3f, skill1ShakeTime = 0.3f;
+    float skill1ShakeValue = 0, skill1ShakeTime = 0; // the landing's camera shake
 
     // [SECTION] Skills, run by the animator states
     void CastSkill() override;
