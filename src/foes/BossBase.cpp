@@ -40,6 +40,7 @@ void BossBase::Start() {
     Invoke(kMakeCastSkillReady, cd.Value(), &BossBase::MakeCastSkillReady);
     OnBossSpawn.Raise();
     isDied = false;
+    m_started = true;
 }
 
 // [SECTION] Properties
@@ -65,7 +66,10 @@ void BossBase::DealDamage(int damageNumber) {
     // A dead boss takes nothing more: the boss bar is shared by every boss of
     // the fight, and a hit on a fallen one would pull it to 0 while another
     // still stands.
-    if (isDied) return;
+    // Nor does one not yet started: its health is set at its first frame,
+    // and a hit landing before that (a blast in the frame it is made) would
+    // find 0 and kill it.
+    if (isDied || !m_started) return;
     // Subtract in 64 bits: a huge hit (or a negative heal) must not wrap around.
     long long left = (long long)currentHp - (long long)damageNumber;
     SetCurrentHp(int(std::clamp<long long>(left, INT_MIN, INT_MAX)));

@@ -235,6 +235,15 @@ TEST_F(BossFixture, SettingTheHealthIsCappedAtTheRoundedUpMaximum) {
 
 // [SECTION] Hits and death
 
+TEST_F(BossFixture, AHitBeforeTheBossHasStartedIsNotTaken) {
+    TestBoss* boss = MakeTestBoss({3, 0}, 100);
+    boss->DealDamage(30); // in the frame it is made, before its health is set
+    Run(kStep);
+    EXPECT_FALSE(boss->isDied);
+    EXPECT_EQ(boss->CurrentHp(), 100);
+    EXPECT_EQ(died, 0);
+}
+
 TEST_F(BossFixture, EveryHitSplashesAndFlashesTheFigureUpAndDown) {
     TestBoss* boss = MakeTestBoss({3, 0}, 1000);
     Run(kStep);
