@@ -11,6 +11,7 @@
 #include "foes/IDropItem.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
+#include "platform/Trace.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tweens.h"
@@ -38,6 +39,7 @@ void BossBase::Start() {
     SetCurrentHp(CeilToInt(maxHP.Value()));
     isReadyForSkill = false;
     Invoke(kMakeCastSkillReady, cd.Value(), &BossBase::MakeCastSkillReady);
+    Trace::Emit("boss_spawned", {{"boss", BossTypeName(type)}, {"hp", currentHp}, {"level", level}});
     OnBossSpawn.Raise();
     isDied = false;
     m_started = true;
@@ -182,6 +184,7 @@ void BossBase::DoDie() {
     if (animator) animator->SetBool("isDied", true);
     if (_collider) _collider->SetEnabled(false);
     m_heroContacts = 0;
+    Trace::Emit("boss_died", {{"boss", BossTypeName(type)}});
     OnBossDie.Raise();
     for (IDropItem* drop : dropItems)
         if (drop) drop->Drop();
