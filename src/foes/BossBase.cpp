@@ -11,6 +11,7 @@
 #include "foes/IDropItem.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
+#include "platform/Trace.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tweens.h"
@@ -38,8 +39,10 @@ void BossBase::Start() {
     SetCurrentHp(CeilToInt(maxHP.Value()));
     isReadyForSkill = false;
     Invoke(kMakeCastSkillReady, cd.Value(), &BossBase::MakeCastSkillReady);
+    Trace::Emit("boss_spawned", {{"boss", BossTypeName(type)}, {"hp", currentHp}, {"level", level}});
     OnBossSpawn.Raise();
     isDied = false;
+    m_started = true;
 }
 
 // [SECTION] Properties
@@ -65,7 +68,10 @@ void BossBase::DealDamage(int damageNumber) {
     // A dead boss takes nothing more: the boss bar is shared by every boss of
     // the fight, and a hit on a fallen one would pull it to 0 while another
     // still stands.
-    if (isDied) return;
+    // Nor does one not yet started: its health is set at its first frame,
+    // and a hit landing before that (a blast in the frame it is made) would
+    // find 0 and kill it.
+    if (isDied || !m_started) return;
     // Subtract in 64 bits: a huge hit (or a negative heal) must not wrap around.
     long long left = (long long)currentHp - (long long)damageNumber;
     SetCurrentHp(int(std::clamp<long long>(left, INT_MIN, INT_MAX)));
@@ -178,6 +184,7 @@ void BossBase::DoDie() {
     if (animator) animator->SetBool("isDied", true);
     if (_collider) _collider->SetEnabled(false);
     m_heroContacts = 0;
+    Trace::Emit("boss_died", {{"boss", BossTypeName(type)}});
     OnBossDie.Raise();
     for (IDropItem* drop : dropItems)
         if (drop) drop->Drop();

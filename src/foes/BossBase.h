@@ -114,6 +114,7 @@ private:
 
     Handle<BossBarrier> m_bossBarrier;
     int m_heroContacts = 0;
+    bool m_started = false; // Start has set the health
     Tween m_hitFlash;
 };
 

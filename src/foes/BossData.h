@@ -5,7 +5,7 @@
 // counts, speeds), which only its own class reads. The file also sizes the
 // arena the boss scenario puts up around a fight.
 //
-//     { "arena": { "size": [9.5, 16], "wallThickness": 0.5 },
+//     { "arena": { "size": [28, 16], "wallThickness": 0.5 },
 //       "bosses": { "GBS001": { "hpScaleValue": 300, "attackSpeed": 1, "attackDamage": 20, "moveSpeed": 1.6,
 //                               "cd": 3, "skill1Damage": 25, "skill2Damage": 15, "skill3Damage": 0,
 //                               "stopDistance": 1.5, "radius": 0.9, "mass": 50, "sprite": "boss_gbs001",
@@ -57,7 +57,10 @@ struct BossRecord {
 
 // The arena of a fight, centred where the boss scenario makes it.
 struct BossArenaData {
-    Vector2 size{9.5f, 16.0f}; // inside of the walls, world units: about one screen at the run's camera
+    // Inside of the walls, world units. The run's camera shows 18 units of
+    // height (32 of width in the desktop's 16:9 window): the walls stand just
+    // inside the screen's edges when the fight begins.
+    Vector2 size{28, 16};
     float wallThickness = 0.5f;
 };
 

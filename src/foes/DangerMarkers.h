@@ -1,7 +1,8 @@
 #pragma once
 // Pooled ground markers that warn where something will strike, and the
 // pooled burst a boss leaves when it dies. A marker's look is a circle whose
-// radius follows its object's x scale (from its template).
+// radius follows its object's x scale (from its template): at x scale s the
+// circle's radius is s world units, so a skill of range r scales its marker to r.
 #include "platform/Component.h"
 #include "spawning/Poolable.h"
 

@@ -38,6 +38,9 @@ void WarningScreen::OnEnable() {
     SetAlpha(0);
 }
 
+// A swell still running when the overlay closes would light it the next time it opens.
+void WarningScreen::OnDisable() { m_swell.Kill(); }
+
 void WarningScreen::Update() {
     if (isIncrease) {
         runTime += Time::deltaTime();

@@ -48,6 +48,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void ShowEffect();
     // The overlay's alpha at strength 1.

@@ -17,10 +17,12 @@
 #include "platform/storage/Profile.h"
 #include "platform/ui/JoystickView.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/Widgets.h"
 #include "run/GameplayManager.h"
 #include "scenarios/SpawnBossByScenario.h"
 #include "screens/DamagePopup.h"
 #include "screens/GameplayUI.h"
+#include "screens/HudReadouts.h"
 #include "screens/RunScreens.h"
 #include "screens/SkillCDBar.h"
 #include "screens/UI_Navigation.h"
@@ -139,6 +141,84 @@ TEST_F(HudFixture, WarningsAndTheBossBarFollowTheirEvents) {
     EXPECT_FLOAT_EQ(hud->bossHealthBarSlider->value(), 0.25f);
     BossEvents::OnBossDie.Raise();
     EXPECT_FALSE(hud->bossHealthBarSlider->gameObject().activeSelf());
+}
+
+// The overlay pulses while it is on: clear to full in a second and back in
+// the next, on scaled time; each showing starts clear.
+TEST_F(HudFixture, TheWarningOverlayPulsesOverTwoSecondsWhileItIsOn) {
+    GameplayUI* hud = MakeHud();
+    hud->BuildWidgets();
+    Run(kFrame);
+    WarningScreen* pulse = hud->warningScreenEffect;
+    ASSERT_NE(pulse, nullptr);
+    auto* overlay = hud->warningScreen->GetComponent<ui::Image>();
+    hud->ShowEnemyWarningScreen(10);
+    struct Sample {
+        double at; // seconds after the overlay came on
+        float strength;
+    };
+    double shown = 0;
+    for (Sample s : {Sample{0.5, 0.5f}, Sample{1.0, 1.0f}, Sample{1.5, 0.5f}, Sample{2.0, 0.0f}, Sample{2.5, 0.5f}}) {
+        SCOPED_TRACE(s.at);
+        Run(s.at - shown);
+        shown = s.at;
+        // Each turn at the top or bottom loses part of a frame, so later samples drift a little.
+        EXPECT_NEAR(pulse->alphaValue, s.strength, 0.05f);
+        EXPECT_NEAR(overlay->alpha(), pulse->fullAlpha() * pulse->alphaValue, 1e-5f);
+    }
+    Time::SetTimeScale(0);
+    float held = pulse->alphaValue;
+    Run(0.5);
+    EXPECT_EQ(pulse->alphaValue, held) << "a paused run holds the pulse";
+    Time::SetTimeScale(1);
+    hud->HideEnemyWarningScreen();
+    Run(kFrame);
+    hud->ShowEnemyWarningScreen(10);
+    EXPECT_EQ(pulse->alphaValue, 0) << "shown again, it starts clear";
+}
+
+// A boss warning comes every second until the boss; only its first starts the swell.
+TEST_F(HudFixture, TheFirstBossWarningSwellsTheOverlayAndTheRestLeaveItPulsing) {
+    GameplayUI* hud = MakeHud();
+    hud->BuildWidgets();
+    Run(kFrame);
+    WarningScreen* pulse = hud->warningScreenEffect;
+    pulse->alphaValueMax = 0.6f;
+    SpawnBossByScenario::OnWarningBoss.Raise();
+    Run(0.5);
+    EXPECT_GT(pulse->alphaValue, 0.1f) << "on the way up the swell";
+    EXPECT_LT(pulse->alphaValue, 0.55f);
+    Run(0.45);
+    SpawnBossByScenario::OnWarningBoss.Raise(); // the next tick, a second on
+    Run(0.05);
+    EXPECT_NEAR(pulse->alphaValue, 0.6f, 0.03f) << "the swell was not started over";
+    Run(1.0);
+    EXPECT_NEAR(pulse->alphaValue, 0.0f, 0.03f) << "and back down after another second";
+}
+
+// The screen-wide blast: clear, white in 0.2 s, clear in 0.2 s more, on real
+// time; the image stays on, clear.
+TEST_F(HudFixture, TheBlastsFlashRisesToWhiteAndFallsBackOnRealTime) {
+    GameplayUI* hud = MakeHud();
+    hud->BuildWidgets();
+    Run(kFrame);
+    ui::Image* flash = hud->flashScreenEffect->image;
+    Time::SetTimeScale(0); // the revive may come while play is still held
+    GameplayManager::OnBombEnemy.Raise();
+    EXPECT_TRUE(flash->gameObject().activeSelf());
+    EXPECT_EQ(flash->alpha(), 0);
+    Run(0.1);
+    EXPECT_GT(flash->alpha(), 0.2f) << "rising";
+    EXPECT_LT(flash->alpha(), 0.9f);
+    Run(0.1);
+    EXPECT_NEAR(flash->alpha(), 1.0f, 0.05f);
+    Run(0.1);
+    EXPECT_GT(flash->alpha(), 0.1f) << "falling";
+    EXPECT_LT(flash->alpha(), 0.8f);
+    Run(0.15);
+    EXPECT_EQ(flash->alpha(), 0);
+    EXPECT_TRUE(flash->gameObject().activeSelf());
+    EXPECT_EQ(hud->flashCount(), 1);
 }
 
 // [SECTION] Damage numbers
