@@ -27,7 +27,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool fightEnded() const { return m_ended; }
 
 private:
     void HideWarning();

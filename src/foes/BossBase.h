@@ -85,6 +85,8 @@ public:
     void SetImmuneWithBomb() override;
 
     // [SECTION] Life-cycle
+    // A boss class that overrides one of these calls BossBase's too: Start sets
+    // the health and starts the skill cycle, FixedUpdate does the contact hits.
     // Finds the parts the template left unset (body, collider, figure, animator) on the boss's object.
     void Awake() override;
     void Start() override;
