@@ -8,11 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "foes/BossData.h"
+#include "foes/BossNumbers.h"
 #include "foes/BossStates.h"
 #include "foes/EnemyFigureRenderer.h"
 #include "foes/GBS001.h"
 #include "foes/GBS002.h"
 #include "foes/GBS003.h"
+#include "pickups/DropItem.h"
 #include "platform/GameObject.h"
 #include "platform/Templates.h"
 #include "platform/animation/AnimationLibrary.h"
@@ -26,22 +29,6 @@
 namespace horde {
 
 namespace {
-
-// NOT YET: the common values of each boss's record in data/bosses.json
-// (BossRecord); until the framework's table is merged they are kept here.
-struct BossCommon {
-    float hpScaleValue, attackDamage, attackSpeed, moveSpeed, cd, skill1Damage, skill2Damage, skill3Damage;
-    float stopDistance;
-};
-constexpr BossCommon kGBS001{300, 20, 1, 2.2f, 2.5f, 30, 50, 40, 1.4f};
-constexpr BossCommon kGBS002{260, 18, 1, 2.6f, 2.2f, 0, 35, 0, 1.4f};
-constexpr BossCommon kGBS003{340, 22, 1, 2.0f, 2.5f, 45, 0, 8, 1.4f};
-
-struct BossLooks {
-    const char* sprite;
-    Vector2 bodySize;
-    float radius;
-};
 
 // The figure's moves, one per animator state: a wind-up or strike for every
 // skill state, so each attack is told by the body as well as by its marker.
@@ -93,23 +80,22 @@ ParticleSystem* AddBurst(GameObject* o, Color color, int count, float speed, flo
 }
 
 // What every boss has; the caller adds its own parts.
-template <class Boss>
-Boss* BuildBossBody(const char* templateName, const char* controllerName, const BossLooks& looks,
-                    const BossCommon& common, BossType type) {
+template <class Boss> Boss* BuildBossBody(const char* templateName, const char* controllerName, BossType type) {
+    const BossRecord& record = BossRecordOf(type);
     auto* o = GameObject::Create(templateName);
     int layer = LayerMask::NameToLayer("Enemy");
     o->SetLayer(layer >= 0 ? layer : 0);
     auto* body = o->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
     body->SetFixedRotation(true);
-    auto* collider = o->AddComponent<CircleCollider2D>(looks.radius);
+    auto* collider = o->AddComponent<CircleCollider2D>(record.radius);
 
     auto controller = AnimationLibrary::Controller(controllerName);
     auto* model = Child(o, "Model", {});
     auto* skeleton = o->AddComponent<SkeletonAnimation>(MakeFigure(templateName, controller.get()));
     auto* look = o->AddComponent<EnemyFigureRenderer>();
-    look->SetSprites(looks.sprite, "shadow");
-    look->SetBodySize(looks.bodySize);
-    look->SetShadow({looks.bodySize.x * 0.8f, looks.bodySize.x * 0.28f}, looks.bodySize.y * 0.42f);
+    look->SetSprites(record.sprite, "shadow");
+    look->SetBodySize(record.bodySize);
+    look->SetShadow({record.bodySize.x * 0.8f, record.bodySize.x * 0.28f}, record.bodySize.y * 0.42f);
     look->SetSkeleton(skeleton);
     auto* animator = o->AddComponent<Animator>(controller);
 
@@ -120,23 +106,18 @@ Boss* BuildBossBody(const char* templateName, const char* controllerName, const 
     boss->_collider = collider;
     boss->_rigidbody2D = body;
     boss->characterMeshRenderer = look;
-    boss->hpScaleValue = common.hpScaleValue;
-    boss->attackDamage.SetBaseValue(common.attackDamage);
-    boss->attackSpeed.SetBaseValue(common.attackSpeed);
-    boss->moveSpeed.SetBaseValue(common.moveSpeed);
-    boss->cd.SetBaseValue(common.cd);
-    boss->skill1Damage.SetBaseValue(common.skill1Damage);
-    boss->skill2Damage.SetBaseValue(common.skill2Damage);
-    boss->skill3Damage.SetBaseValue(common.skill3Damage);
-    boss->stopDistance = common.stopDistance;
+    ApplyBossRecord(record, *boss);
+    for (const std::string& table : record.drops)
+        boss->dropItems.push_back(DropItem::AddTo(*o, table));
     boss->playerLayer = LayerMask::GetMask("Hero");
     AddBossPoses(*animator, skeleton);
     return boss;
 }
 
 GameObject* BuildGBS001() {
-    auto* boss = BuildBossBody<BossGBS001>("Boss_GBS001", "boss_gbs001", {"boss_gbs001_giant", {3.2f, 3.2f}, 1.15f},
-                                           kGBS001, BossType::GBS001);
+    auto* boss = BuildBossBody<BossGBS001>("Boss_GBS001", "boss_gbs001", BossType::GBS001);
+    ReadBossNumbers(boss->numbers, kBossGBS001NumberFields,
+                    [&](std::string_view name) { return BossRecordOf(BossType::GBS001).Number(name); });
     GameObject* o = &boss->gameObject();
     const BossGBS001Numbers& n = boss->numbers;
     boss->skill1TargetLayer = boss->playerLayer;
@@ -155,8 +136,9 @@ GameObject* BuildGBS001() {
 }
 
 GameObject* BuildGBS002() {
-    auto* boss = BuildBossBody<BossGBS002>("Boss_GBS002", "boss_gbs002", {"boss_gbs002_knight", {3.0f, 3.0f}, 1.05f},
-                                           kGBS002, BossType::GBS002);
+    auto* boss = BuildBossBody<BossGBS002>("Boss_GBS002", "boss_gbs002", BossType::GBS002);
+    ReadBossNumbers(boss->numbers, kBossGBS002NumberFields,
+                    [&](std::string_view name) { return BossRecordOf(BossType::GBS002).Number(name); });
     GameObject* o = &boss->gameObject();
     boss->skill2Target = boss->playerLayer;
     boss->skill1StopLayer = LayerMask::GetMask("Wall");
@@ -172,8 +154,9 @@ GameObject* BuildGBS002() {
 }
 
 GameObject* BuildGBS003() {
-    auto* boss = BuildBossBody<BossGBS003>("Boss_GBS003", "boss_gbs003", {"boss_gbs003_golem", {3.4f, 3.2f}, 1.2f},
-                                           kGBS003, BossType::GBS003);
+    auto* boss = BuildBossBody<BossGBS003>("Boss_GBS003", "boss_gbs003", BossType::GBS003);
+    ReadBossNumbers(boss->numbers, kBossGBS003NumberFields,
+                    [&](std::string_view name) { return BossRecordOf(BossType::GBS003).Number(name); });
     GameObject* o = &boss->gameObject();
     const BossGBS003Numbers& n = boss->numbers;
     boss->skill1ShakeValue = n.skill1ShakeValue;

@@ -1,5 +1,7 @@
 #include "foes/BossData.h"
 
+#include "foes/BossNumbers.h"
+
 #include <algorithm>
 
 #include "foes/BossBase.h"
@@ -78,8 +80,11 @@ void ReadArena(DataReader r, BossArenaData& a) {
 std::vector<std::string_view> RequiredBossNumbers(BossType type) {
     switch (type) {
     case BossType::GBS001:
+        return BossNumberNames(kBossGBS001NumberFields);
     case BossType::GBS002:
+        return BossNumberNames(kBossGBS002NumberFields);
     case BossType::GBS003:
+        return BossNumberNames(kBossGBS003NumberFields);
     case BossType::GBS004:
     case BossType::GBS005:
     case BossType::GBS006:

@@ -66,8 +66,7 @@ struct BossArenaData {
 
 // The numbers each boss's own class reads from `numbers`; the check refuses a
 // record without one of them, naming it.
-// NOT YET: every list is empty; the bosses' classes (GBS001 ... GBS003 first, then GBS004 ... GBS006)
-// add the names their skills read as they are written.
+// NOT YET: GBS004 ... GBS006 list nothing until their classes are written.
 std::vector<std::string_view> RequiredBossNumbers(BossType type);
 
 struct BossTable {
