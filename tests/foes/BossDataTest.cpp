@@ -71,7 +71,9 @@ TEST(BossData, TheShippedFileLoadsCleanAndFillsEveryBossWithItsOwnRecord) {
 
 TEST(BossData, NamedNumbersAreReadByName) {
     nlohmann::json root = ShippedJson();
-    root["bosses"]["GBS002"]["numbers"] = {{"skill1Range", 6.5}, {"skill2Count", 3}};
+    // Added beside the numbers GBS002's skills need, which the check requires.
+    root["bosses"]["GBS002"]["numbers"]["skill1Range"] = 6.5;
+    root["bosses"]["GBS002"]["numbers"]["skill2Count"] = 3;
     BossTable table;
     ASSERT_TRUE(BossTable::Read(DataFile::Parse(kFileName, root.dump()), table).empty());
     const BossRecord& b = table.Find(BossType::GBS002);

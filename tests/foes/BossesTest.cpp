@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/BossTemplates.h"
+#include "foes/BossData.h"
 #include "foes/BossStates.h"
 #include "foes/CameraShaker.h"
 #include "foes/DangerMarkers.h"
@@ -67,13 +68,14 @@ template <class Marker> void RegisterMarker(const char* name) {
     });
 }
 
-class BossFixture : public testing::Test {
+class BossSkillsFixture : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Physics2D::LoadSettings(HORDE_SOURCE_DATA_DIR).empty());
         ASSERT_TRUE(AnimationLibrary::Load(HORDE_SOURCE_DATA_DIR).empty());
         ASSERT_TRUE(kDropTables.Load(HORDE_SOURCE_DATA_DIR).empty());
         ASSERT_TRUE(kEnemyKindTable.Load(HORDE_SOURCE_DATA_DIR).empty());
+        ASSERT_TRUE(kBossTable.Load(HORDE_SOURCE_DATA_DIR).empty()); // the bosses' stats and skill numbers
         RegisterEnemyTemplates();
         RegisterBossTemplates();
         RegisterMarker<DangerArea2>("DangerArea2");
@@ -160,7 +162,7 @@ protected:
 
 // [SECTION] GBS002: aimed dashes and the light ball
 
-TEST_F(BossFixture, GBS002DashesFifteenUnitsAtTheHeroThreeTimesReAimingEachTime) {
+TEST_F(BossSkillsFixture, GBS002DashesFifteenUnitsAtTheHeroThreeTimesReAimingEachTime) {
     heroCollider->SetEnabled(false); // the dashes pass through the hero's spot
     PlaceHero({20, 0});
     auto* boss = MakeStill<BossGBS002>("Boss_GBS002", {0, 0});
@@ -199,7 +201,7 @@ TEST_F(BossFixture, GBS002DashesFifteenUnitsAtTheHeroThreeTimesReAimingEachTime)
     EXPECT_TRUE(boss->IsInvoking(BossBase::kMakeCastSkillReady)) << "the pause starts after the third dash";
 }
 
-TEST_F(BossFixture, TheLightBallTurnsAtMostNinetyDegreesASecondAndGoesAfterFourSeconds) {
+TEST_F(BossSkillsFixture, TheLightBallTurnsAtMostNinetyDegreesASecondAndGoesAfterFourSeconds) {
     PlaceHero({0, 6});
     auto* boss = MakeStill<BossGBS002>("Boss_GBS002", {0, 0});
     ASSERT_NE(boss, nullptr);
@@ -229,7 +231,7 @@ TEST_F(BossFixture, TheLightBallTurnsAtMostNinetyDegreesASecondAndGoesAfterFourS
     EXPECT_EQ(pool->GetActiveCount(), 0);
 }
 
-TEST_F(BossFixture, ALightBallRestingOnTheHeroHurtsItAtMostOnceInHalfASecond) {
+TEST_F(BossSkillsFixture, ALightBallRestingOnTheHeroHurtsItAtMostOnceInHalfASecond) {
     heroObject->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Dynamic); // triggers meet moving bodies
     PlaceHero({0, 3});
     auto* boss = MakeStill<BossGBS002>("Boss_GBS002", {0, 0});
@@ -248,7 +250,7 @@ TEST_F(BossFixture, ALightBallRestingOnTheHeroHurtsItAtMostOnceInHalfASecond) {
 
 // [SECTION] GBS003: leaps, summoning, the laser
 
-TEST_F(BossFixture, GBS003LeapsAtMostTenUnitsAndLandsOnAHeroWithinReach) {
+TEST_F(BossSkillsFixture, GBS003LeapsAtMostTenUnitsAndLandsOnAHeroWithinReach) {
     struct Case {
         Vector2 hero;
         Vector2 landing;
@@ -280,7 +282,7 @@ TEST_F(BossFixture, GBS003LeapsAtMostTenUnitsAndLandsOnAHeroWithinReach) {
     }
 }
 
-TEST_F(BossFixture, TheLaserHurtsTheHeroAfterItsAimingBeamAndCanBeOutrun) {
+TEST_F(BossSkillsFixture, TheLaserHurtsTheHeroAfterItsAimingBeamAndCanBeOutrun) {
     PlaceHero({6, 0.6f});
     auto* boss = MakeStill<BossGBS003>("Boss_GBS003", {0, 0});
     ASSERT_NE(boss, nullptr);
@@ -304,7 +306,7 @@ TEST_F(BossFixture, TheLaserHurtsTheHeroAfterItsAimingBeamAndCanBeOutrun) {
     EXPECT_FALSE(boss->laserFire->isOn()) << "the beam goes out with its state";
 }
 
-TEST_F(BossFixture, GBS003SummonsFourBeetlesAroundItself) {
+TEST_F(BossSkillsFixture, GBS003SummonsFourBeetlesAroundItself) {
     PlaceHero({12, 0});
     auto* boss = MakeStill<BossGBS003>("Boss_GBS003", {0, 0});
     ASSERT_NE(boss, nullptr);
@@ -316,7 +318,7 @@ TEST_F(BossFixture, GBS003SummonsFourBeetlesAroundItself) {
 
 // [SECTION] GBS001: the breath and the stomp
 
-TEST_F(BossFixture, TheBreathSendsTenFlamesATenthOfASecondApartFromPointEightSeconds) {
+TEST_F(BossSkillsFixture, TheBreathSendsTenFlamesATenthOfASecondApartFromPointEightSeconds) {
     // The run's hero is dynamic: the flames' triggers only meet moving bodies.
     heroObject->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Dynamic);
     PlaceHero({6, 0});
@@ -342,7 +344,7 @@ TEST_F(BossFixture, TheBreathSendsTenFlamesATenthOfASecondApartFromPointEightSec
         EXPECT_EQ(h.damage, CeilToInt(boss->Skill2Damage() / 10));
 }
 
-TEST_F(BossFixture, TheStompShowsItsRingFirstThenHitsWithinItsRangeAndShakesTheCamera) {
+TEST_F(BossSkillsFixture, TheStompShowsItsRingFirstThenHitsWithinItsRangeAndShakesTheCamera) {
     engine.BeginConstruction();
     auto* cameraObject = GameObject::Create("Camera");
     cameraObject->AddComponent<FollowCamera>();
@@ -375,7 +377,7 @@ TEST_F(BossFixture, TheStompShowsItsRingFirstThenHitsWithinItsRangeAndShakesTheC
 
 // [SECTION] Walls and the end of a fight
 
-TEST_F(BossFixture, ADashOrALeapEndsInFrontOfTheArenaWall) {
+TEST_F(BossSkillsFixture, ADashOrALeapEndsInFrontOfTheArenaWall) {
     heroCollider->SetEnabled(false);
     engine.BeginConstruction();
     auto* wall = GameObject::Create("Fence");
@@ -404,7 +406,7 @@ TEST_F(BossFixture, ADashOrALeapEndsInFrontOfTheArenaWall) {
     }
 }
 
-TEST_F(BossFixture, WithTheHeroDeadABossNeitherChoosesNorWalks) {
+TEST_F(BossSkillsFixture, WithTheHeroDeadABossNeitherChoosesNorWalks) {
     PlaceHero({8, 0});
     hero->isDied = true;
     auto* boss = Make<BossGBS001>("Boss_GBS001", {0, 0});
@@ -415,7 +417,7 @@ TEST_F(BossFixture, WithTheHeroDeadABossNeitherChoosesNorWalks) {
     EXPECT_TRUE(boss->animator->IsInState("idle"));
 }
 
-TEST_F(BossFixture, GBS002DyingWhileAimingHidesTheLineAndPlaysItsDeath) {
+TEST_F(BossSkillsFixture, GBS002DyingWhileAimingHidesTheLineAndPlaysItsDeath) {
     PlaceHero({8, 0});
     auto* boss = MakeStill<BossGBS002>("Boss_GBS002", {0, 0});
     ASSERT_NE(boss, nullptr);
@@ -432,7 +434,7 @@ TEST_F(BossFixture, GBS002DyingWhileAimingHidesTheLineAndPlaysItsDeath) {
 
 // [SECTION] GBS001: the fire rain
 
-TEST_F(BossFixture, TheFireRainMarksFourSpotsNearTheHeroAndBlastsThemAfterOneAndAHalfSeconds) {
+TEST_F(BossSkillsFixture, TheFireRainMarksFourSpotsNearTheHeroAndBlastsThemAfterOneAndAHalfSeconds) {
     Random::Seed(5); // where the spots fall
     Vector2 heroAt{6, 2};
     PlaceHero(heroAt);
@@ -472,7 +474,7 @@ TEST_F(BossFixture, TheFireRainMarksFourSpotsNearTheHeroAndBlastsThemAfterOneAnd
 
 // [SECTION] Whole fights
 
-TEST_F(BossFixture, EachBossReachesEverySkillItHasInAFightAndASeedReplaysTheOrder) {
+TEST_F(BossSkillsFixture, EachBossReachesEverySkillItHasInAFightAndASeedReplaysTheOrder) {
     struct Case {
         const char* templateName;
         BossType type;
@@ -502,7 +504,7 @@ TEST_F(BossFixture, EachBossReachesEverySkillItHasInAFightAndASeedReplaysTheOrde
     }
 }
 
-TEST_F(BossFixture, TheBossHealthIsTracedAtMostOnceASecond) {
+TEST_F(BossSkillsFixture, TheBossHealthIsTracedAtMostOnceASecond) {
     PlaceHero({7, 3});
     auto* boss = MakeStill<BossGBS001>("Boss_GBS001", {0, 0});
     ASSERT_NE(boss, nullptr);
@@ -551,10 +553,10 @@ struct Drawn {
     bool magenta = false;
 };
 
-class BossLook : public BossFixture {
+class BossLook : public BossSkillsFixture {
 protected:
     void SetUp() override {
-        BossFixture::SetUp();
+        BossSkillsFixture::SetUp();
         target = std::make_unique<test::SoftwareTarget>(kPhoneW, kPhoneH);
         renderer = std::make_unique<Renderer>(target->sdl, ShippedSprites());
         engine.BeginConstruction();
@@ -567,7 +569,7 @@ protected:
     void TearDown() override {
         renderer.reset();
         target.reset();
-        BossFixture::TearDown();
+        BossSkillsFixture::TearDown();
     }
     Drawn Draw() {
         renderer->RenderFrame();
