@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <system_error>
 
 #include "hero/HeroBot.h"
@@ -341,7 +342,11 @@ std::string CheckBossOptions(const CommandLine& o, const SpawnBossData* mapBosse
     if (o.bossAt && mapBosses->waves.size() > 1) {
         double next = mapBosses->waves[1].time;
         if (!(*o.bossAt + SpawnBossData::kMinGapSeconds < next)) {
-            auto whole = [](double s) { return std::to_string(long(s)); };
+            auto whole = [](double s) {
+                std::ostringstream text;
+                text << s; // 595, 594.5
+                return text.str();
+            };
             return "--boss-at " + whole(*o.bossAt) + ": map " + std::to_string(o.map) + "'s second boss fight is at " +
                    whole(next) + ", and the first must come more than " + whole(SpawnBossData::kMinGapSeconds) +
                    " s before it";

@@ -65,9 +65,9 @@ std::vector<DataError> CheckMiniBossScenarios(const std::filesystem::path& dataD
                                                                   SpawnMiniBossData::kMapField);
 }
 
-// The kinds still made by placeholders, once per kind and file.
-void WarnUnbuiltKinds(const DataFile& file, const SpawnMiniBossData& data, std::vector<DataError>& warnings) {
-    std::set<int> named;
+// The kinds still made by placeholders, at the first entry that brings each.
+void WarnUnbuiltKinds(const DataFile& file, const SpawnMiniBossData& data, std::set<int>& named,
+                      std::vector<DataError>& warnings) {
     for (size_t i = 0; i < data.waveDatas.size(); ++i) {
         MiniBossType kind = data.waveDatas[i].miniBossType;
         if (MiniBossTemplateBuilt(kind) || !named.insert(int(kind)).second) continue;
@@ -118,10 +118,11 @@ std::vector<DataError> WarnMiniBossScenarios(const std::filesystem::path& dataDi
     std::set<std::string> seen(files.begin(), files.end());
     for (const std::string& rel : scenario_files::NamedBy(dataDir, SpawnMiniBossData::kMapField, true))
         if (seen.insert(rel).second) files.push_back(rel);
+    std::set<int> named; // one line per kind is enough to say what is missing
     for (const std::string& rel : files) {
         DataFile file = DataFile::Load(dataDir, rel);
         SpawnMiniBossData data;
-        if (SpawnMiniBossData::Read(file, data).empty()) WarnUnbuiltKinds(file, data, warnings);
+        if (SpawnMiniBossData::Read(file, data).empty()) WarnUnbuiltKinds(file, data, named, warnings);
     }
     WarnEntriesInPreparations(dataDir, warnings);
     return warnings;

@@ -51,7 +51,7 @@ struct MiniBossScenarios {
 // Loads every file data/maps.json names as a spawnMiniBossData, for Find.
 // Checked as "mini-boss scenarios": every file in data/minibosses/ and every
 // one a map names. Its warnings: an entry bringing a kind that has no template
-// of its own yet (once per kind and file), and an entry that falls in the
+// of its own yet (the first entry of each kind), and an entry that falls in the
 // preparation of one of its map's boss fights and so brings nothing.
 extern const DataTable<MiniBossScenarios> kMiniBossScenarioTable;
 
