@@ -74,8 +74,8 @@ public:
     // naming them here (GetComponent<BossBase>, SetBossBarrier, SetTimeLife) would not link. Until they do, the
     // scenario hands each boss it makes, with the arena that is current at that moment, to this call; nothing in
     // the game sets it, so a boss is not told its arena. Once they link, MakeBosses calls
-    //   if (auto* b = boss->GetComponent<BossBase>()) b->SetBossBarrier(arena ? arena->GetComponent<BossBarrier>() :
-    //   nullptr);
+    //   if (auto* b = boss->GetComponent<BossBase>())
+    //       b->SetBossBarrier(arena ? arena->GetComponent<BossBarrier>() : nullptr);
     // and this goes; the marker, which the scenario now gives back to its pool itself as the bosses come, may
     // then be told SetTimeLife(kPrepareSeconds) instead.
     static inline std::function<void(GameObject& boss, GameObject* arena)> setBossBarrier;
