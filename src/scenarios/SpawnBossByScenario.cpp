@@ -200,8 +200,8 @@ Routine SpawnBossByScenario::MakeBosses(float fightTime, std::vector<BossType> b
         if (Pool* pool = m->OwnerPool()) pool->Release(m);
 
     GameObject* arena = currentBarrier.Get();
+    // A new fight opens; one still on (two preparations overlapped) takes these bosses in as well.
     if (!m_fight.on) {
-        // A fight still on (two preparations overlapped) takes these bosses in as well.
         m_fight = Fight{};
         m_fight.on = true;
         m_fight.madeAt = Time::timeAsDouble();
@@ -237,7 +237,8 @@ Routine SpawnBossByScenario::MakeBosses(float fightTime, std::vector<BossType> b
                    ") could be made; the fight ends at once");
         EndFightHere();
     } else if (made == 0) {
-        Log::Error("boss scenario: no boss of the fight at " + Seconds(fightTime) + " could be made");
+        Log::Error("boss scenario: no boss of the fight at " + Seconds(fightTime) + " (" + Names(bosses) +
+                   ") could be made; the fight still on goes on");
     }
 }
 
