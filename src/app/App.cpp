@@ -36,6 +36,7 @@
 #include "platform/ui/UiRender.h"
 #include "profile/DataSaved.h"
 #include "run/MapData.h"
+#include "scenarios/SpawnBossData.h" // --boss-at, --bosses
 #include "screens/RunScreens.h"      // the result ends a headless run
 #include "screens/UI_Select_Skill.h" // offers: --pick
 #include "services/HandleFireBase.h"
@@ -173,6 +174,10 @@ std::optional<int> PrepareGameData(const CommandLine& options, const char* argv0
                         std::to_string(MapData::Global().maps.size()) + " maps (0 to " +
                         std::to_string(int(MapData::Global().maps.size()) - 1) + ")",
                     2);
+    // scenarios: --boss-at and --bosses change the first boss fight of that map
+    const Map& map = MapData::Global().maps[size_t(options.map)];
+    if (std::string bad = CheckBossOptions(options, SpawnBossData::Find(map.spawnBossData)); !bad.empty())
+        return Fail(bad, 2);
     return std::nullopt;
 }
 
@@ -240,6 +245,8 @@ void PrepareSession(const CommandLine& options, const std::filesystem::path& dat
     session.headless = options.headless;
     session.map = options.map;
     session.startSkills = options.skills;
+    if (options.bossAt) session.firstBossFight.time = float(*options.bossAt);
+    session.firstBossFight.bosses = options.bosses;
     session.dataDir = dataDir;
     session.profileDir = ResolveProfileDir(options);
     // hero: who steers the hero in the run scene (the run scene picks idle for a headless run)

@@ -6,9 +6,11 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <system_error>
 
 #include "hero/HeroBot.h"
+#include "scenarios/SpawnBossData.h" // --boss-at, --bosses
 #include "screens/UI_Select_Skill.h" // offers: --pick
 #include "skills/Utils.h"            // --skills
 
@@ -135,6 +137,40 @@ OptionError SkillsOption(OptionValues& values, CommandLine& o) {
     return std::nullopt;
 }
 
+// scenarios: the first boss fight of the map, sooner or later
+OptionError BossAtOption(OptionValues& values, CommandLine& o) {
+    std::string v;
+    if (!values.Take(v)) return "--boss-at needs a clock second";
+    double s;
+    if (!ParseNumber(v, s) || s < 0 || s > kMaxRunSeconds)
+        return "--boss-at: expected a clock second from 0 to " + std::to_string(long(kMaxRunSeconds)) + ", got \"" + v +
+               "\"";
+    o.bossAt = s;
+    return std::nullopt;
+}
+
+// scenarios: the first boss fight of the map, with other bosses
+OptionError BossesOption(OptionValues& values, CommandLine& o) {
+    std::string v;
+    if (!values.Take(v)) return "--bosses needs a list of bosses, e.g. GBS002,GBS003";
+    o.bosses.clear();
+    size_t from = 0;
+    while (from <= v.size()) {
+        size_t comma = v.find(',', from);
+        std::string name = v.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        std::optional<BossType> type = BossTypeFromName(name);
+        if (!type) {
+            std::string message = "--bosses: \"";
+            message.append(name).append("\" is not a boss (GBS001..GBS006)");
+            return message;
+        }
+        o.bosses.push_back(*type);
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    return std::nullopt;
+}
+
 OptionError ScreenshotAtOption(OptionValues& values, CommandLine& o) {
     std::string v;
     if (!values.Take(v)) return "--at needs a number of seconds";
@@ -184,6 +220,10 @@ OptionError ParseOption(const std::string& a, OptionValues& values, CommandLine&
         return SkillsOption(values, o);
     else if (a == "--at")
         return ScreenshotAtOption(values, o);
+    else if (a == "--boss-at")
+        return BossAtOption(values, o);
+    else if (a == "--bosses")
+        return BossesOption(values, o);
     else
         return "unknown argument \"" + a + "\" (see --help)";
     return std::nullopt;
@@ -214,6 +254,10 @@ std::string UsageText() {
   --skills LIST         the hero also takes these skills at the start, as if their
                         cards were picked in order: SA001,SA001,SB003 (a super
                         skill replaces its spell)
+  --boss-at SECONDS     the map's first boss fight comes at this clock second
+                        (its warning 5 s and its preparation 2 s before)
+  --bosses LIST         the map's first boss fight brings these bosses:
+                        GBS002,GBS003 (GBS001..GBS006; a boss may come twice)
   --cheats              developer shortcuts: Space raises the hero one level
   --help                show this text
 
@@ -286,6 +330,27 @@ std::string CheckOutputFiles(const CommandLine& o) {
         if (!fs::exists(dir, ec) && !fs::is_directory(parent, ec))
             return "--profile-dir " + o.profileDir + ": the folder " + parent.string() +
                    " does not exist (output folders are not created)";
+    }
+    return {};
+}
+
+std::string CheckBossOptions(const CommandLine& o, const SpawnBossData* mapBosses) {
+    if (!o.bossAt && o.bosses.empty()) return {};
+    const char* option = o.bossAt ? "--boss-at" : "--bosses";
+    if (!mapBosses || mapBosses->waves.empty())
+        return std::string(option) + ": map " + std::to_string(o.map) + " has no boss fight to change";
+    if (o.bossAt && mapBosses->waves.size() > 1) {
+        double next = mapBosses->waves[1].time;
+        if (!(*o.bossAt + SpawnBossData::kMinGapSeconds < next)) {
+            auto whole = [](double s) {
+                std::ostringstream text;
+                text << s; // 595, 594.5
+                return text.str();
+            };
+            return "--boss-at " + whole(*o.bossAt) + ": map " + std::to_string(o.map) + "'s second boss fight is at " +
+                   whole(next) + ", and the first must come more than " + whole(SpawnBossData::kMinGapSeconds) +
+                   " s before it";
+        }
     }
     return {};
 }

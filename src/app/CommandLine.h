@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "foes/BossType.h"
+
 namespace horde {
+
+struct SpawnBossData;
 
 struct CommandLine {
     bool headless = false;
@@ -29,6 +33,8 @@ struct CommandLine {
     std::string pick;                   // offers: who answers the level-up screen (first, random); "" for the default
     std::vector<std::string> skills;    // skills the hero also takes at the start, as if picked in order
     bool cheats = false;                // developer shortcuts (Space: one level up); never on for a player
+    std::optional<double> bossAt;       // the first boss fight of the map moves to this clock second
+    std::vector<BossType> bosses;       // the first boss fight of the map brings these bosses instead
 };
 
 // The longest --seconds: a run's frames, 60 a second, must fit the frame count.
@@ -49,5 +55,11 @@ std::string UsageText();
 // folder --profile-dir goes in), the name must not be a folder, and two outputs
 // must not share a file. Leaves no file behind.
 std::string CheckOutputFiles(const CommandLine& options);
+
+// Whether --boss-at and --bosses can change the boss scenario of the map
+// played: "" when they can (or were not given), else what is wrong. The map
+// must have a boss fight, and a moved first fight must still come more than
+// the least gap before the second, or the two would overlap.
+std::string CheckBossOptions(const CommandLine& options, const SpawnBossData* mapBosses);
 
 } // namespace horde

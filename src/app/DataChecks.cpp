@@ -22,6 +22,8 @@
 #include "run/OfferPoolData.h" // offers: data/offers.json
 #include "run/RunConfig.h"
 #include "scenarios/MapPickups.h"        // pickups: data/map_pickups.json
+#include "scenarios/SpawnBossData.h"     // foes: boss scenarios
+#include "scenarios/SpawnMiniBossData.h" // foes: mini-boss scenarios
 #include "scenarios/SpawnScenarioData.h" // foes: wave scenarios
 #include "screens/SkillCards.h"          // offers: data/offers_cards.json
 #include "services/SoundController.h"    // the cues the game plays
@@ -178,6 +180,8 @@ std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     add(kEnemyKindTable.Load(dataDir));
     RegisterEnemyTemplates();
     add(kWaveScenarioTable.Load(dataDir));
+    add(kBossScenarioTable.Load(dataDir));
+    add(kMiniBossScenarioTable.Load(dataDir));
     // pickups: the drop tables and map pickup numbers, then the pickup templates, before the placeholders
     add(kDropTables.Load(dataDir));
     add(kMapPickupTable.Load(dataDir));
@@ -209,10 +213,12 @@ void RegisterDataChecks() {
     catalog.RegisterCheck("sound cues", CheckSoundCues);
     Physics2D::RegisterDataCheck(catalog);
     kPoolTable.Register(catalog);
-    kEnemyKindTable.Register(catalog);    // foes: data/enemies.json
-    kWaveScenarioTable.Register(catalog); // foes: data/waves/*.json and the maps' spawnCreepData
-    kXPTable.Register(catalog);           // hero: data/xp.json
-    kHeroTable.Register(catalog);         // hero: data/hero.json
+    kEnemyKindTable.Register(catalog);        // foes: data/enemies.json
+    kWaveScenarioTable.Register(catalog);     // foes: data/waves/*.json and the maps' spawnCreepData
+    kBossScenarioTable.Register(catalog);     // foes: data/bosses/*.json (the fights; not data/bosses.json)
+    kMiniBossScenarioTable.Register(catalog); // foes: data/minibosses/*.json, with warnings
+    kXPTable.Register(catalog);               // hero: data/xp.json
+    kHeroTable.Register(catalog);             // hero: data/hero.json
     catalog.RegisterCheck("hero figure", CheckHeroFigure);
     kSkillTable.Register(catalog);     // skills: data/skills.json
     kCharmTable.Register(catalog);     // charms: data/charms.json

@@ -1,5 +1,7 @@
 #include "app/RunReport.h"
 
+#include <cmath>
+
 #include "foes/EnemyRunStats.h"
 #include "pickups/PickupStats.h" // pickups
 #include "platform/GameObject.h"
@@ -7,8 +9,9 @@
 #include "platform/storage/Profile.h"
 #include "profile/DataSaved.h"
 #include "run/GameplayManager.h"
-#include "screens/UI_Select_Skill.h" // offers
-#include "skills/SkillSystem.h"      // skills
+#include "scenarios/SpawnBossByScenario.h" // foes: the boss fights
+#include "screens/UI_Select_Skill.h"       // offers
+#include "skills/SkillSystem.h"            // skills
 #include "spawning/Spawner.h"
 
 namespace horde {
@@ -21,6 +24,11 @@ void FillRunReport() {
     Report::Set("max_alive", EnemyRunStats::MaxAlive());
     Report::Set("pool_peaks", Spawner::PoolPeaks());
     Report::Set("pool_gets", Spawner::PoolGets());
+    // The boss fights: who came, who fell, and the game time spent fighting (the clock stands still then)
+    Report::Set("bosses_spawned", SpawnBossByScenario::BossesSpawned());
+    Report::Set("bosses_killed", SpawnBossByScenario::BossesKilled());
+    Report::Set("fight_seconds", std::round(SpawnBossByScenario::FightSeconds() * 1000.0) / 1000.0);
+    if (nlohmann::json open = SpawnBossByScenario::OpenFight(); !open.is_null()) Report::Set("boss_fight_open", open);
     // hero: its level, health and where it stands
     if (PlayerBase* hero = PlayerBase::Current()) {
         Vector2 at = hero->transform().position();

@@ -22,10 +22,12 @@
 #include "run/MapData.h"
 #include "run/MapLoopInfinity.h"
 #include "run/RunConfig.h"
-#include "scenarios/MapPickups.h"       // pickups
-#include "scenarios/SpawnByScenario.h"  // foes
-#include "scenarios/SpawnEnemyScreen.h" // foes
-#include "screens/GameplayUI.h"         // hud
+#include "scenarios/MapPickups.h"              // pickups
+#include "scenarios/SpawnBossByScenario.h"     // foes
+#include "scenarios/SpawnByScenario.h"         // foes
+#include "scenarios/SpawnEnemyScreen.h"        // foes
+#include "scenarios/SpawnMiniBossByScenario.h" // foes
+#include "screens/GameplayUI.h"                // hud
 #include "screens/RunScreens.h"
 #include "screens/UI_Notice.h"       // hud
 #include "screens/UI_Select_Skill.h" // offers
@@ -112,16 +114,31 @@ SkillSystem* BuildSkillSystem(PlayerBase* hero) {
     return skillSystem;
 }
 
-// Foes: the spawn points around the screen, the map's wave scenario, the kill figures.
+// The map's boss fights, with --boss-at and --bosses applied to the first.
+void BuildBossScenario(GameObject& holder, SpawnEnemyScreen* spawnScreen) {
+    auto* bosses = holder.AddComponent<SpawnBossByScenario>();
+    bosses->bossTemplatesByType = SpawnBossByScenario::DefaultBossTemplates();
+    bosses->spawnScreen = spawnScreen;
+    bosses->mapData = &MapData::Global();
+    bosses->firstFightChange = CurrentSession().firstBossFight;
+}
+
+// Foes: the spawn points around the screen, the map's boss, wave and mini-boss
+// scenarios, the kill figures. The boss scenario comes first so that it hears
+// each clock tick first: a preparation pauses the other two on its own tick.
 SpawnEnemyScreen* BuildFoes(Camera* camera) {
     auto* waves = GameObject::Create("SpawnByScenario");
     auto* spawnScreen = waves->AddComponent<SpawnEnemyScreen>();
     spawnScreen->LayOutMarkers();
     spawnScreen->mainCamera = camera;
     spawnScreen->mapData = &MapData::Global();
+    BuildBossScenario(*waves, spawnScreen);
     auto* scenario = waves->AddComponent<SpawnByScenario>();
     scenario->spawnEnemyScreen = spawnScreen;
     scenario->mapData = &MapData::Global();
+    auto* miniBosses = waves->AddComponent<SpawnMiniBossByScenario>();
+    miniBosses->spawnEnemyScreen = spawnScreen;
+    miniBosses->mapData = &MapData::Global();
     waves->AddComponent<EnemyRunStats>();
     return spawnScreen;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "scenarios/SpawnBossByScenario.h"
+
 namespace horde {
 
 struct Session {
@@ -12,6 +14,7 @@ struct Session {
     std::filesystem::path dataDir;
     std::filesystem::path profileDir;
     std::vector<std::string> startSkills; // taken at the start of a run, as cards picked in order
+    FirstBossFightChange firstBossFight;  // --boss-at, --bosses: the first boss fight, moved or with other bosses
     bool finished = false;                // set when the run has a result and the program should end
 };
 

@@ -11,9 +11,14 @@ constexpr InvokeName kUpdateTimeShow{"UpdateTimeShow"};
 
 void DigitalClock::OnEnable() {
     // Listens from being enabled until destroyed.
+    // The count goes on from the held second. A fight can end without having
+    // stopped the clock (its bosses never came), or be announced twice (two
+    // arenas): the running count is replaced, never doubled.
     if (!m_endFight.Active())
-        m_endFight = BossBarrierEvents::OnEndFightWithBoss.Subscribe(
-            [this] { InvokeRepeating(kUpdateTimeShow, 1, 1, &DigitalClock::UpdateTimeShow); });
+        m_endFight = BossBarrierEvents::OnEndFightWithBoss.Subscribe([this] {
+            CancelInvoke(kUpdateTimeShow);
+            InvokeRepeating(kUpdateTimeShow, 1, 1, &DigitalClock::UpdateTimeShow);
+        });
 }
 
 void DigitalClock::Start() {

@@ -15,16 +15,13 @@ struct Map {
     float deadZoneWidth = 0;
     float deadZoneHeight = 0;
     float cameraOrthoGraphicSize = 0;
-    // Scenario files, relative to data/; an empty one names no file.
-    // NOT YET: nothing runs a boss or mini-boss scenario and there are no
-    // data/bosses/ or data/minibosses/ files, so the shipped maps leave
-    // spawnBossData and spawnMiniBossData out. The boss and mini-boss
-    // scenarios will take them from the map record at the loading index; the
-    // maps check already refuses one that names a file that is not there.
+    // Scenario files, relative to data/ (bosses/, waves/, minibosses/); an
+    // empty one names no file. The boss and mini-boss scenarios take theirs
+    // from the record at the loading index.
     std::string spawnBossData;
     std::string spawnCreepData;
     std::string spawnMiniBossData;
-    std::string bossBarrier; // the arena fence template
+    std::string bossBarrier; // the arena fence template; empty: "BossBarrier"
     bool isAllowSpawnTop = false;
     bool isAllowSpawnBottom = false;
     bool isAllowSpawnLeft = false;

@@ -38,6 +38,8 @@ void GameplayUI::Start() {
     m_subs.push_back(BossEvents::OnBossDie.Subscribe([this] { OnBossDie(); }));
     m_subs.push_back(BossEvents::OnBossHpChange.Subscribe([this](float c, float m) { UpdateBossHealthBar(c, m); }));
     m_subs.push_back(SpawnBossByScenario::OnWarningBoss.Subscribe([this] { OnWarningBoss(); }));
+    // A fight can end without a boss having come (none could be made): the warning goes then at the latest.
+    m_subs.push_back(BossBarrierEvents::OnEndFightWithBoss.Subscribe([this] { HideBossWarning(); }));
     m_subs.push_back(SpawnByScenario::OnEnemyWarning.Subscribe([this](float s) { ShowEnemyWarningScreen(s); }));
     m_subs.push_back(GameplayManager::OnShowResult.Subscribe([this](Status_Complete status) {
         if (m_UI_Win_Lose) m_UI_Win_Lose->Open_UI(status);
@@ -164,6 +166,10 @@ void GameplayUI::OnBossSpawn() {
         bossHealthBarSlider->gameObject().SetActive(true);
         bossHealthBarSlider->SetValue(1, false);
     }
+    HideBossWarning();
+}
+
+void GameplayUI::HideBossWarning() {
     if (warningBoss) warningBoss->SetActive(false);
     if (warningScreen) warningScreen->SetActive(false);
 }

@@ -118,6 +118,7 @@ private:
     void OnBossSpawn();
     void OnBossDie();
     void OnWarningBoss();
+    void HideBossWarning();
 
     // [SECTION] The steps of BuildWidgets, bottom layer first
     void BuildPlayFieldLayers(GameObject& root);

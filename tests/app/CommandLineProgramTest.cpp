@@ -51,6 +51,9 @@ TEST(CommandLineProgram, EachLineEndsWithItsExitCodeAndMessage) {
         {"--headless --profile-dir {dir}/no/profile", 2, "--profile-dir {dir}/no/profile: the folder {dir}/no"},
         {"--headless --profile-dir {dir}/plain", 2, "--profile-dir {dir}/plain: is a file, not a folder"},
         {"--headless --data-dir ''", 2, "--data-dir: expected a folder, got an empty name"},
+        // The boss fight options are checked against the map's fights once the data is read.
+        {"--headless --map 0 --boss-at 800", 2, "--boss-at 800: map 0's second boss fight is at 720"},
+        {"--headless --bosses GBS001,GBS9", 2, "--bosses: \"GBS9\" is not a boss (GBS001..GBS006)"},
         // Good lines next to the same checks.
         {"--headless --seconds 0.5 --script {dir}/good.json --cheats --profile-dir {dir}/p1 --report {dir}/r.json", 0,
          ""},

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
+#include "scenarios/SpawnBossData.h"
 
 namespace horde {
 namespace {
@@ -80,6 +81,49 @@ TEST(CommandLine, StartSkillsList) {
     EXPECT_TRUE(ParseCommandLine({"--headless"}).options->skills.empty());
 }
 
+// scenarios: the first boss fight of the map, moved or with other bosses
+TEST(CommandLine, BossAtAndBosses) {
+    auto r = ParseCommandLine({"--headless", "--boss-at", "42.5", "--bosses", "GBS002,GBS003,GBS002"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_DOUBLE_EQ(*r.options->bossAt, 42.5);
+    EXPECT_EQ(r.options->bosses, (std::vector<BossType>{BossType::GBS002, BossType::GBS003, BossType::GBS002}));
+    auto none = ParseCommandLine({"--headless"});
+    EXPECT_FALSE(none.options->bossAt);
+    EXPECT_TRUE(none.options->bosses.empty());
+}
+
+TEST(CommandLine, BossOptionsMustFitTheMapsFights) {
+    SpawnBossData two;
+    two.waves = {{.time = 300, .bossForSpawns = {{BossType::GBS001}}}, {.time = 600, .bossForSpawns = {{}}}};
+    SpawnBossData one;
+    one.waves = {{.time = 300, .bossForSpawns = {{BossType::GBS001}}}};
+    const SpawnBossData none;
+    struct Case {
+        std::vector<std::string> args;
+        const SpawnBossData* fights;
+        std::string error;
+    } cases[] = {
+        {{}, nullptr, ""},
+        {{"--boss-at", "10"}, &two, ""},
+        {{"--boss-at", "594.5"}, &two, ""},
+        {{"--boss-at", "595"},
+         &two,
+         "--boss-at 595: map 0's second boss fight is at 600, and the first must come more than 5 s before it"},
+        {{"--map", "2", "--boss-at", "900"},
+         &two,
+         "--boss-at 900: map 2's second boss fight is at 600, and the first must come more than 5 s before it"},
+        {{"--boss-at", "5000"}, &one, ""},
+        {{"--bosses", "GBS003"}, &two, ""},
+        {{"--map", "4", "--boss-at", "10"}, &none, "--boss-at: map 4 has no boss fight to change"},
+        {{"--bosses", "GBS003"}, nullptr, "--bosses: map 0 has no boss fight to change"},
+    };
+    for (const Case& c : cases) {
+        auto r = ParseCommandLine(c.args);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(CheckBossOptions(*r.options, c.fights), c.error);
+    }
+}
+
 struct BadLine {
     std::vector<std::string> args;
     std::string error;
@@ -123,7 +167,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "--skills: \"Coin\" is not a skill id (SA001..SA008, SB001..SB008, SSA01..SSA08)"},
         BadLine{{"--skills", "sa001"},
                 "--skills: \"sa001\" is not a skill id (SA001..SA008, SB001..SB008, SSA01..SSA08)"},
-        BadLine{{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window; drop --headless"}));
+        BadLine{{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window; drop --headless"},
+        BadLine{{"--boss-at"}, "--boss-at needs a clock second"},
+        BadLine{{"--boss-at", "-1"}, "--boss-at: expected a clock second from 0 to 35791394, got \"-1\""},
+        BadLine{{"--boss-at", "soon"}, "--boss-at: expected a clock second from 0 to 35791394, got \"soon\""},
+        BadLine{{"--boss-at", "1e300"}, "--boss-at: expected a clock second from 0 to 35791394, got \"1e300\""},
+        BadLine{{"--bosses"}, "--bosses needs a list of bosses, e.g. GBS002,GBS003"},
+        BadLine{{"--bosses", "--headless"}, "--bosses needs a list of bosses, e.g. GBS002,GBS003"},
+        BadLine{{"--bosses", "GBS002,GBS007"}, "--bosses: \"GBS007\" is not a boss (GBS001..GBS006)"},
+        BadLine{{"--bosses", "GBS002,"}, "--bosses: \"\" is not a boss (GBS001..GBS006)"},
+        BadLine{{"--bosses", "gbs001"}, "--bosses: \"gbs001\" is not a boss (GBS001..GBS006)"}));
 
 } // namespace
 } // namespace horde

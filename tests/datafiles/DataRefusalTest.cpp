@@ -144,17 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "data/waves/map_1.json: the path leaves the data folder"},
         // A scenario file a map names must be there.
-        Refusal{"MissingBossScenario",
-                [](const fs::path& d) {
-                    Replace(d / "maps.json", "\"waves/map_4.json\"",
-                            "\"waves/map_4.json\", \"spawnBossData\": \"bosses/map_4.json\"");
-                },
+        Refusal{"MissingBossScenario", [](const fs::path& d) { fs::remove(d / "bosses/map_4.json"); },
                 "data/maps.json: maps[3].spawnBossData: names bosses/map_4.json, which does not exist"},
-        Refusal{"MissingMiniBossScenario",
-                [](const fs::path& d) {
-                    Replace(d / "maps.json", "\"waves/map_7.json\"",
-                            "\"waves/map_7.json\", \"spawnMiniBossData\": \"minibosses/map_7.json\"");
-                },
+        Refusal{"MissingMiniBossScenario", [](const fs::path& d) { fs::remove(d / "minibosses/map_7.json"); },
                 "data/maps.json: maps[6].spawnMiniBossData: names minibosses/map_7.json, which does not exist"},
         // A huge value quoted in a message is cut, not printed whole.
         Refusal{

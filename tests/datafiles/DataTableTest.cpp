@@ -65,6 +65,59 @@ std::vector<DataError> ReadBoth(const std::filesystem::path& dataDir, Folder& in
 }
 constexpr DataTable<Folder> kFolder{.name = "folder", .readFolder = ReadBoth};
 
+// Warns about every 0: right, but worth a look.
+using Warned = Numbers<4>;
+std::vector<DataError> WarnZeros(const std::filesystem::path& dataDir);
+constexpr DataTable<Warned> kWarned{.name = "warned", .file = "numbers.json", .read = Warned::Read, .warn = WarnZeros};
+std::vector<DataError> WarnZeros(const std::filesystem::path& dataDir) {
+    Warned scratch;
+    std::vector<DataError> warnings;
+    if (!kWarned.Read(dataDir, scratch).empty()) return warnings; // the check reports those
+    for (size_t i = 0; i < scratch.values.size(); ++i)
+        if (scratch.values[i] == 0) warnings.push_back({"data/numbers.json", DataPathIndex("values", i), "is 0"});
+    return warnings;
+}
+
+TEST(DataTable, WarningsAreListedByTheCheckCommandWithoutFailingIt) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int exitCode;
+        std::vector<std::string> errors, warnings; // the lines logged, without the summary
+        const char* summary;
+    } cases[] = {
+        {"clean", R"({"values": [1, 2]})", 0, {}, {}, "data check: 1 checks passed"},
+        {"two warnings",
+         R"({"values": [0, 3, 0]})",
+         0,
+         {},
+         {"warning: data/numbers.json: values[0]: is 0", "warning: data/numbers.json: values[2]: is 0"},
+         "data check: 1 checks passed, 2 warnings"},
+        {"an error and no warning of the broken file",
+         R"({"values": [0, -1]})",
+         1,
+         {"data/numbers.json: values[1]: expected an integer >= 0, got -1"},
+         {},
+         "data check: 1 error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScratchDir dir;
+        dir.Write("numbers.json", c.text);
+        DataCatalog catalog;
+        kWarned.Register(catalog);
+        EXPECT_EQ(catalog.Names(), (std::vector<std::string>{"warned"})) << "warnings are no check of their own";
+        EXPECT_EQ(Lines(catalog.CheckAll(dir.Path())), c.errors) << "warnings are not errors";
+        test::LogCatcher log;
+        EXPECT_EQ(catalog.RunCheckCommand(dir.Path()), c.exitCode);
+        // The summary is an error line when the check failed.
+        std::vector<std::string> errors = c.errors, infos = c.warnings;
+        (c.exitCode ? errors : infos).push_back(c.summary);
+        EXPECT_EQ(log.errors, errors);
+        EXPECT_EQ(log.infos, infos);
+    }
+}
+
 TEST(DataTable, LoadFillsTheSharedRecordAndCheckLeavesItAlone) {
     test::ScratchDir good, other;
     good.Write("numbers.json", R"({"values": [1, 2, 3]})");

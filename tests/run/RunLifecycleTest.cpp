@@ -115,6 +115,18 @@ TEST_F(RunFixture, BossFightAndPauseHoldTheClock) {
     EXPECT_EQ(Announced().back(), 4);
 }
 
+TEST_F(RunFixture, AFightEndThatFindsTheClockRunningKeepsItAtOneSecondATick) {
+    BuildRun();
+    RunSeconds(3.01);
+    ASSERT_EQ(Announced().size(), 3u);
+    // No boss came, so nothing stopped the clock; and two arenas both say the fight is over.
+    BossBarrierEvents::OnEndFightWithBoss.Raise();
+    BossBarrierEvents::OnEndFightWithBoss.Raise();
+    RunSeconds(9.5);
+    EXPECT_EQ(Announced().size(), 12u) << "one tick a second, not two";
+    EXPECT_EQ(Announced().back(), 11);
+}
+
 TEST_F(RunFixture, WinStartsOnceAtTheLimitAndTheResultComesThreeSecondsLater) {
     BuildRun();
     int wins = 0;

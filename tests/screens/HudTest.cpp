@@ -141,6 +141,13 @@ TEST_F(HudFixture, WarningsAndTheBossBarFollowTheirEvents) {
     EXPECT_FLOAT_EQ(hud->bossHealthBarSlider->value(), 0.25f);
     BossEvents::OnBossDie.Raise();
     EXPECT_FALSE(hud->bossHealthBarSlider->gameObject().activeSelf());
+
+    // A fight whose boss never came still ends, and its warning goes with it.
+    SpawnBossByScenario::OnWarningBoss.Raise();
+    ASSERT_TRUE(hud->warningBoss->activeSelf());
+    BossBarrierEvents::OnEndFightWithBoss.Raise();
+    EXPECT_FALSE(hud->warningBoss->activeSelf());
+    EXPECT_FALSE(hud->warningScreen->activeSelf());
 }
 
 // The overlay pulses while it is on: clear to full in a second and back in

@@ -18,14 +18,20 @@ DataCatalog& DataCatalog::Global() {
     return catalog;
 }
 
-void DataCatalog::RegisterCheck(std::string name, Check check) {
-    for (auto& [existing, fn] : m_checks) {
+void DataCatalog::Put(Checks& into, std::string name, Check check) {
+    for (auto& [existing, fn] : into) {
         if (existing == name) {
             fn = std::move(check);
             return;
         }
     }
-    m_checks.emplace_back(std::move(name), std::move(check));
+    into.emplace_back(std::move(name), std::move(check));
+}
+
+void DataCatalog::RegisterCheck(std::string name, Check check) { Put(m_checks, std::move(name), std::move(check)); }
+
+void DataCatalog::RegisterWarningCheck(std::string name, Check check) {
+    Put(m_warningChecks, std::move(name), std::move(check));
 }
 
 bool DataCatalog::Has(std::string_view name) const {
@@ -43,14 +49,22 @@ std::vector<std::string> DataCatalog::Names() const {
 }
 
 std::vector<DataError> DataCatalog::CheckAll(const fs::path& dataDir) const {
-    std::vector<DataError> all;
     std::error_code ec;
-    if (dataDir.empty() || !fs::is_directory(dataDir, ec)) {
-        all.push_back(
-            DataError{dataDir.empty() ? std::string("data") : dataDir.generic_string(), "", "data folder not found"});
-        return all;
-    }
-    for (const auto& [name, check] : m_checks) {
+    if (dataDir.empty() || !fs::is_directory(dataDir, ec))
+        return {
+            DataError{dataDir.empty() ? std::string("data") : dataDir.generic_string(), "", "data folder not found"}};
+    return RunAll(m_checks, dataDir);
+}
+
+std::vector<DataError> DataCatalog::WarnAll(const fs::path& dataDir) const {
+    std::error_code ec;
+    if (dataDir.empty() || !fs::is_directory(dataDir, ec)) return {}; // CheckAll says so, as an error
+    return RunAll(m_warningChecks, dataDir);
+}
+
+std::vector<DataError> DataCatalog::RunAll(const Checks& checks, const fs::path& dataDir) {
+    std::vector<DataError> all;
+    for (const auto& [name, check] : checks) {
         // A check is game code and should not throw, but one that does must
         // not hide what the others find.
         try {
@@ -67,13 +81,19 @@ std::vector<DataError> DataCatalog::CheckAll(const fs::path& dataDir) const {
 
 int DataCatalog::RunCheckCommand(const fs::path& dataDir) const {
     std::vector<DataError> errors = CheckAll(dataDir);
+    std::vector<DataError> warnings = WarnAll(dataDir);
     for (const DataError& e : errors)
         Log::Error(e.ToString());
+    for (const DataError& w : warnings)
+        Log::Info("warning: " + w.ToString());
+    std::string warned =
+        warnings.empty() ? std::string()
+                         : ", " + std::to_string(warnings.size()) + (warnings.size() == 1 ? " warning" : " warnings");
     if (errors.empty()) {
-        Log::Info("data check: " + std::to_string(m_checks.size()) + " checks passed");
+        Log::Info("data check: " + std::to_string(m_checks.size()) + " checks passed" + warned);
         return 0;
     }
-    Log::Error("data check: " + std::to_string(errors.size()) + (errors.size() == 1 ? " error" : " errors"));
+    Log::Error("data check: " + std::to_string(errors.size()) + (errors.size() == 1 ? " error" : " errors") + warned);
     return 1;
 }
 

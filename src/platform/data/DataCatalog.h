@@ -23,17 +23,28 @@ public:
 
     // A second check under the same name replaces the first.
     void RegisterCheck(std::string name, Check check);
+    // What a warning check finds is worth a look but does not stop the game:
+    // data that is right but names something not built yet. Same naming rule.
+    void RegisterWarningCheck(std::string name, Check check);
     bool Has(std::string_view name) const;
     std::vector<std::string> Names() const;
 
     // Runs every check in registration order and returns all their errors.
     std::vector<DataError> CheckAll(const std::filesystem::path& dataDir) const;
-    // For `horde --check-data`: logs each error and a summary line, and returns
-    // the process exit code (0 when everything passed).
+    // Runs every warning check in registration order and returns what they found.
+    std::vector<DataError> WarnAll(const std::filesystem::path& dataDir) const;
+    // For `horde --check-data`: logs each error, each warning ("warning: ...")
+    // and a summary line, and returns the process exit code (0 when no check
+    // found an error; warnings do not count).
     int RunCheckCommand(const std::filesystem::path& dataDir) const;
 
 private:
-    std::vector<std::pair<std::string, Check>> m_checks;
+    using Checks = std::vector<std::pair<std::string, Check>>;
+    static void Put(Checks& into, std::string name, Check check);
+    static std::vector<DataError> RunAll(const Checks& checks, const std::filesystem::path& dataDir);
+
+    Checks m_checks;
+    Checks m_warningChecks;
 };
 
 // Finds the data/ folder: <exe dir>/data, then <exe dir>/../share/horde/data

@@ -54,6 +54,9 @@ template <class Record> struct DataTable {
     // differently (without the other loaded tables) or look further (files
     // the record names); it should call Read for the record itself.
     CheckFolder check = nullptr;
+    // Optional: what is worth a warning but not a refusal (`horde --check-data`
+    // lists it, the game starts anyway), registered under the same name.
+    CheckFolder warn = nullptr;
 
     // [SECTION] Using it
     // The record the game runs on.
@@ -85,10 +88,11 @@ template <class Record> struct DataTable {
         Record scratch{};
         return Read(dataDir, scratch);
     }
-    // Adds Check to the catalog under `name`.
+    // Adds Check to the catalog under `name`, and `warn` when there is one.
     void Register(DataCatalog& catalog) const {
         catalog.RegisterCheck(std::string(name),
                               [table = *this](const std::filesystem::path& dataDir) { return table.Check(dataDir); });
+        if (warn) catalog.RegisterWarningCheck(std::string(name), warn);
     }
 };
 

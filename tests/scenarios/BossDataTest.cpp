@@ -1,0 +1,173 @@
+// The boss and mini-boss scenario files: what each check refuses, naming file,
+// record and field; what the mini-boss check warns about; and the shipped
+// fights and entries of the ten maps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "datafiles/TestFiles.h"
+#include "platform/data/DataCatalog.h"
+#include "scenarios/SpawnBossData.h"
+#include "scenarios/SpawnMiniBossData.h"
+
+namespace horde {
+namespace {
+
+std::vector<std::string> Lines(const std::vector<DataError>& errors) {
+    std::vector<std::string> lines;
+    for (const DataError& e : errors)
+        lines.push_back(e.ToString());
+    return lines;
+}
+
+// A data folder whose single map names bosses/map_1.json and minibosses/map_1.json.
+void WriteMapsNamingBoth(const test::ScratchDir& dir) {
+    dir.Write("maps.json",
+              R"({"maps": [{"spawnBossData": "bosses/map_1.json", "spawnMiniBossData": "minibosses/map_1.json"}]})");
+}
+
+TEST(BossScenarioData, TheChecksNameTheFileTheRecordAndTheField) {
+    struct Case {
+        const char* file; // under data/
+        const char* text;
+        const char* path;  // the field named
+        const char* words; // in its message
+    } cases[] = {
+        {"bosses/map_1.json", R"({"waves": [{"time": 60, "bossForSpawns": [{"bossType": "GBS007"}]}]})",
+         "waves[0].bossForSpawns[0].bossType", "GBS007"},
+        {"bosses/map_1.json", R"({"waves": [{"time": 60, "bossForSpawns": [{"bossType": "gbs001"}]}]})",
+         "waves[0].bossForSpawns[0].bossType", "\"GBS001\""},
+        {"bosses/map_1.json", R"({"waves": [{"time": 60, "bossForSpawns": []}]})", "waves[0].bossForSpawns",
+         "at least one boss"},
+        {"bosses/map_1.json", R"({"waves": [{"time": 60}]})", "waves[0].bossForSpawns", "missing"},
+        {"bosses/map_1.json", R"({"waves": [{"time": -1, "bossForSpawns": [{"bossType": "GBS001"}]}]})",
+         "waves[0].time", ">= 0"},
+        {"bosses/map_1.json",
+         R"({"waves": [{"time": 60, "bossForSpawns": [{"bossType": "GBS001"}]},
+                       {"time": 65, "bossForSpawns": [{"bossType": "GBS002"}]}]})",
+         "waves[1].time", "more than 5 s after the fight before (at 60)"},
+        {"bosses/map_1.json",
+         R"({"waves": [{"time": 60, "bossForSpawns": [{"bossType": "GBS001"}]},
+                       {"time": 30, "bossForSpawns": [{"bossType": "GBS002"}]}]})",
+         "waves[1].time", "after the fight before"},
+        {"bosses/map_1.json", R"({"waves": [{"tme": 60, "bossForSpawns": [{"bossType": "GBS001"}]}]})", "waves[0].tme",
+         "unknown"},
+        {"bosses/map_1.json", R"({"fights": []})", "fights", "unknown"},
+        {"minibosses/map_1.json", R"({"waveDatas": [{"miniBossType": "MBS011", "numberSpawn": 1, "timeSpawn": 30}]})",
+         "waveDatas[0].miniBossType", "MBS011"},
+        {"minibosses/map_1.json", R"({"waveDatas": [{"miniBossType": "MBS001", "numberSpawn": 0, "timeSpawn": 30}]})",
+         "waveDatas[0].numberSpawn", "1"},
+        {"minibosses/map_1.json", R"({"waveDatas": [{"miniBossType": "MBS001", "numberSpawn": 21, "timeSpawn": 30}]})",
+         "waveDatas[0].numberSpawn", "20"},
+        {"minibosses/map_1.json",
+         R"({"waveDatas": [{"miniBossType": "MBS001", "numberSpawn": 1, "timeSpawn": 90},
+                           {"miniBossType": "MBS002", "numberSpawn": 1, "timeSpawn": 60}]})",
+         "waveDatas[1].timeSpawn", "time order"},
+        {"minibosses/map_1.json", R"({"waveDatas": [{"miniBossType": "MBS001", "timeSpawn": 30}]})",
+         "waveDatas[0].numberSpawn", "missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.path);
+        test::ScratchDir dir;
+        WriteMapsNamingBoth(dir);
+        dir.Write("bosses/map_1.json", R"({"waves": []})");
+        dir.Write("minibosses/map_1.json", R"({"waveDatas": []})");
+        dir.Write(c.file, c.text);
+        DataCatalog catalog;
+        kBossScenarioTable.Register(catalog);
+        kMiniBossScenarioTable.Register(catalog);
+        std::vector<DataError> errors = catalog.CheckAll(dir.Path());
+        ASSERT_FALSE(errors.empty());
+        for (const DataError& e : errors)
+            EXPECT_EQ(e.file, "data/" + std::string(c.file)) << e.ToString();
+        auto named = std::find_if(errors.begin(), errors.end(), [&](const DataError& e) { return e.path == c.path; });
+        ASSERT_NE(named, errors.end()) << errors[0].ToString();
+        EXPECT_NE(named->message.find(c.words), std::string::npos) << named->message;
+    }
+}
+
+TEST(BossScenarioData, AFileNoMapNamesIsCheckedAndAMapPointingAtTheWrongKindOfFileIsFound) {
+    test::ScratchDir dir;
+    dir.Write("maps.json", R"({"maps": [{"spawnBossData": "waves/map_1.json"}]})");
+    dir.Write("waves/map_1.json", R"({"spawnRate": 1, "waveDatas": []})");
+    dir.Write("bosses/spare.json", R"({"waves": [{"time": "soon", "bossForSpawns": [{"bossType": "GBS001"}]}]})");
+    EXPECT_EQ(Lines(kBossScenarioTable.Check(dir.Path())),
+              (std::vector<std::string>{"data/bosses/spare.json: waves[0].time: expected a number >= 0, got \"soon\"",
+                                        "data/waves/map_1.json: spawnRate: unknown field",
+                                        "data/waves/map_1.json: waveDatas: unknown field",
+                                        "data/waves/map_1.json: waves: missing field"}));
+}
+
+TEST(MiniBossScenarioData, TheCheckWarnsAboutKindsWithoutTemplatesAndEntriesThatWillBringNothing) {
+    test::ScratchDir dir;
+    WriteMapsNamingBoth(dir);
+    dir.Write("bosses/map_1.json", R"({"waves": [{"time": 300, "bossForSpawns": [{"bossType": "GBS001"}]}]})");
+    dir.Write("minibosses/map_1.json", R"({"waveDatas": [
+        {"miniBossType": "MBS004", "numberSpawn": 3, "timeSpawn": 60},
+        {"miniBossType": "MBS004", "numberSpawn": 1, "timeSpawn": 297},
+        {"miniBossType": "MBS002", "numberSpawn": 1, "timeSpawn": 298},
+        {"miniBossType": "MBS004", "numberSpawn": 1, "timeSpawn": 300},
+        {"miniBossType": "MBS002", "numberSpawn": 1, "timeSpawn": 301}]})");
+    DataCatalog catalog;
+    kMiniBossScenarioTable.Register(catalog);
+    EXPECT_TRUE(catalog.CheckAll(dir.Path()).empty()) << "warnings only";
+    const std::string placeholders = " has no template of its own yet: its pool makes placeholders that do nothing";
+    EXPECT_EQ(Lines(catalog.WarnAll(dir.Path())),
+              (std::vector<std::string>{
+                  "data/minibosses/map_1.json: waveDatas[0].miniBossType: \"MBS004\"" + placeholders,
+                  "data/minibosses/map_1.json: waveDatas[2].miniBossType: \"MBS002\"" + placeholders,
+                  "data/minibosses/map_1.json: waveDatas[2].timeSpawn: 298 falls in the preparation of the boss fight "
+                  "at 300 (data/bosses/map_1.json): it will bring nothing",
+                  "data/minibosses/map_1.json: waveDatas[3].timeSpawn: 300 falls in the preparation of the boss fight "
+                  "at 300 (data/bosses/map_1.json): it will bring nothing"}));
+    test::LogCatcher log;
+    EXPECT_EQ(catalog.RunCheckCommand(dir.Path()), 0) << "warnings do not fail the check";
+}
+
+// [SECTION] The shipped data
+
+TEST(BossScenarioData, EveryMapHasFightsThatGrowHarderAndMiniBossEntries) {
+    SpawnBossData::ClearLoaded();
+    SpawnMiniBossData::ClearLoaded();
+    ASSERT_EQ(Lines(kBossScenarioTable.Check(HORDE_SOURCE_DATA_DIR)), std::vector<std::string>{});
+    ASSERT_EQ(Lines(kMiniBossScenarioTable.Check(HORDE_SOURCE_DATA_DIR)), std::vector<std::string>{});
+    ASSERT_TRUE(kBossScenarioTable.Load(HORDE_SOURCE_DATA_DIR).empty());
+    ASSERT_TRUE(kMiniBossScenarioTable.Load(HORDE_SOURCE_DATA_DIR).empty());
+    // Only the bosses being built now; the others come later.
+    const std::set<BossType> built{BossType::GBS001, BossType::GBS002, BossType::GBS003};
+    size_t lastBossCount = 0;
+    for (int m = 1; m <= 10; ++m) {
+        SCOPED_TRACE(m);
+        const SpawnBossData* fights = SpawnBossData::Find("bosses/map_" + std::to_string(m) + ".json");
+        ASSERT_NE(fights, nullptr);
+        ASSERT_GE(fights->waves.size(), 3u);
+        EXPECT_EQ(fights->waves.front().bossForSpawns.size(), 1u) << "one boss early";
+        size_t bosses = 0, mostAtOnce = 0;
+        for (const BossWaveData& w : fights->waves) {
+            bosses += w.bossForSpawns.size();
+            mostAtOnce = std::max(mostAtOnce, w.bossForSpawns.size());
+            for (const BossForSpawn& b : w.bossForSpawns)
+                EXPECT_TRUE(built.count(b.bossType)) << BossTypeName(b.bossType);
+        }
+        if (m >= 4) EXPECT_EQ(mostAtOnce, 2u) << "two at once in a later fight";
+        EXPECT_GE(bosses, lastBossCount) << "no map has fewer bosses than the one before";
+        lastBossCount = bosses;
+        const SpawnMiniBossData* entries = SpawnMiniBossData::Find("minibosses/map_" + std::to_string(m) + ".json");
+        ASSERT_NE(entries, nullptr);
+        EXPECT_GE(entries->waveDatas.size(), 4u);
+    }
+    EXPECT_GE(lastBossCount, 10u) << "the last map fights many";
+    // No shipped entry falls in a boss preparation.
+    DataCatalog catalog;
+    kMiniBossScenarioTable.Register(catalog);
+    for (const DataError& w : catalog.WarnAll(HORDE_SOURCE_DATA_DIR))
+        EXPECT_EQ(w.message.find("preparation"), std::string::npos) << w.ToString();
+    SpawnBossData::ClearLoaded();
+    SpawnMiniBossData::ClearLoaded();
+}
+
+} // namespace
+} // namespace horde
