@@ -1,7 +1,6 @@
 #include "foes/BossBarrier.h"
 
 #include "platform/GameObject.h"
-#include "platform/Trace.h"
 
 namespace horde {
 
@@ -45,7 +44,6 @@ void BossBarrier::OnBossDieHandle() {
     m_spawn.Reset();
     m_die.Reset();
     GameObject::Destroy(&gameObject());
-    Trace::Emit("boss_fight_ended");
     OnEndFightWithBoss.Raise();
 }
 

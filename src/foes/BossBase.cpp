@@ -39,7 +39,6 @@ void BossBase::Start() {
     SetCurrentHp(CeilToInt(maxHP.Value()));
     isReadyForSkill = false;
     Invoke(kMakeCastSkillReady, cd.Value(), &BossBase::MakeCastSkillReady);
-    Trace::Emit("boss_spawned", {{"boss", BossTypeName(type)}, {"hp", currentHp}, {"level", level}});
     OnBossSpawn.Raise();
     isDied = false;
     m_started = true;
@@ -184,7 +183,7 @@ void BossBase::DoDie() {
     if (animator) animator->SetBool("isDied", true);
     if (_collider) _collider->SetEnabled(false);
     m_heroContacts = 0;
-    Trace::Emit("boss_died", {{"boss", BossTypeName(type)}});
+    Trace::Emit("boss_die", {{"boss", BossTypeName(type)}});
     OnBossDie.Raise();
     for (IDropItem* drop : dropItems)
         if (drop) drop->Drop();
