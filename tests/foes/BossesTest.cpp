@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BossFrameworkTemplates.h"
 #include "app/BossTemplates.h"
 #include "foes/BossData.h"
 #include "foes/BossStates.h"
@@ -59,15 +60,6 @@ public:
     std::vector<Hit> hits;
 };
 
-template <class Marker> void RegisterMarker(const char* name) {
-    // NOT YET: the framework's marker templates; these carry the marker class and nothing to see.
-    Templates::Register(name, [name] {
-        auto* o = GameObject::Create(name);
-        o->AddComponent<Marker>();
-        return o;
-    });
-}
-
 class BossSkillsFixture : public testing::Test {
 protected:
     void SetUp() override {
@@ -78,8 +70,7 @@ protected:
         ASSERT_TRUE(kBossTable.Load(HORDE_SOURCE_DATA_DIR).empty()); // the bosses' stats and skill numbers
         RegisterEnemyTemplates();
         RegisterBossTemplates();
-        RegisterMarker<DangerArea2>("DangerArea2");
-        RegisterMarker<DangerArea3>("DangerArea3");
+        RegisterBossFrameworkTemplates(); // the danger markers the skills place
         PoolTable table;
         for (auto [pool, templateName] : {std::pair{"GBS001_Skill1_FireBall_Pool", "GBS001_Skill1_FireBall"},
                                           {"GBS001_Skill2_Fire_Pool", "GBS001_Skill2_Fire"},
