@@ -141,7 +141,7 @@ GameObject* BuildGBS002() {
                     [&](std::string_view name) { return BossRecordOf(BossType::GBS002).Number(name); });
     GameObject* o = &boss->gameObject();
     boss->skill2Target = boss->playerLayer;
-    boss->skill1StopLayer = LayerMask::GetMask("Wall");
+    boss->skill1StopLayer = LayerMask::GetMask("BossBarrier");
     boss->skill2FirePoint = &Child(o, "Skill2FirePoint", {0, 0.8f})->transform();
     auto* aim = Child(o, "AimLine", {});
     auto* line = Child(aim, "AimSprite", {});
@@ -172,7 +172,7 @@ GameObject* BuildGBS003() {
     laser->beam = beam->AddComponent<SpriteRenderer>("boss_gbs003_beam", "Effects");
     beam->SetActive(false);
     boss->laserFire = laser;
-    boss->skill1StopLayer = LayerMask::GetMask("Wall");
+    boss->skill1StopLayer = LayerMask::GetMask("BossBarrier");
     AddBossGBS003States(*boss->animator);
     return o;
 }

@@ -372,7 +372,7 @@ TEST_F(BossSkillsFixture, ADashOrALeapEndsInFrontOfTheArenaWall) {
     heroCollider->SetEnabled(false);
     engine.BeginConstruction();
     auto* wall = GameObject::Create("Fence");
-    wall->SetLayer(LayerMask::NameToLayer("Wall"));
+    wall->SetLayer(LayerMask::NameToLayer("BossBarrier"));
     wall->transform().SetPosition({9, 0});
     wall->AddComponent<BoxCollider2D>(Vector2{1, 40});
     engine.EndConstruction();
