@@ -1,0 +1,269 @@
+// What a boss fight adds to a frame. The scene of bench_horde (the real hero
+// walking its circle, the Spawner's pools, 1,000 droplets on the ground), with
+// 400 common foes in a ring just outside the arena, where the boss preparation
+// leaves them; then either two bosses (GBS001 and GBS003) in their arena
+// fighting the hero, or the same frame without them. Each case warms up for
+// 5 s of game time, so the bosses are well into their skills, and reports the
+// frame's time as the median of its repetitions; the last lines give the
+// difference (the bosses' own cost) and the ratio.
+//
+//     build/bench/bench_boss_fight --benchmark_counters_tabular=true
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/DataChecks.h"
+#include "foes/BossBarrier.h"
+#include "foes/BossBase.h"
+#include "foes/BossData.h"
+#include "foes/EnemyBase.h"
+#include "foes/EnemyKinds.h"
+#include "pickups/ItemBase.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Templates.h"
+#include "platform/Time.h"
+#include "platform/Trace.h"
+#include "platform/physics/Physics.h"
+#include "platform/storage/Profile.h"
+#include "run/GameplayManager.h"
+#include "skills/SkillSystem.h"
+#include "spawning/Pool.h"
+#include "spawning/Spawner.h"
+
+using namespace horde;
+
+namespace {
+
+constexpr int kWarmUpFrames = 250; // 5 s: the arena's walls are up and both bosses have cast
+constexpr int kMeasuredFrames = 300;
+constexpr int kFoes = 400;
+constexpr int kDroplets = 1000;
+constexpr float kHeroSpeed = 2.5f; // units per second around a circle of radius 6
+constexpr float kHeroCircle = 6.0f;
+const char* const kBosses[] = {"Boss_GBS001", "Boss_GBS003"};
+
+// Per-frame seconds of every repetition, by case (1 with bosses, 0 without).
+std::map<int64_t, std::vector<double>>& FrameSeconds() {
+    static std::map<int64_t, std::vector<double>> m;
+    return m;
+}
+
+Vector2 HeroPath(double t) {
+    float angle = float(t * kHeroSpeed / kHeroCircle) * kRad2Deg;
+    return Vector2{kHeroCircle, 0}.Rotated(angle) - Vector2{kHeroCircle, 0};
+}
+
+// Steers the hero along its path as the joystick would, through its body.
+// The path stays inside the arena, so the walls never stop it.
+struct HeroWalker : Component {
+    void FixedUpdate() override {
+        Vector2 next = HeroPath(Time::fixedTime() + Time::fixedDeltaTime());
+        if (auto* rb = GetComponent<Rigidbody2D>())
+            rb->SetVelocity((next - transform().position()) / Time::fixedDeltaTime());
+    }
+};
+
+// Foes in a ring just outside the arena around `centre` (its half-diagonal
+// plus a margin), kinds in turn; they chase the hero back in.
+void TopUpFoes(Spawner& spawner, Vector2 centre) {
+    const BossArenaData& arena = kBossTable.Global().arena;
+    float inner = 0.5f * std::hypot(arena.size.x, arena.size.y) + 1.0f;
+    Random& rng = Random::Global();
+    for (int i = EnemyBase::AliveCount(); i < kFoes; ++i) {
+        Poolable* p = spawner.GetEnemyPool(EnemyType(i % 8))->Get();
+        if (!p) return;
+        p->transform().SetPosition(centre + rng.OnUnitCircle() * (inner + 5.0f * rng.Value()));
+    }
+}
+
+// Droplets from 1 to ~20 units around the hero; the ones it walks over are laid again elsewhere.
+void TopUpDroplets(Spawner& spawner, Vector2 around) {
+    Pool* pool = spawner.GetItemPool(ItemType::EXP_Green_S);
+    if (!pool) return;
+    Random& rng = Random::Global();
+    for (int i = pool->GetActiveCount(); i < kDroplets; ++i) {
+        Poolable* p = pool->Get();
+        if (!p) return;
+        p->transform().SetPosition(around + rng.OnUnitCircle() * (1.0f + 19.0f * std::sqrt(rng.Value())));
+    }
+}
+
+// The run pieces as bench_horde builds them: data, templates (boss ones
+// included), the pools, the hero and its skills.
+struct Scene {
+    Engine engine;
+    Spawner* spawner = nullptr;
+    PlayerBase* hero = nullptr;
+    std::filesystem::path profileDir;
+    bool ok = false;
+
+    Scene() {
+        profileDir = std::filesystem::temp_directory_path() / "horde_bench_boss_fight";
+        std::filesystem::remove_all(profileDir);
+        if (!Profile::Open(profileDir)) return;
+        if (!LoadGameDataFiles(HORDE_SOURCE_DATA_DIR).empty()) return; // kBossTable and the boss templates too
+        Random::Seed(7);
+        engine.BeginConstruction();
+        GameObject* heroObject = Templates::Instantiate("Hero");
+        hero = heroObject ? heroObject->GetComponent<PlayerBase>() : nullptr;
+        spawner = Spawner::Build(nullptr);
+        auto* skills = GameObject::Create("SkillSystem")->AddComponent<SkillSystem>();
+        skills->player = hero;
+        skills->skillTemplates = SkillTemplateList();
+        if (hero) hero->skillSystem = skills;
+        engine.EndConstruction();
+        if (!hero || !spawner) return;
+        // The fight must go on for the whole run: neither the hero nor a boss falls.
+        hero->MaxHp().SetBaseValue(1e9f);
+        hero->SetCurrentHp(1000000000);
+        PlayerBase::SetCurrent(hero);
+        hero->gameObject().AddComponent<HeroWalker>();
+        ok = true;
+    }
+    ~Scene() {
+        PlayerBase::SetCurrent(nullptr);
+        (void)Profile::Close();
+        std::filesystem::remove_all(profileDir);
+    }
+
+    // The arena around the hero and the bosses inside it, as the boss scenario makes them.
+    bool MakeFight(std::vector<BossBase*>& bosses) {
+        Vector2 centre = hero->transform().position();
+        engine.BeginConstruction();
+        GameObject* arena = Templates::Instantiate("BossBarrier", centre);
+        auto* barrier = arena ? arena->GetComponent<BossBarrier>() : nullptr;
+        float side = 1;
+        for (const char* name : kBosses) {
+            GameObject* o = Templates::Instantiate(name, centre + Vector2{5.0f * side, 3.0f});
+            side = -side;
+            auto* boss = o ? o->GetComponent<BossBase>() : nullptr;
+            if (!boss) break;
+            boss->SetBossBarrier(barrier);
+            bosses.push_back(boss);
+        }
+        engine.EndConstruction();
+        return barrier && bosses.size() == std::size(kBosses);
+    }
+};
+
+void BM_BossFight(benchmark::State& state) {
+    const bool withBosses = state.range(0) != 0;
+    Scene scene;
+    if (!scene.ok) {
+        state.SkipWithError("the run scene could not be built (profile, data or templates)");
+        return;
+    }
+    Engine& engine = scene.engine;
+    const double frame = Time::fixedDeltaTime(); // one physics step per frame
+    const Vector2 centre = scene.hero->transform().position();
+    engine.Frame(frame);
+    std::vector<BossBase*> bosses;
+    if (withBosses) {
+        if (!scene.MakeFight(bosses)) {
+            state.SkipWithError("the arena or a boss could not be made from its template");
+            return;
+        }
+        engine.Frame(frame); // the bosses start: their health is set from their records, then raised here
+        for (BossBase* boss : bosses) {
+            boss->maxHP.SetBaseValue(1e9f);
+            boss->SetCurrentHp(1000000000);
+        }
+    }
+    auto topUp = [&] {
+        TopUpFoes(*scene.spawner, centre);
+        TopUpDroplets(*scene.spawner, scene.hero->transform().position());
+    };
+    topUp();
+    // The trace is kept in memory in both cases, to count the skills the bosses cast.
+    Trace::KeepInMemory(true);
+    Trace::ClearKept();
+    auto skillsCast = [] {
+        long n = std::count_if(Trace::Kept().begin(), Trace::Kept().end(),
+                               [](const auto& e) { return e.value("ev", "") == "boss_skill"; });
+        Trace::ClearKept();
+        return n;
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        engine.Frame(frame);
+        if (i % 25 == 0) topUp();
+    }
+    long warmUpSkills = skillsCast();
+    if (withBosses && warmUpSkills == 0) {
+        Trace::KeepInMemory(false);
+        state.SkipWithError("no boss cast a skill while warming up: the fight is not on");
+        return;
+    }
+
+    // Only the frame is timed; the top-ups twice a second are left out.
+    double spent = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        engine.Frame(frame);
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(s);
+        spent += s;
+        if (++frames % 25 == 0) topUp();
+    }
+    long measuredSkills = skillsCast();
+    Trace::KeepInMemory(false);
+    FrameSeconds()[state.range(0)].push_back(spent / double(frames));
+    int bossesStanding = 0;
+    for (BossBase* boss : bosses)
+        bossesStanding += boss->isDied ? 0 : 1;
+    state.counters["bosses"] = bossesStanding;
+    state.counters["warmup_skills"] = double(warmUpSkills);
+    state.counters["skills"] = double(measuredSkills);
+    state.counters["foes"] = EnemyBase::AliveCount();
+    state.counters["contacts"] = engine.Physics().ContactCount();
+    state.SetLabel(withBosses ? "GBS001 + GBS003 in their arena" : "no bosses, no arena");
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+} // namespace
+
+BENCHMARK(BM_BossFight)
+    ->ArgName("bosses")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(kMeasuredFrames)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    Log::SetQuiet(true);
+    // The two cases' repetitions are interleaved, so that a change in the
+    // shared machine's load falls on both rather than on one case's whole run.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data()); // a flag given later still wins
+    argc = int(args.size());
+    argv = args.data();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    auto& runs = FrameSeconds();
+    if (runs.count(0) && runs.count(1) && !runs[0].empty() && !runs[1].empty()) {
+        double without = Median(runs[0]), with = Median(runs[1]);
+        std::printf("median frame: %.3f ms with the bosses, %.3f ms without; the bosses cost %.3f ms (%.2fx)\n",
+                    with * 1e3, without * 1e3, (with - without) * 1e3, with / without);
+    }
+    return 0;
+}
