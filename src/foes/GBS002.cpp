@@ -21,14 +21,6 @@ namespace {
 // returns from the dash to the aim while "skill1Count" is below it.
 constexpr int kDashes = 3;
 
-// The signed turn from one angle to another, in (-180, 180].
-float DeltaAngle(float from, float to) {
-    float d = std::fmod(to - from, 360.0f);
-    if (d > 180) d -= 360;
-    if (d <= -180) d += 360;
-    return d;
-}
-
 } // namespace
 
 // [SECTION] Boss

@@ -38,13 +38,6 @@ void ShowMarker(Vector2 at, float scale, float seconds) {
     if (auto* danger = dynamic_cast<DangerMarker*>(marker)) danger->SetTimeLife(seconds);
 }
 
-float DeltaAngle(float from, float to) {
-    float d = std::fmod(to - from, 360.0f);
-    if (d > 180) d -= 360;
-    if (d <= -180) d += 360;
-    return d;
-}
-
 } // namespace
 
 // [SECTION] Laser

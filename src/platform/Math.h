@@ -111,6 +111,14 @@ inline int TruncToInt(float v) {
     return SaturateToInt(std::trunc(double(v) + (v >= 0 ? RoundingNoise(v) : -RoundingNoise(v))));
 }
 
+// The signed turn from one angle to another in degrees, the short way: (-180, 180].
+inline float DeltaAngle(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180) d -= 360;
+    if (d <= -180) d += 360;
+    return d;
+}
+
 inline float MoveTowards(float from, float to, float maxDelta) {
     if (std::fabs(to - from) <= maxDelta) return to;
     return from + (to > from ? maxDelta : -maxDelta);

@@ -12,6 +12,7 @@
 
 #include "app/BossFrameworkTemplates.h"
 #include "app/ProgramSupport.h"
+#include "datafiles/ProgramRefusal.h"
 #include "datafiles/TestFiles.h"
 #include "foes/BossData.h"
 #include "platform/Engine.h"
@@ -211,20 +212,7 @@ void PrintTo(const ProgramRefusal& c, std::ostream* os) { *os << c.name; }
 class BossDataProgramRefusal : public testing::TestWithParam<ProgramRefusal> {};
 
 TEST_P(BossDataProgramRefusal, CheckAndStartUpBothStop) {
-    const ProgramRefusal& c = GetParam();
-    test::ScratchDir dir;
-    const std::filesystem::path data = dir.Path() / "data";
-    test::CopyData(data);
-    c.change(data);
-
-    test::Outcome check = test::RunHorde("--check-data --data-dir " + data.string());
-    EXPECT_NE(check.exitCode, 0) << check.output;
-    EXPECT_NE(check.output.find(c.expected), std::string::npos) << check.output;
-
-    test::Outcome start = test::RunHorde("--headless --seconds 1 --data-dir " + data.string() + " --profile-dir " +
-                                         (dir.Path() / "profile").string());
-    EXPECT_EQ(start.exitCode, 1) << start.output;
-    EXPECT_NE(start.output.find(c.expected), std::string::npos) << start.output;
+    test::ExpectCheckAndStartUpRefuse(GetParam().change, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(BossData, BossDataProgramRefusal, testing::ValuesIn(kProgramRefusals),

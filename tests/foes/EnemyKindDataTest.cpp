@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ProgramSupport.h"
+#include "datafiles/ProgramRefusal.h"
 #include "datafiles/TestFiles.h"
 #include "foes/EnemyKinds.h"
 
@@ -158,20 +159,7 @@ void PrintTo(const ProgramRefusal& c, std::ostream* os) { *os << c.name; }
 class EnemyKindProgramRefusal : public testing::TestWithParam<ProgramRefusal> {};
 
 TEST_P(EnemyKindProgramRefusal, CheckAndStartUpBothStop) {
-    const ProgramRefusal& c = GetParam();
-    test::ScratchDir dir;
-    const std::filesystem::path data = dir.Path() / "data";
-    test::CopyData(data);
-    c.change(data);
-
-    test::Outcome check = test::RunHorde("--check-data --data-dir " + data.string());
-    EXPECT_NE(check.exitCode, 0) << check.output;
-    EXPECT_NE(check.output.find(c.expected), std::string::npos) << check.output;
-
-    test::Outcome start = test::RunHorde("--headless --seconds 1 --data-dir " + data.string() + " --profile-dir " +
-                                         (dir.Path() / "profile").string());
-    EXPECT_EQ(start.exitCode, 1) << start.output;
-    EXPECT_NE(start.output.find(c.expected), std::string::npos) << start.output;
+    test::ExpectCheckAndStartUpRefuse(GetParam().change, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(EnemyKindData, EnemyKindProgramRefusal, testing::ValuesIn(kProgramRefusals),
