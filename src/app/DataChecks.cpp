@@ -5,6 +5,7 @@
 #include "app/BossFrameworkTemplates.h" // bosses: the markers, the burst and the arena
 #include "app/BossTemplates.h"          // foes: the bosses and their attacks
 #include "app/HeroTemplate.h"           // hero: the "Hero" template
+#include "app/ToxicTemplates.h"         // foes: the toxic bullet and puddle
 #include "foes/BossData.h"              // bosses: data/bosses.json
 #include "foes/EnemyKinds.h"            // foes: data/enemies.json and the enemy templates
 #include "hero/HeroData.h"              // hero: data/hero.json
@@ -41,10 +42,11 @@ namespace {
 // game would still start, with magenta stand-ins or a hero that never moves,
 // so a missing one is refused like any other bad data.
 const std::vector<std::string> kSpriteRecipeFiles = {
-    "boss_framework.json",   "bosses.json",        "enemies.json",      "grounds.json",
-    "hero_player.json",      "hud.json",           "pickups.json",      "placeholders.json",
-    "skill_icons.json",      "skills.json",        "skills_auras.json", "skills_missiles.json",
-    "skills_returning.json", "skills_strikes.json"};
+    "boss_framework.json",   "bosses.json",         "enemies.json",
+    "grounds.json",          "hero_player.json",    "hud.json",
+    "pickups.json",          "placeholders.json",   "skill_icons.json",
+    "skills.json",           "skills_auras.json",   "skills_missiles.json",
+    "skills_returning.json", "skills_strikes.json", "toxic.json"};
 const std::vector<std::string> kAnimatorFiles = {"boss_gbs001.json", "boss_gbs002.json", "boss_gbs003.json",
                                                  "figures.json",     "foe.json",         "hero.json"};
 
@@ -191,6 +193,7 @@ std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     RegisterBossFrameworkTemplates();
     // bosses: their templates read their animators when a boss is made, after the load below
     RegisterBossTemplates();
+    RegisterToxicTemplates();       // the toxic bullet and puddle a mini-boss and two bosses throw
     RegisterPlaceholderTemplates(); // the pools no template above serves (PlaceholderPoolable.h says which)
     add(AnimationLibrary::Load(dataDir));
     // hero: the levelling records, the hero's record, then its template
