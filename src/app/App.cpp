@@ -36,7 +36,7 @@
 #include "platform/ui/UiRender.h"
 #include "profile/DataSaved.h"
 #include "run/MapData.h"
-#include "scenarios/SpawnBossData.h" // --boss-at, --bosses
+#include "scenarios/SpawnBossData.h" // --boss-at, --bosses, --minibosses
 #include "screens/RunScreens.h"      // the result ends a headless run
 #include "screens/UI_Select_Skill.h" // offers: --pick
 #include "services/HandleFireBase.h"
@@ -174,10 +174,13 @@ std::optional<int> PrepareGameData(const CommandLine& options, const char* argv0
                         std::to_string(MapData::Global().maps.size()) + " maps (0 to " +
                         std::to_string(int(MapData::Global().maps.size()) - 1) + ")",
                     2);
-    // scenarios: --boss-at and --bosses change the first boss fight of that map
+    // scenarios: --boss-at and --bosses change the first boss fight of that map; --minibosses its mini-bosses
     const Map& map = MapData::Global().maps[size_t(options.map)];
-    if (std::string bad = CheckBossOptions(options, SpawnBossData::Find(map.spawnBossData)); !bad.empty())
-        return Fail(bad, 2);
+    const SpawnBossData* fights = SpawnBossData::Find(map.spawnBossData);
+    if (std::string bad = CheckBossOptions(options, fights); !bad.empty()) return Fail(bad, 2);
+    // An entry that will bring nothing is still run as asked: trying that out is a fair use.
+    for (const std::string& warning : MiniBossOptionWarnings(options, fights))
+        std::fprintf(stderr, "horde: warning: %s\n", warning.c_str());
     return std::nullopt;
 }
 
@@ -247,6 +250,7 @@ void PrepareSession(const CommandLine& options, const std::filesystem::path& dat
     session.startSkills = options.skills;
     if (options.bossAt) session.firstBossFight.time = float(*options.bossAt);
     session.firstBossFight.bosses = options.bosses;
+    session.miniBosses = options.miniBosses;
     session.dataDir = dataDir;
     session.profileDir = ResolveProfileDir(options);
     // hero: who steers the hero in the run scene (the run scene picks idle for a headless run)

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -10,9 +11,10 @@
 #include <system_error>
 
 #include "hero/HeroBot.h"
-#include "scenarios/SpawnBossData.h" // --boss-at, --bosses
-#include "screens/UI_Select_Skill.h" // offers: --pick
-#include "skills/Utils.h"            // --skills
+#include "scenarios/SpawnBossByScenario.h" // --minibosses: the fights' preparation
+#include "scenarios/SpawnBossData.h"       // --boss-at, --bosses
+#include "screens/UI_Select_Skill.h"       // offers: --pick
+#include "skills/Utils.h"                  // --skills
 
 namespace horde {
 namespace {
@@ -137,14 +139,19 @@ OptionError SkillsOption(OptionValues& values, CommandLine& o) {
     return std::nullopt;
 }
 
+// A clock second of the run, as --boss-at and --minibosses take it.
+bool ParseClockSecond(const std::string& text, double& out) {
+    return ParseNumber(text, out) && out >= 0 && out <= kMaxRunSeconds;
+}
+
+std::string ClockSecondRange() { return "a clock second from 0 to " + std::to_string(long(kMaxRunSeconds)); }
+
 // scenarios: the first boss fight of the map, sooner or later
 OptionError BossAtOption(OptionValues& values, CommandLine& o) {
     std::string v;
     if (!values.Take(v)) return "--boss-at needs a clock second";
     double s;
-    if (!ParseNumber(v, s) || s < 0 || s > kMaxRunSeconds)
-        return "--boss-at: expected a clock second from 0 to " + std::to_string(long(kMaxRunSeconds)) + ", got \"" + v +
-               "\"";
+    if (!ParseClockSecond(v, s)) return "--boss-at: expected " + ClockSecondRange() + ", got \"" + v + "\"";
     o.bossAt = s;
     return std::nullopt;
 }
@@ -168,6 +175,50 @@ OptionError BossesOption(OptionValues& values, CommandLine& o) {
         if (comma == std::string::npos) break;
         from = comma + 1;
     }
+    return std::nullopt;
+}
+
+// One KIND:COUNT@SECOND of --minibosses, or what is wrong with it (naming it).
+OptionError MiniBossEntry(const std::string& item, MiniBossWaveData& entry) {
+    const std::string where = "--minibosses: \"" + item + "\": ";
+    size_t colon = item.find(':'), at = item.find('@');
+    if (colon == std::string::npos || at == std::string::npos || at < colon ||
+        item.find(':', colon + 1) != std::string::npos || item.find('@', at + 1) != std::string::npos)
+        return "--minibosses: expected KIND:COUNT@SECOND, e.g. MBS004:3@30, got \"" + item + "\"";
+    std::string kind = item.substr(0, colon), count = item.substr(colon + 1, at - colon - 1),
+                second = item.substr(at + 1);
+    std::optional<MiniBossType> type = MiniBossTypeFromName(kind);
+    if (!type) return where + "\"" + kind + "\" is not a mini-boss (MBS001..MBS010)";
+    int n = 0;
+    if (!ParseNumber(count, n) || n < 1 || n > SpawnMiniBossData::kMaxNumberSpawn)
+        return where + "expected a count from 1 to " + std::to_string(SpawnMiniBossData::kMaxNumberSpawn) + ", got \"" +
+               count + "\"";
+    double s = 0;
+    if (!ParseClockSecond(second, s)) return where + "expected " + ClockSecondRange() + ", got \"" + second + "\"";
+    entry = {.miniBossType = *type, .numberSpawn = n, .timeSpawn = float(s)};
+    return std::nullopt;
+}
+
+// scenarios: the map's mini-bosses, chosen by hand to try them out
+OptionError MiniBossesOption(OptionValues& values, CommandLine& o) {
+    std::string v;
+    if (!values.Take(v)) return "--minibosses needs a list of KIND:COUNT@SECOND, e.g. MBS004:3@30,MBS002:2@40";
+    std::vector<MiniBossWaveData> entries;
+    size_t from = 0;
+    while (from <= v.size()) {
+        size_t comma = v.find(',', from);
+        MiniBossWaveData entry;
+        if (OptionError bad =
+                MiniBossEntry(v.substr(from, comma == std::string::npos ? std::string::npos : comma - from), entry))
+            return bad;
+        entries.push_back(entry);
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    // The scenario takes its entries in time order; those given for one second keep their order.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const MiniBossWaveData& a, const MiniBossWaveData& b) { return a.timeSpawn < b.timeSpawn; });
+    o.miniBosses = std::move(entries);
     return std::nullopt;
 }
 
@@ -224,6 +275,8 @@ OptionError ParseOption(const std::string& a, OptionValues& values, CommandLine&
         return BossAtOption(values, o);
     else if (a == "--bosses")
         return BossesOption(values, o);
+    else if (a == "--minibosses")
+        return MiniBossesOption(values, o);
     else
         return "unknown argument \"" + a + "\" (see --help)";
     return std::nullopt;
@@ -258,6 +311,9 @@ std::string UsageText() {
                         (its warning 5 s and its preparation 2 s before)
   --bosses LIST         the map's first boss fight brings these bosses:
                         GBS002,GBS003 (GBS001..GBS006; a boss may come twice)
+  --minibosses LIST     the map's mini-bosses are these instead: KIND:COUNT@SECOND,
+                        e.g. MBS004:3@30,MBS002:2@40 (MBS001..MBS010, 1 to 20 of
+                        a kind at once, at a clock second)
   --cheats              developer shortcuts: Space raises the hero one level
   --help                show this text
 
@@ -334,6 +390,17 @@ std::string CheckOutputFiles(const CommandLine& o) {
     return {};
 }
 
+namespace {
+
+// Seconds as the player typed them: 595, 594.5.
+std::string SecondsText(double s) {
+    std::ostringstream text;
+    text << s;
+    return text.str();
+}
+
+} // namespace
+
 std::string CheckBossOptions(const CommandLine& o, const SpawnBossData* mapBosses) {
     if (!o.bossAt && o.bosses.empty()) return {};
     const char* option = o.bossAt ? "--boss-at" : "--bosses";
@@ -342,17 +409,32 @@ std::string CheckBossOptions(const CommandLine& o, const SpawnBossData* mapBosse
     if (o.bossAt && mapBosses->waves.size() > 1) {
         double next = mapBosses->waves[1].time;
         if (!(*o.bossAt + SpawnBossData::kMinGapSeconds < next)) {
-            auto whole = [](double s) {
-                std::ostringstream text;
-                text << s; // 595, 594.5
-                return text.str();
-            };
-            return "--boss-at " + whole(*o.bossAt) + ": map " + std::to_string(o.map) + "'s second boss fight is at " +
-                   whole(next) + ", and the first must come more than " + whole(SpawnBossData::kMinGapSeconds) +
-                   " s before it";
+            return "--boss-at " + SecondsText(*o.bossAt) + ": map " + std::to_string(o.map) +
+                   "'s second boss fight is at " + SecondsText(next) + ", and the first must come more than " +
+                   SecondsText(SpawnBossData::kMinGapSeconds) + " s before it";
         }
     }
     return {};
+}
+
+std::vector<std::string> MiniBossOptionWarnings(const CommandLine& o, const SpawnBossData* mapBosses) {
+    std::vector<std::string> warnings;
+    if (!o.miniBosses || !mapBosses) return warnings;
+    std::vector<double> fights;
+    for (const BossWaveData& wave : mapBosses->waves)
+        fights.push_back(wave.time);
+    if (o.bossAt && !fights.empty()) fights.front() = *o.bossAt;
+    for (const MiniBossWaveData& entry : *o.miniBosses)
+        for (double fight : fights) {
+            // The same span the data check warns about: paused from the preparation until the bosses are there.
+            if (entry.timeSpawn < fight - SpawnBossByScenario::kPrepareSeconds || entry.timeSpawn > fight) continue;
+            warnings.push_back("--minibosses: " + std::string(MiniBossTypeName(entry.miniBossType)) + ":" +
+                               std::to_string(entry.numberSpawn) + "@" + SecondsText(entry.timeSpawn) +
+                               " falls in the preparation of map " + std::to_string(o.map) + "'s boss fight at " +
+                               SecondsText(fight) + ": it will bring nothing");
+            break;
+        }
+    return warnings;
 }
 
 } // namespace horde

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foes/BossType.h"
+#include "scenarios/SpawnMiniBossData.h" // --minibosses
 
 namespace horde {
 
@@ -35,6 +36,9 @@ struct CommandLine {
     bool cheats = false;                // developer shortcuts (Space: one level up); never on for a player
     std::optional<double> bossAt;       // the first boss fight of the map moves to this clock second
     std::vector<BossType> bosses;       // the first boss fight of the map brings these bosses instead
+    // --minibosses: the map's mini-boss entries are replaced by these, in time
+    // order (entries given for one second keep the order given); none: the map's own.
+    std::optional<std::vector<MiniBossWaveData>> miniBosses;
 };
 
 // The longest --seconds: a run's frames, 60 a second, must fit the frame count.
@@ -61,5 +65,11 @@ std::string CheckOutputFiles(const CommandLine& options);
 // must have a boss fight, and a moved first fight must still come more than
 // the least gap before the second, or the two would overlap.
 std::string CheckBossOptions(const CommandLine& options, const SpawnBossData* mapBosses);
+
+// What the player should know about --minibosses before the run, one line per
+// entry that will bring nothing: it falls from the preparation of one of the
+// map's boss fights (with --boss-at applied to the first) to that fight's
+// bosses, when the mini-boss scenario is paused. Empty when none does.
+std::vector<std::string> MiniBossOptionWarnings(const CommandLine& options, const SpawnBossData* mapBosses);
 
 } // namespace horde

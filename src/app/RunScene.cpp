@@ -124,8 +124,8 @@ void BuildBossScenario(GameObject& holder, SpawnEnemyScreen* spawnScreen) {
 }
 
 // Foes: the spawn points around the screen, the map's boss, wave and mini-boss
-// scenarios, the kill figures. The boss scenario comes first so that it hears
-// each clock tick first: a preparation pauses the other two on its own tick.
+// scenarios (with --minibosses in place of the map's entries), the kill figures. The boss scenario comes first so that
+// it hears each clock tick first: a preparation pauses the other two on its own tick.
 SpawnEnemyScreen* BuildFoes(Camera* camera) {
     auto* waves = GameObject::Create("SpawnByScenario");
     auto* spawnScreen = waves->AddComponent<SpawnEnemyScreen>();
@@ -139,6 +139,7 @@ SpawnEnemyScreen* BuildFoes(Camera* camera) {
     auto* miniBosses = waves->AddComponent<SpawnMiniBossByScenario>();
     miniBosses->spawnEnemyScreen = spawnScreen;
     miniBosses->mapData = &MapData::Global();
+    miniBosses->replacementEntries = CurrentSession().miniBosses;
     waves->AddComponent<EnemyRunStats>();
     return spawnScreen;
 }

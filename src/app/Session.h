@@ -1,10 +1,12 @@
 #pragma once
 // What this launch of the game was asked to do; read by the scene builders.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "scenarios/SpawnBossByScenario.h"
+#include "scenarios/SpawnMiniBossData.h"
 
 namespace horde {
 
@@ -15,7 +17,9 @@ struct Session {
     std::filesystem::path profileDir;
     std::vector<std::string> startSkills; // taken at the start of a run, as cards picked in order
     FirstBossFightChange firstBossFight;  // --boss-at, --bosses: the first boss fight, moved or with other bosses
-    bool finished = false;                // set when the run has a result and the program should end
+    // --minibosses: the mini-boss entries played instead of the map's, in time order
+    std::optional<std::vector<MiniBossWaveData>> miniBosses;
+    bool finished = false; // set when the run has a result and the program should end
 };
 
 Session& CurrentSession();

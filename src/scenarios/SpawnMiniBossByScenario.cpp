@@ -22,6 +22,10 @@ void SpawnMiniBossByScenario::Start() {
             if (const SpawnMiniBossData* data = SpawnMiniBossData::Find(mapData->maps[size_t(index)].spawnMiniBossData))
                 spawnData = data;
     }
+    if (replacementEntries) {
+        m_replacement.waveDatas = *replacementEntries;
+        spawnData = &m_replacement;
+    }
 }
 
 void SpawnMiniBossByScenario::OnEnable() {

@@ -54,6 +54,10 @@ TEST(CommandLineProgram, EachLineEndsWithItsExitCodeAndMessage) {
         // The boss fight options are checked against the map's fights once the data is read.
         {"--headless --map 0 --boss-at 800", 2, "--boss-at 800: map 0's second boss fight is at 720"},
         {"--headless --bosses GBS001,GBS9", 2, "--bosses: \"GBS9\" is not a boss (GBS001..GBS006)"},
+        {"--headless --minibosses MBS001:0@3", 2, "--minibosses: \"MBS001:0@3\": expected a count from 1 to 20"},
+        // An entry that will bring nothing is run as asked, with a warning first.
+        {"--headless --seconds 0.5 --profile-dir {dir}/p2 --minibosses MBS001:1@299", 0,
+         "horde: warning: --minibosses: MBS001:1@299 falls in the preparation of map 0's boss fight at 300"},
         // Good lines next to the same checks.
         {"--headless --seconds 0.5 --script {dir}/good.json --cheats --profile-dir {dir}/p1 --report {dir}/r.json", 0,
          ""},

@@ -124,6 +124,80 @@ TEST(CommandLine, BossOptionsMustFitTheMapsFights) {
     }
 }
 
+// scenarios: the mini-bosses to try, in time order whatever order they were given in
+TEST(CommandLine, MiniBossEntriesAreReadAndPutInTimeOrder) {
+    using E = MiniBossWaveData;
+    struct Case {
+        std::string list;
+        std::vector<E> entries;
+    } cases[] = {
+        {"MBS004:3@30", {{MiniBossType::MBS004, 3, 30}}},
+        {"MBS004:3@30,MBS002:2@40", {{MiniBossType::MBS004, 3, 30}, {MiniBossType::MBS002, 2, 40}}},
+        // Later first in the list: sorted; one second twice keeps the order given.
+        {"MBS010:1@90,MBS001:20@0,MBS007:2@45.5,MBS003:1@0",
+         {{MiniBossType::MBS001, 20, 0},
+          {MiniBossType::MBS003, 1, 0},
+          {MiniBossType::MBS007, 2, 45.5f},
+          {MiniBossType::MBS010, 1, 90}}},
+        {"MBS005:1@35791394", {{MiniBossType::MBS005, 1, 35791394.0f}}},
+    };
+    for (const Case& c : cases) {
+        auto r = ParseCommandLine({"--headless", "--minibosses", c.list});
+        ASSERT_TRUE(r.options) << c.list << ": " << r.error;
+        ASSERT_TRUE(r.options->miniBosses) << c.list;
+        const std::vector<E>& got = *r.options->miniBosses;
+        ASSERT_EQ(got.size(), c.entries.size()) << c.list;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].miniBossType, c.entries[i].miniBossType) << c.list << " [" << i << "]";
+            EXPECT_EQ(got[i].numberSpawn, c.entries[i].numberSpawn) << c.list << " [" << i << "]";
+            EXPECT_FLOAT_EQ(got[i].timeSpawn, c.entries[i].timeSpawn) << c.list << " [" << i << "]";
+        }
+    }
+    EXPECT_FALSE(ParseCommandLine({"--headless"}).options->miniBosses) << "without it, the map's own list";
+    // Given twice, the last list is the one played, as with the other options.
+    auto twice = ParseCommandLine({"--minibosses", "MBS001:1@5", "--minibosses", "MBS002:2@6"});
+    ASSERT_TRUE(twice.options) << twice.error;
+    ASSERT_EQ(twice.options->miniBosses->size(), 1u);
+    EXPECT_EQ(twice.options->miniBosses->front().miniBossType, MiniBossType::MBS002);
+    // Together with the boss fight options and a window.
+    auto together = ParseCommandLine(
+        {"--map", "4", "--boss-at", "60", "--bosses", "GBS004,GBS005,GBS006", "--minibosses", "MBS009:2@10"});
+    ASSERT_TRUE(together.options) << together.error;
+    EXPECT_EQ(together.options->bosses, (std::vector<BossType>{BossType::GBS004, BossType::GBS005, BossType::GBS006}));
+    EXPECT_EQ(together.options->miniBosses->size(), 1u);
+}
+
+// An entry due while the mini-boss scenario is paused for a boss fight's
+// preparation brings nothing: the player is told before the run.
+TEST(CommandLine, MiniBossEntriesInABossPreparationAreNamed) {
+    SpawnBossData two;
+    two.waves = {{.time = 300, .bossForSpawns = {{BossType::GBS001}}}, {.time = 600, .bossForSpawns = {{}}}};
+    struct Case {
+        std::vector<std::string> args;
+        const SpawnBossData* fights;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {{}, &two, {}},
+        {{"--minibosses", "MBS001:1@297,MBS002:1@301,MBS003:1@450"}, &two, {}},
+        {{"--minibosses", "MBS001:1@298,MBS002:2@299.5,MBS003:1@300,MBS004:1@599"},
+         &two,
+         {"--minibosses: MBS001:1@298 falls in the preparation of map 0's boss fight at 300: it will bring nothing",
+          "--minibosses: MBS002:2@299.5 falls in the preparation of map 0's boss fight at 300: it will bring nothing",
+          "--minibosses: MBS003:1@300 falls in the preparation of map 0's boss fight at 300: it will bring nothing",
+          "--minibosses: MBS004:1@599 falls in the preparation of map 0's boss fight at 600: it will bring nothing"}},
+        // --boss-at moves the first fight, and the span with it.
+        {{"--map", "3", "--boss-at", "20", "--minibosses", "MBS005:1@19,MBS006:1@299"},
+         &two,
+         {"--minibosses: MBS005:1@19 falls in the preparation of map 3's boss fight at 20: it will bring nothing"}},
+        {{"--minibosses", "MBS001:1@299"}, nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        auto r = ParseCommandLine(c.args);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(MiniBossOptionWarnings(*r.options, c.fights), c.warnings);
+    }
+}
+
 struct BadLine {
     std::vector<std::string> args;
     std::string error;
@@ -176,7 +250,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--bosses", "--headless"}, "--bosses needs a list of bosses, e.g. GBS002,GBS003"},
         BadLine{{"--bosses", "GBS002,GBS007"}, "--bosses: \"GBS007\" is not a boss (GBS001..GBS006)"},
         BadLine{{"--bosses", "GBS002,"}, "--bosses: \"\" is not a boss (GBS001..GBS006)"},
-        BadLine{{"--bosses", "gbs001"}, "--bosses: \"gbs001\" is not a boss (GBS001..GBS006)"}));
+        BadLine{{"--bosses", "gbs001"}, "--bosses: \"gbs001\" is not a boss (GBS001..GBS006)"},
+        BadLine{{"--minibosses"}, "--minibosses needs a list of KIND:COUNT@SECOND, e.g. MBS004:3@30,MBS002:2@40"},
+        BadLine{{"--minibosses", "--headless"},
+                "--minibosses needs a list of KIND:COUNT@SECOND, e.g. MBS004:3@30,MBS002:2@40"},
+        BadLine{{"--minibosses", ""}, "--minibosses: expected KIND:COUNT@SECOND, e.g. MBS004:3@30, got \"\""},
+        BadLine{{"--minibosses", "MBS004:3@30,"},
+                "--minibosses: expected KIND:COUNT@SECOND, e.g. MBS004:3@30, got \"\""},
+        BadLine{{"--minibosses", "MBS004:3"},
+                "--minibosses: expected KIND:COUNT@SECOND, e.g. MBS004:3@30, got \"MBS004:3\""},
+        BadLine{{"--minibosses", "MBS004@30:3"},
+                "--minibosses: expected KIND:COUNT@SECOND, e.g. MBS004:3@30, got \"MBS004@30:3\""},
+        BadLine{{"--minibosses", "MBS004:3@30@40"},
+                "--minibosses: expected KIND:COUNT@SECOND, e.g. MBS004:3@30, got \"MBS004:3@30@40\""},
+        BadLine{{"--minibosses", "MBS004:3@30;MBS002:2@40"},
+                "--minibosses: expected KIND:COUNT@SECOND, e.g. MBS004:3@30, got \"MBS004:3@30;MBS002:2@40\""},
+        BadLine{{"--minibosses", "MBS001:1@5,MBS011:1@30"},
+                "--minibosses: \"MBS011:1@30\": \"MBS011\" is not a mini-boss (MBS001..MBS010)"},
+        BadLine{{"--minibosses", "mbs001:1@30"},
+                "--minibosses: \"mbs001:1@30\": \"mbs001\" is not a mini-boss (MBS001..MBS010)"},
+        BadLine{{"--minibosses", "GBS001:1@30"},
+                "--minibosses: \"GBS001:1@30\": \"GBS001\" is not a mini-boss (MBS001..MBS010)"},
+        BadLine{{"--minibosses", "MBS001:0@30"},
+                "--minibosses: \"MBS001:0@30\": expected a count from 1 to 20, got \"0\""},
+        BadLine{{"--minibosses", "MBS001:21@30"},
+                "--minibosses: \"MBS001:21@30\": expected a count from 1 to 20, got \"21\""},
+        BadLine{{"--minibosses", "MBS001:1.5@30"},
+                "--minibosses: \"MBS001:1.5@30\": expected a count from 1 to 20, got \"1.5\""},
+        BadLine{{"--minibosses", "MBS001:@30"},
+                "--minibosses: \"MBS001:@30\": expected a count from 1 to 20, got \"\""},
+        BadLine{{"--minibosses", "MBS001:2@-1"},
+                "--minibosses: \"MBS001:2@-1\": expected a clock second from 0 to 35791394, got \"-1\""},
+        BadLine{{"--minibosses", "MBS001:2@35791395"},
+                "--minibosses: \"MBS001:2@35791395\": expected a clock second from 0 to 35791394, got \"35791395\""},
+        BadLine{{"--minibosses", "MBS001:2@soon"},
+                "--minibosses: \"MBS001:2@soon\": expected a clock second from 0 to 35791394, got \"soon\""},
+        BadLine{{"--minibosses", "MBS001:2@"},
+                "--minibosses: \"MBS001:2@\": expected a clock second from 0 to 35791394, got \"\""}));
 
 } // namespace
 } // namespace horde

@@ -1,12 +1,16 @@
 // The boss and mini-boss scenario files: what each check refuses, naming file,
-// record and field; what the mini-boss check warns about; and the shipped
-// fights and entries of the ten maps.
+// record and field; what the mini-boss check warns about; and how the shipped
+// fights and entries of the ten maps grow harder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "datafiles/TestFiles.h"
 #include "platform/data/DataCatalog.h"
@@ -129,37 +133,93 @@ TEST(MiniBossScenarioData, TheCheckWarnsAboutKindsWithoutTemplatesAndEntriesThat
 
 // [SECTION] The shipped data
 
-TEST(BossScenarioData, EveryMapHasFightsThatGrowHarderAndMiniBossEntries) {
+// The shipped maps in play order: the scenarios each names, and its time limit.
+struct ShippedMap {
+    const SpawnBossData* fights = nullptr;
+    const SpawnMiniBossData* entries = nullptr;
+    double winTime = 0;
+};
+
+std::vector<ShippedMap> ShippedMaps() {
+    std::vector<ShippedMap> maps;
+    std::ifstream file(std::filesystem::path(HORDE_SOURCE_DATA_DIR) / "maps.json");
+    nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
+    for (const nlohmann::json& m : json["maps"])
+        maps.push_back({SpawnBossData::Find(m.value("spawnBossData", "")),
+                        SpawnMiniBossData::Find(m.value("spawnMiniBossData", "")), m.value("winTime", 0.0)});
+    return maps;
+}
+
+bool LateBoss(BossType type) { return int(type) >= int(BossType::GBS004); }
+
+// Map by map the fights bring more bosses and more of the late ones (GBS004 to
+// GBS006, which come in from the middle maps), and the mini-bosses come sooner
+// and thicker; between them the maps use every boss and every mini-boss kind.
+// The first map, a new player's first run, has none of the late bosses.
+TEST(BossScenarioData, EveryMapHasFightsAndMiniBossesThatGrowHarder) {
     SpawnBossData::ClearLoaded();
     SpawnMiniBossData::ClearLoaded();
     ASSERT_EQ(Lines(kBossScenarioTable.Check(HORDE_SOURCE_DATA_DIR)), std::vector<std::string>{});
     ASSERT_EQ(Lines(kMiniBossScenarioTable.Check(HORDE_SOURCE_DATA_DIR)), std::vector<std::string>{});
     ASSERT_TRUE(kBossScenarioTable.Load(HORDE_SOURCE_DATA_DIR).empty());
     ASSERT_TRUE(kMiniBossScenarioTable.Load(HORDE_SOURCE_DATA_DIR).empty());
-    // Only the bosses being built now; the others come later.
-    const std::set<BossType> built{BossType::GBS001, BossType::GBS002, BossType::GBS003};
-    size_t lastBossCount = 0;
-    for (int m = 1; m <= 10; ++m) {
-        SCOPED_TRACE(m);
-        const SpawnBossData* fights = SpawnBossData::Find("bosses/map_" + std::to_string(m) + ".json");
-        ASSERT_NE(fights, nullptr);
-        ASSERT_GE(fights->waves.size(), 3u);
-        EXPECT_EQ(fights->waves.front().bossForSpawns.size(), 1u) << "one boss early";
-        size_t bosses = 0, mostAtOnce = 0;
-        for (const BossWaveData& w : fights->waves) {
+    std::vector<ShippedMap> maps = ShippedMaps();
+    ASSERT_EQ(maps.size(), 10u);
+
+    std::set<BossType> bossesUsed;
+    std::set<MiniBossType> kindsUsed;
+    size_t lastBosses = 0, lastLate = 0;
+    double lastFirstEntry = 1e9, lastPerMinute = 0;
+    for (size_t m = 0; m < maps.size(); ++m) {
+        SCOPED_TRACE("map index " + std::to_string(m));
+        const ShippedMap& map = maps[m];
+        ASSERT_NE(map.fights, nullptr);
+        ASSERT_NE(map.entries, nullptr);
+        ASSERT_GE(map.fights->waves.size(), 3u);
+        ASSERT_GE(map.entries->waveDatas.size(), 4u);
+        EXPECT_EQ(map.fights->waves.front().bossForSpawns.size(), 1u) << "one boss early";
+
+        size_t bosses = 0, late = 0, mostAtOnce = 0;
+        for (const BossWaveData& w : map.fights->waves) {
+            EXPECT_LT(w.time, map.winTime) << "a fight after the time limit never comes";
             bosses += w.bossForSpawns.size();
             mostAtOnce = std::max(mostAtOnce, w.bossForSpawns.size());
-            for (const BossForSpawn& b : w.bossForSpawns)
-                EXPECT_TRUE(built.count(b.bossType)) << BossTypeName(b.bossType);
+            for (const BossForSpawn& b : w.bossForSpawns) {
+                bossesUsed.insert(b.bossType);
+                late += LateBoss(b.bossType);
+            }
         }
-        if (m >= 4) EXPECT_EQ(mostAtOnce, 2u) << "two at once in a later fight";
-        EXPECT_GE(bosses, lastBossCount) << "no map has fewer bosses than the one before";
-        lastBossCount = bosses;
-        const SpawnMiniBossData* entries = SpawnMiniBossData::Find("minibosses/map_" + std::to_string(m) + ".json");
-        ASSERT_NE(entries, nullptr);
-        EXPECT_GE(entries->waveDatas.size(), 4u);
+        if (m >= 3) EXPECT_EQ(mostAtOnce, 2u) << "two at once in a later fight";
+        if (m < 3) EXPECT_EQ(late, 0u) << "the late bosses come from the middle maps on";
+        if (m >= 3) EXPECT_GE(late, 1u);
+        EXPECT_GE(bosses, lastBosses) << "no map has fewer bosses than the one before";
+        EXPECT_GE(late, lastLate) << "nor fewer of the late ones";
+        lastBosses = bosses;
+        lastLate = late;
+
+        int miniBosses = 0;
+        for (const MiniBossWaveData& e : map.entries->waveDatas) {
+            kindsUsed.insert(e.miniBossType);
+            miniBosses += e.numberSpawn;
+            // Mini-bosses leave at a fight's preparation: one brought just before it is gone at once.
+            for (const BossWaveData& w : map.fights->waves)
+                EXPECT_FALSE(e.timeSpawn > w.time - 20 && e.timeSpawn <= w.time)
+                    << MiniBossTypeName(e.miniBossType) << " at " << e.timeSpawn << ", the fight at " << w.time;
+        }
+        double firstEntry = map.entries->waveDatas.front().timeSpawn;
+        double perMinute = miniBosses * 60.0 / map.winTime;
+        EXPECT_LE(firstEntry, lastFirstEntry) << "the first mini-boss comes no later than on the map before";
+        EXPECT_GE(perMinute, lastPerMinute) << "nor do fewer come a minute";
+        lastFirstEntry = firstEntry;
+        lastPerMinute = perMinute;
     }
-    EXPECT_GE(lastBossCount, 10u) << "the last map fights many";
+    EXPECT_EQ(bossesUsed.size(), size_t(kBossTypeCount)) << "every boss has a map";
+    EXPECT_EQ(kindsUsed.size(), size_t(kMiniBossTypeCount)) << "every mini-boss kind has a map";
+    EXPECT_GE(lastBosses, 10u) << "the last map fights many";
+    const BossWaveData& finale = maps.back().fights->waves.back();
+    EXPECT_TRUE(finale.bossForSpawns.size() == 2 && LateBoss(finale.bossForSpawns[0].bossType) &&
+                LateBoss(finale.bossForSpawns[1].bossType))
+        << "the last map ends with two of the late bosses at once";
     // No shipped entry falls in a boss preparation.
     DataCatalog catalog;
     kMiniBossScenarioTable.Register(catalog);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -124,6 +125,7 @@ struct SceneSetup {
     bool clock = false; // a real run clock instead of ticks raised by hand
     SpawnScenarioData waves;
     SpawnMiniBossData miniBosses;
+    std::optional<std::vector<MiniBossWaveData>> miniBossReplacement; // --minibosses
 };
 
 class BossScene {
@@ -172,6 +174,7 @@ public:
         miniBosses = holder->AddComponent<SpawnMiniBossByScenario>();
         miniBosses->spawnEnemyScreen = screen;
         miniBosses->spawnData = &m_setup.miniBosses;
+        miniBosses->replacementEntries = m_setup.miniBossReplacement;
         if (m_setup.clock) clock = GameObject::Create("clock")->AddComponent<DigitalClock>();
         engine.EndConstruction();
         m_subs.push_back(SpawnBossByScenario::OnWarningBoss.Subscribe([this] { ++warnings; }));
@@ -525,6 +528,20 @@ TEST(MiniBossScenario, EntriesComeOneATickAndThoseDueWhilePausedBringNothing) {
         traced[0],
         (nlohmann::json{
             {"ev", "miniboss_spawn"}, {"kind", "MBS004"}, {"count", 3}, {"t", traced[0]["t"]}, {"f", traced[0]["f"]}}));
+}
+
+// The command line's entries are played instead of the scenario's, whichever it is.
+TEST(MiniBossScenario, ReplacementEntriesArePlayedInsteadOfTheScenarios) {
+    SceneSetup setup;
+    setup.miniBosses.waveDatas = {{MiniBossType::MBS004, 3, 5}, {MiniBossType::MBS001, 1, 12}};
+    setup.miniBossReplacement = std::vector<MiniBossWaveData>{{MiniBossType::MBS002, 2, 10}};
+    BossScene scene(std::move(setup));
+    for (int tick = 0; tick <= 14; ++tick)
+        DigitalClock::OnTimeChangeBySecond.Raise(tick);
+    EXPECT_EQ(scene.Active(scene.spawner->GetMiniBossPool(MiniBossType::MBS002)), 2);
+    EXPECT_EQ(scene.Active(scene.spawner->GetMiniBossPool(MiniBossType::MBS004)), 0) << "the scenario's own entry";
+    EXPECT_EQ(scene.Active(scene.spawner->GetMiniBossPool(MiniBossType::MBS001)), 0) << "the scenario's own entry";
+    EXPECT_EQ(scene.miniBosses->currentSpawnIndex, 0);
 }
 
 } // namespace
