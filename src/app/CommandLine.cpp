@@ -224,6 +224,8 @@ OptionError ParseOption(const std::string& a, OptionValues& values, CommandLine&
         return BossAtOption(values, o);
     else if (a == "--bosses")
         return BossesOption(values, o);
+    else if (a == "--notifications") // services: the local reminders
+        o.notifications = true;
     else
         return "unknown argument \"" + a + "\" (see --help)";
     return std::nullopt;
@@ -259,6 +261,9 @@ std::string UsageText() {
   --bosses LIST         the map's first boss fight brings these bosses:
                         GBS002,GBS003 (GBS001..GBS006; a boss may come twice)
   --cheats              developer shortcuts: Space raises the hero one level
+  --notifications       print the reminders the profile has pending, in the
+                        player's language, and exit; a profile with none
+                        schedules them first, as a launch in the window would
   --help                show this text
 
 Files written (--report, --trace, --screenshot) and the --profile-dir folder go

@@ -35,6 +35,7 @@ struct CommandLine {
     bool cheats = false;                // developer shortcuts (Space: one level up); never on for a player
     std::optional<double> bossAt;       // the first boss fight of the map moves to this clock second
     std::vector<BossType> bosses;       // the first boss fight of the map brings these bosses instead
+    bool notifications = false;         // print the pending reminders (scheduling them first if none) and exit
 };
 
 // The longest --seconds: a run's frames, 60 a second, must fit the frame count.
