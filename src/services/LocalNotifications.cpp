@@ -54,7 +54,19 @@ void LocalNotificationService::DropFired() {
     std::erase_if(m_pending, [&](const PendingNotification& p) { return p.fireTime <= now; });
 }
 
-void LocalNotificationService::Save() const {
+void LocalNotificationService::BeginChanges() { ++m_changesDepth; }
+
+void LocalNotificationService::EndChanges() {
+    if (m_changesDepth > 0) --m_changesDepth;
+    if (m_changesDepth == 0 && m_unsaved) Save();
+}
+
+void LocalNotificationService::Save() {
+    if (m_changesDepth > 0) {
+        m_unsaved = true;
+        return;
+    }
+    m_unsaved = false;
     nlohmann::json list = nlohmann::json::array();
     for (const PendingNotification& p : m_pending)
         list.push_back(

@@ -42,6 +42,25 @@ public:
     virtual void SendNotification(const NotificationRequest& request) = 0;
     virtual void CancelAllNotifications() = 0;
     virtual void CancelNotification(int id) = 0;
+
+    // The changes of one rescheduling, taken together: a service that keeps
+    // its schedule in a file saves it once, at the end, so the file holds the
+    // old schedule or the new one and never half of the new. A phone's service
+    // needs neither.
+    virtual void BeginChanges() {}
+    virtual void EndChanges() {}
+};
+
+// BeginChanges for as long as it lives.
+class NotificationChanges {
+public:
+    explicit NotificationChanges(NotificationService& service) : m_service(service) { m_service.BeginChanges(); }
+    ~NotificationChanges() { m_service.EndChanges(); }
+    NotificationChanges(const NotificationChanges&) = delete;
+    NotificationChanges& operator=(const NotificationChanges&) = delete;
+
+private:
+    NotificationService& m_service;
 };
 
 // What is waiting to be shown: the fire time is on the player's wall clock.
@@ -53,9 +72,9 @@ struct PendingNotification {
     bool operator==(const PendingNotification&) const = default;
 };
 
-// The stand-in. Every change rewrites the whole schedule file (a temporary
-// file renamed over it), so the file always holds what is pending, never half
-// of a write.
+// The stand-in. Every change, or every group of changes between BeginChanges
+// and EndChanges, rewrites the whole schedule file (a temporary file renamed
+// over it), so the file holds what is pending and never half of a write.
 class LocalNotificationService final : public NotificationService {
 public:
     static constexpr const char* kFileName = "notifications.json";
@@ -68,6 +87,8 @@ public:
     void SendNotification(const NotificationRequest& request) override;
     void CancelAllNotifications() override;
     void CancelNotification(int id) override;
+    void BeginChanges() override;
+    void EndChanges() override;
 
     // In firing order (ties by id).
     const std::vector<PendingNotification>& Pending() const { return m_pending; }
@@ -79,11 +100,14 @@ public:
 
 private:
     void DropFired();
-    void Save() const;
+    // Writes the file now, or at the end of the changes under way.
+    void Save();
 
     std::filesystem::path m_file;
     LocalClock m_clock;
     std::vector<PendingNotification> m_pending;
+    int m_changesDepth = 0;
+    bool m_unsaved = false;
 };
 
 } // namespace horde

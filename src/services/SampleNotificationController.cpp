@@ -92,6 +92,7 @@ void SampleNotificationController::PushFirstLaunch(const LocalDateTime& now, int
     if (auto stored = m_settings->SetInt(KEY_NOTIFICATION_DAY, 1); !stored)
         Log::Error("Notifications: " + stored.Error().Describe());
     FlushSettings();
+    NotificationChanges changes(*m_service); // the new schedule replaces the old one whole
     CancelAll();
 
     const auto& days = notificationData->list_NotificationDays;
@@ -120,6 +121,7 @@ void SampleNotificationController::Push_Notif(const LocalDateTime& now, int dayC
     if (auto stored = m_settings->SetInt(KEY_NOTIFICATION_DAY, dayCur + 1); !stored)
         Log::Error("Notifications: " + stored.Error().Describe());
     FlushSettings();
+    NotificationChanges changes(*m_service); // the new schedule replaces the old one whole
     CancelAll();
 
     const auto& days = notificationData->list_NotificationDays;
