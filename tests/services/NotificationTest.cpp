@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 #include "profile/DataSaved.h"
@@ -343,6 +344,28 @@ TEST_F(NotificationFixture, TheFileChangesOnlyWhenARescheduleIsWhole) {
     const auto onDisk = LocalNotificationService::ReadScheduleFile(ScheduleFile());
     EXPECT_EQ(onDisk, service.Pending());
     EXPECT_EQ(onDisk.size(), 2u);
+}
+
+TEST_F(NotificationFixture, AScheduleFileThatCannotBeReadHoldsNothingPending) {
+    const char* texts[] = {"not json",
+                           "[]",
+                           R"({"notifications": {}})",
+                           R"({"notifications": [{"id": 1, "fireTime": "tomorrow", "title": "t", "message": "m"}]})",
+                           R"({"notifications": [{"id": 1, "fireTime": "2026-12-26 10:00:00", "title": "t"}]})",
+                           R"({"notifications": [{"id": 99999999999, "fireTime": "2026-12-26 10:00:00",
+                               "title": "t", "message": "m"}]})"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        std::ofstream(ScheduleFile(), std::ios::trunc) << text;
+        test::LogCatcher log;
+        EXPECT_TRUE(LocalNotificationService::ReadScheduleFile(ScheduleFile()).empty());
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_NE(log.errors[0].find(ScheduleFile().string()), std::string::npos) << log.errors[0];
+    }
+    // The next rescheduling writes a good one over it.
+    auto pending = Launch(At("2026-12-25 10:00:00"));
+    EXPECT_FALSE(pending.empty());
+    EXPECT_EQ(LocalNotificationService::ReadScheduleFile(ScheduleFile()), pending);
 }
 
 TEST_F(NotificationFixture, SendingAnIdAgainReplacesWhatWasPendingUnderIt) {
