@@ -42,6 +42,7 @@
 #include "screens/RunScreens.h"      // the result ends a headless run
 #include "screens/UI_Select_Skill.h" // offers: --pick
 #include "services/HandleFireBase.h"
+
 #include "services/LocalNotifications.h"           // the local reminders
 #include "services/SampleNotificationController.h" // the local reminders
 

@@ -192,6 +192,8 @@ OptionError ParseOption(const std::string& a, OptionValues& values, CommandLine&
         o.help = true;
     else if (a == "--demo")
         o.demo = true;
+    else if (a == "--notifications") // services: the local reminders
+        o.notifications = true;
     else if (a == "--map")
         return MapOption(values, o);
     else if (a == "--seed")
@@ -224,8 +226,6 @@ OptionError ParseOption(const std::string& a, OptionValues& values, CommandLine&
         return BossAtOption(values, o);
     else if (a == "--bosses")
         return BossesOption(values, o);
-    else if (a == "--notifications") // services: the local reminders
-        o.notifications = true;
     else
         return "unknown argument \"" + a + "\" (see --help)";
     return std::nullopt;

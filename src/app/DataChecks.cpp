@@ -22,18 +22,19 @@
 #include "run/MapData.h"
 #include "run/OfferPoolData.h" // offers: data/offers.json
 #include "run/RunConfig.h"
-#include "scenarios/MapPickups.h"           // pickups: data/map_pickups.json
-#include "scenarios/SpawnBossData.h"        // foes: boss scenarios
-#include "scenarios/SpawnMiniBossData.h"    // foes: mini-boss scenarios
-#include "scenarios/SpawnScenarioData.h"    // foes: wave scenarios
-#include "screens/SkillCards.h"             // offers: data/offers_cards.json
-#include "services/NotificationDataMulti.h" // services: data/notifications.json
-#include "services/SoundController.h"       // the cues the game plays
-#include "skills/CharmData.h"               // charms: data/charms.json
-#include "skills/SkillData.h"               // skills: data/skills.json
-#include "skills/SkillSystem.h"             // skills: RegisterSkillTemplates
+#include "scenarios/MapPickups.h"        // pickups: data/map_pickups.json
+#include "scenarios/SpawnBossData.h"     // foes: boss scenarios
+#include "scenarios/SpawnMiniBossData.h" // foes: mini-boss scenarios
+#include "scenarios/SpawnScenarioData.h" // foes: wave scenarios
+#include "screens/SkillCards.h"          // offers: data/offers_cards.json
+#include "services/SoundController.h"    // the cues the game plays
+#include "skills/CharmData.h"            // charms: data/charms.json
+#include "skills/SkillData.h"            // skills: data/skills.json
+#include "skills/SkillSystem.h"          // skills: RegisterSkillTemplates
 #include "spawning/PlaceholderPoolable.h"
 #include "spawning/PoolData.h"
+
+#include "services/NotificationDataMulti.h" // services: data/notifications.json, the reminders' plan
 
 namespace horde {
 
@@ -231,9 +232,10 @@ void RegisterDataChecks() {
     kMapPickupTable.Register(catalog); // pickups: data/map_pickups.json
     kBossTable.Register(catalog);      // bosses: data/bosses.json
     catalog.RegisterCheck("boss drops", CheckBossDrops);
-    kOfferPoolTable.Register(catalog);    // offers: data/offers.json
-    kSkillCardTable.Register(catalog);    // offers: data/offers_cards.json and its sprites
-    kNotificationTable.Register(catalog); // services: data/notifications.json
+    kOfferPoolTable.Register(catalog); // offers: data/offers.json
+    kSkillCardTable.Register(catalog); // offers: data/offers_cards.json and its sprites
+    // services: data/notifications.json, the reminders' plan
+    kNotificationTable.Register(catalog);
 }
 
 } // namespace horde
