@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "platform/Log.h"
 #include "platform/storage/Profile.h"
@@ -80,7 +81,8 @@ void SampleNotificationController::Push_Notification() {
         PushFirstLaunch(now, r);
         return;
     }
-    const int dayCur = m_settings->GetInt(KEY_NOTIFICATION_DAY, 0);
+    // The game only ever counts up from 1; a counter edited below 0 reads as 0.
+    const int dayCur = std::max(0, m_settings->GetInt(KEY_NOTIFICATION_DAY, 0));
     const bool lessThanTwoDays = ToWallSeconds(now) - ToWallSeconds(*first) < 2 * kDaySeconds;
     if (lessThanTwoDays && first->year >= now.year && first->month >= now.month && first->day >= now.day) return;
     Push_Notif(now, dayCount, r, dayCur);
@@ -118,7 +120,8 @@ void SampleNotificationController::PushFirstLaunch(const LocalDateTime& now, int
 
 void SampleNotificationController::Push_Notif(const LocalDateTime& now, int dayCount, int r, int dayCur) {
     if (!Ready()) return;
-    if (auto stored = m_settings->SetInt(KEY_NOTIFICATION_DAY, dayCur + 1); !stored)
+    const int nextDay = dayCur < std::numeric_limits<int>::max() ? dayCur + 1 : dayCur;
+    if (auto stored = m_settings->SetInt(KEY_NOTIFICATION_DAY, nextDay); !stored)
         Log::Error("Notifications: " + stored.Error().Describe());
     FlushSettings();
     NotificationChanges changes(*m_service); // the new schedule replaces the old one whole

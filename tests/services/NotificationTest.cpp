@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <set>
 
 #include "profile/DataSaved.h"
@@ -235,13 +236,19 @@ TEST_F(NotificationFixture, NoTwoNotificationsOfOneScheduleShareAnId) {
         const char* name;
         int storedCounter; // 0: a first launch
     };
-    const Case cases[] = {{"first launch", 0}, {"counter 1", 1}, {"counter 2", 2}, {"counter N", 3}, {"counter 9", 9}};
+    const Case cases[] = {{"first launch", 0},
+                          {"counter 1", 1},
+                          {"counter 2", 2},
+                          {"counter N", 3},
+                          {"counter 9", 9},
+                          {"the largest counter", std::numeric_limits<int>::max()},
+                          {"a counter edited below 0", -5}};
     for (const char* language : {"English", "Vietnamese"}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(language) + ", " + c.name);
             ASSERT_TRUE(Profile::Settings().DeleteAll().Ok());
             DataSaved::Set_Current_Language(language);
-            if (c.storedCounter > 0) {
+            if (c.storedCounter != 0) {
                 ASSERT_TRUE(
                     Profile::Settings()
                         .SetString(SampleNotificationController::KEY_NOTIFICATION_DAY_FIRST, "2026-12-01 10:00:00")
