@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -40,6 +42,9 @@
 #include "screens/RunScreens.h"      // the result ends a headless run
 #include "screens/UI_Select_Skill.h" // offers: --pick
 #include "services/HandleFireBase.h"
+
+#include "services/LocalNotifications.h"           // the local reminders
+#include "services/SampleNotificationController.h" // the local reminders
 
 namespace horde {
 namespace {
@@ -141,6 +146,62 @@ std::filesystem::path ResolveProfileDir(const CommandLine& options) {
     // The storage layer knows where the platform keeps saves; without one, a folder beside us.
     auto found = SettingsStore::DefaultProfileDir("horde", "horde");
     return found.Ok() ? *found : std::filesystem::current_path() / "profile";
+}
+
+// [SECTION] Local reminders
+
+// The wall clock the reminders are planned on: the machine's, or the fixed
+// time HORDE_LOCAL_TIME gives ("2026-12-25 10:00:00"), for tests and for
+// trying by hand what a launch on another day schedules. Returns why the
+// variable cannot be used, or "".
+constexpr const char* kLocalTimeVariable = "HORDE_LOCAL_TIME";
+std::string ReadNotificationClock(LocalClock& clock) {
+    clock = SystemLocalTime;
+    const char* text = std::getenv(kLocalTimeVariable);
+    if (!text || !*text) return {};
+    std::optional<LocalDateTime> fixed = ParseLocalDateTime(text);
+    if (!fixed)
+        return std::string(kLocalTimeVariable) + "=" + text + ": expected a local time such as 2026-12-25 10:00:00";
+    clock = [t = *fixed] { return t; };
+    return {};
+}
+
+// The launch's reminders: the controller schedules them as it is made. The
+// service stays for the whole launch, since a test notification goes out at
+// the controller's first frame.
+LocalNotificationService& ScheduleNotifications(const std::filesystem::path& profileDir, const LocalClock& clock) {
+    static std::unique_ptr<LocalNotificationService> service;
+    service = std::make_unique<LocalNotificationService>(profileDir / LocalNotificationService::kFileName, clock);
+    GameObject* object = GameObject::Create("SampleNotificationController");
+    GameObject::DontDestroyOnLoad(object);
+    object->AddComponent<SampleNotificationController>(NotificationSetup{.service = service.get(), .clock = clock});
+    return *service;
+}
+
+// `horde --notifications`: what the profile has pending, in firing order. A
+// profile with no schedule yet gets one first, as a launch in the window would.
+int PrintNotifications(const std::filesystem::path& profileDir, const LocalClock& clock) {
+    Log::SetQuiet(true); // the schedule is the output; errors still show
+    if (auto opened = Profile::Open(profileDir); !opened)
+        return Fail("cannot open the profile in " + profileDir.string() + ": " + opened.Error().Describe(), 1);
+    const std::filesystem::path file = profileDir / LocalNotificationService::kFileName;
+    std::error_code ec;
+    const bool scheduled = std::filesystem::exists(file, ec);
+    std::vector<PendingNotification> pending;
+    if (scheduled) {
+        pending = LocalNotificationService(file, clock).Pending();
+    } else {
+        Engine engine; // the controller is a component, made in an engine like any other
+        pending = ScheduleNotifications(profileDir, clock).Pending();
+    }
+    std::printf("%zu notification(s) pending in %s%s:\n", pending.size(), file.string().c_str(),
+                scheduled ? "" : " (scheduled now)");
+    for (const PendingNotification& p : pending)
+        std::printf("%s  #%d  %s: %s\n", LocalDateTimeText(p.fireTime).c_str(), p.id, p.title.c_str(),
+                    p.message.c_str());
+    if (auto closed = Profile::Close(); !closed)
+        return Fail("saving the profile failed: " + closed.Error().Describe(), 1);
+    return 0;
 }
 
 // [SECTION] Launch steps, in the order RunApp takes them
@@ -306,10 +367,12 @@ void FillLaunchReport(const RunLoop& loop, double wallStart, uint64_t seed) {
 // The engine's whole life: its modules and scenes, the frames until the run
 // ends, and the report's figures. Returns 1 when no window could open.
 int RunGame(const CommandLine& options, std::optional<InputScript> script, const std::filesystem::path& dataDir,
-            uint64_t seed) {
+            uint64_t seed, const LocalClock& notificationClock) {
     Engine engine;
     InstallFrameModules(engine, std::move(script));
     RegisterScenes();
+    // services: a launch in the window leaves its reminders; a headless run schedules none
+    if (!options.headless) ScheduleNotifications(CurrentSession().profileDir, notificationClock);
     Subscription sceneTrace = SceneManager::OnSceneLoaded.Subscribe([](int index) {
         Trace::Emit("scene", {{"index", index}});
     });
@@ -360,6 +423,10 @@ int RunApp(int argc, char** argv) {
     if (std::optional<int> stop = PrepareGameData(options, argv[0], dataDir)) return *stop;
     uint64_t seed = options.seed ? *options.seed : Random::ClockSeed();
     Random::Seed(seed);
+    // services: the reminders' clock; --notifications prints what is pending and ends here
+    LocalClock notificationClock;
+    if (std::string bad = ReadNotificationClock(notificationClock); !bad.empty()) return Fail(bad, 2);
+    if (options.notifications) return PrintNotifications(ResolveProfileDir(options), notificationClock);
 
     // Nothing has started before this point; from here every exit goes through the teardown.
     Teardown teardown;
@@ -373,7 +440,6 @@ int RunApp(int argc, char** argv) {
         return teardown.Abort("cannot open the profile in " + profileDir.string() + ": " + opened.Error().Describe(),
                               1);
     HandleFireBase::SetOutput(profileDir / "analytics.jsonl");
-    // NOT YET: the local reminders (notifications) scheduled at launch in the player's language.
     // Headless, the result screen stands for the player's tap on OK: the program ends with the result.
     Subscription endOnResult = UI_Win_Lose::OnResultShown.Subscribe([] {
         if (CurrentSession().headless) CurrentSession().finished = true;
@@ -381,7 +447,7 @@ int RunApp(int argc, char** argv) {
     // Headless runs start as if the player had picked the map at home and pressed start.
     if (options.headless || options.mapGiven) DataSaved::Set_Loading_Map_Index(options.map);
 
-    int exitCode = RunGame(options, std::move(script), dataDir, seed);
+    int exitCode = RunGame(options, std::move(script), dataDir, seed, notificationClock);
     teardown.WriteReportTo(options.reportFile);
     return teardown.Finish(exitCode);
 }

@@ -243,6 +243,8 @@ OptionError ParseOption(const std::string& a, OptionValues& values, CommandLine&
         o.help = true;
     else if (a == "--demo")
         o.demo = true;
+    else if (a == "--notifications") // services: the local reminders
+        o.notifications = true;
     else if (a == "--map")
         return MapOption(values, o);
     else if (a == "--seed")
@@ -315,6 +317,9 @@ std::string UsageText() {
                         e.g. MBS004:3@30,MBS002:2@40 (MBS001..MBS010, 1 to 20 of
                         a kind at once, at a clock second)
   --cheats              developer shortcuts: Space raises the hero one level
+  --notifications       print the reminders the profile has pending, in the
+                        player's language, and exit; a profile with none
+                        schedules them first, as a launch in the window would
   --help                show this text
 
 Files written (--report, --trace, --screenshot) and the --profile-dir folder go

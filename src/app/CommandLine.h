@@ -39,6 +39,7 @@ struct CommandLine {
     // --minibosses: the map's mini-boss entries are replaced by these, in time
     // order (entries given for one second keep the order given); none: the map's own.
     std::optional<std::vector<MiniBossWaveData>> miniBosses;
+    bool notifications = false; // print the pending reminders (scheduling them first if none) and exit
 };
 
 // The longest --seconds: a run's frames, 60 a second, must fit the frame count.

@@ -34,6 +34,8 @@
 #include "spawning/PlaceholderPoolable.h"
 #include "spawning/PoolData.h"
 
+#include "services/NotificationDataMulti.h" // services: data/notifications.json, the reminders' plan
+
 namespace horde {
 
 namespace {
@@ -200,6 +202,7 @@ std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     add(kXPTable.Load(dataDir));
     add(kHeroTable.Load(dataDir));
     RegisterHeroTemplate();
+    add(kNotificationTable.Load(dataDir)); // services: the reminders' plan
     return errors;
 }
 
@@ -231,6 +234,8 @@ void RegisterDataChecks() {
     catalog.RegisterCheck("boss drops", CheckBossDrops);
     kOfferPoolTable.Register(catalog); // offers: data/offers.json
     kSkillCardTable.Register(catalog); // offers: data/offers_cards.json and its sprites
+    // services: data/notifications.json, the reminders' plan
+    kNotificationTable.Register(catalog);
 }
 
 } // namespace horde
