@@ -5,8 +5,15 @@
 // landing), plus the run's mini-boss figures.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +24,7 @@
 #include "foes/BossData.h"
 #include "foes/DangerMarkers.h"
 #include "foes/EnemyBase.h"
+#include "foes/EnemyKinds.h"
 #include "foes/IDropItem.h"
 #include "foes/MiniBossEffects.h"
 #include "foes/MiniBossProjectiles.h"
@@ -29,8 +37,12 @@
 #include "platform/Trace.h"
 #include "platform/animation/SkeletonAnimation.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/storage/Profile.h"
 #include "profile/DataSaved.h"
+#include "render/RenderTestSupport.h"
 #include "spawning/PoolData.h"
 #include "spawning/RunSignals.h"
 #include "spawning/Spawner.h"
@@ -706,6 +718,161 @@ TEST_F(MiniBossFixture, TheRunFiguresCountCastsAndDeathsPerSecondAndKillsByKind)
     EXPECT_EQ(kills.size(), size_t(kMiniBossTypeCount));
     Trace::KeepInMemory(false);
     Trace::ClearKept();
+}
+
+// [SECTION] Looks, drawn for real with a software renderer at a phone's 540x960
+//
+// HORDE_MINIBOSS_SHOTS=<folder> also writes each kind standing and mid-skill there as PNGs.
+
+constexpr int kPhoneW = 540, kPhoneH = 960;
+constexpr Color kBackdrop{0.29f, 0.36f, 0.25f, 1};
+
+struct Drawn {
+    std::vector<uint32_t> argb;
+    int width = 0, height = 0;
+    // Pixels that are not the backdrop, their mean colour, and whether any is the missing-sprite magenta.
+    int covered = 0;
+    double r = 0, g = 0, b = 0;
+    bool magenta = false;
+};
+
+class MiniBossLook : public MiniBossFixture {
+protected:
+    void SetUp() override {
+        MiniBossFixture::SetUp();
+        ASSERT_TRUE(kEnemyKindTable.Load(HORDE_SOURCE_DATA_DIR).empty());
+        RegisterEnemyTemplates(); // the common foes they are measured against
+        RendererOptions o;
+        o.dataDir = HORDE_SOURCE_DATA_DIR;
+        o.assetsDir = HORDE_SOURCE_ASSETS_DIR;
+        target = std::make_unique<test::SoftwareTarget>(kPhoneW, kPhoneH);
+        renderer = std::make_unique<Renderer>(target->sdl, o);
+        engine.BeginConstruction();
+        auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+        camera->SetOrthographicSize(9); // the maps' view
+        camera->SetBackgroundColor(kBackdrop);
+        engine.EndConstruction();
+    }
+    void TearDown() override {
+        renderer.reset();
+        target.reset();
+        MiniBossFixture::TearDown();
+    }
+    Drawn Draw() {
+        renderer->RenderFrame();
+        Drawn d;
+        EXPECT_TRUE(renderer->ReadPixels(d.argb, d.width, d.height));
+        test::Rgba bg = test::PixelAt(d.argb, d.width, 0, 0);
+        for (int y = 0; y < d.height; ++y)
+            for (int x = 0; x < d.width; ++x) {
+                test::Rgba p = test::PixelAt(d.argb, d.width, x, y);
+                if (std::abs(p.r - bg.r) + std::abs(p.g - bg.g) + std::abs(p.b - bg.b) < 12) continue;
+                ++d.covered;
+                d.r += p.r, d.g += p.g, d.b += p.b;
+                d.magenta |= p.r > 240 && p.g < 15 && p.b > 240;
+            }
+        if (d.covered) d.r /= d.covered, d.g /= d.covered, d.b /= d.covered;
+        return d;
+    }
+    void Save(const Drawn& d, const std::string& name) {
+        const char* shots = std::getenv("HORDE_MINIBOSS_SHOTS");
+        if (!shots) return;
+        std::filesystem::create_directories(shots);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, d.width, d.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        std::memcpy(s->pixels, d.argb.data(), d.argb.size() * 4);
+        EXPECT_EQ(IMG_SavePNG(s, (std::filesystem::path(shots) / name).string().c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    Drawn DrawFoe(const char* templateName) {
+        engine.BeginConstruction();
+        GameObject* foe = Templates::Instantiate(templateName, {0, 0});
+        engine.EndConstruction();
+        Frame();
+        Drawn d = Draw();
+        GameObject::Destroy(foe);
+        Frame();
+        return d;
+    }
+
+    std::unique_ptr<test::SoftwareTarget> target;
+    std::unique_ptr<Renderer> renderer;
+};
+
+TEST_F(MiniBossLook, EachKindStandsOutFromTheHordeAndFromTheOtherKinds) {
+    PlaceHero({0, -30}); // off screen and out of range: they stand, facing it
+    Drawn common = DrawFoe("Enemy_SCR001");
+    Drawn largest = DrawFoe("Enemy_SCR007");
+    ASSERT_GT(common.covered, 0);
+    std::vector<Drawn> kinds;
+    for (int i = 0; i < kMiniBossTypeCount; ++i) {
+        auto type = MiniBossType(i);
+        SCOPED_TRACE(MiniBossTypeName(type));
+        MiniBossBase* m = Spawn(type, {0, 0});
+        m->skill1Range = 0;
+        Frame();
+        Drawn d = Draw();
+        EXPECT_FALSE(d.magenta) << "a sprite is missing";
+        // 1.6 times a common foe's size is 2.5 times its area on screen.
+        EXPECT_GT(d.covered, 2.5 * common.covered);
+        EXPECT_GT(d.covered, 1.3 * largest.covered) << "bigger than the biggest of the horde";
+        Save(d, "miniboss-" + std::string(MiniBossTypeName(type)) + ".png");
+        kinds.push_back(d);
+        m->DestroyByPool();
+        Frame();
+    }
+    // The whole line-up beside two of the horde, for the eye (saved only when asked).
+    if (std::getenv("HORDE_MINIBOSS_SHOTS")) {
+        std::vector<MiniBossBase*> lineup;
+        for (int i = 0; i < kMiniBossTypeCount; ++i) {
+            lineup.push_back(Spawn(MiniBossType(i), {-3.2f + 2.1f * float(i % 4), 5.5f - 3.0f * float(i / 4)}));
+            lineup.back()->skill1Range = 0;
+        }
+        engine.BeginConstruction();
+        Templates::Instantiate("Enemy_SCR001", {1.0f, -3.5f});
+        Templates::Instantiate("Enemy_SCR007", {3.1f, -3.5f});
+        engine.EndConstruction();
+        Frame();
+        Save(Draw(), "miniboss-lineup.png");
+    }
+    // Apart by colour, as a player sees them at a glance on a phone.
+    for (size_t a = 0; a < kinds.size(); ++a)
+        for (size_t b = a + 1; b < kinds.size(); ++b) {
+            double dr = kinds[a].r - kinds[b].r, dg = kinds[a].g - kinds[b].g, db = kinds[a].b - kinds[b].b;
+            EXPECT_GT(std::sqrt(dr * dr + dg * dg + db * db), 18.0)
+                << MiniBossTypeName(MiniBossType(int(a))) << " vs " << MiniBossTypeName(MiniBossType(int(b)));
+        }
+}
+
+TEST_F(MiniBossLook, EverySkillShowsItsTellOnScreen) {
+    heroObject->AddComponent<SpriteRenderer>("hero_figure", "Player", 0);
+    struct Case {
+        MiniBossType type;
+        double at; // seconds into the cast
+        const char* file;
+    } cases[] = {
+        {MiniBossType::MBS001, 0.3, "mbs001-aura.png"},      {MiniBossType::MBS002, 0.1, "mbs002-bullet.png"},
+        {MiniBossType::MBS003, 0.5, "mbs003-slam-tell.png"}, {MiniBossType::MBS004, 0.35, "mbs004-aim.png"},
+        {MiniBossType::MBS005, 0.85, "mbs005-flames.png"},   {MiniBossType::MBS007, 0.2, "mbs007-windup.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        PlaceHero({2.5f, -2});
+        MiniBossBase* m = Spawn(c.type, {-1, 1});
+        m->skill1Range = 0;
+        Frame();
+        Drawn standing = Draw();
+        m->skill1Range = 10;
+        Run(c.at);
+        ASSERT_TRUE(m->isSkillCasting || c.type == MiniBossType::MBS005);
+        Drawn d = Draw();
+        EXPECT_FALSE(d.magenta) << "a sprite is missing";
+        EXPECT_NE(d.argb, standing.argb) << "the cast changes the picture";
+        if (c.type != MiniBossType::MBS007)
+            EXPECT_GT(d.covered, standing.covered + 400) << "the attack shows on screen";
+        Save(d, c.file);
+        m->DestroyByPool();
+        Run(6); // the attacks play out
+    }
 }
 
 } // namespace
