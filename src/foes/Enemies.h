@@ -10,7 +10,7 @@ namespace horde {
 template <EnemyType Kind> class EnemyOfKind : public EnemyBase {
 public:
     static constexpr EnemyType kKind = Kind;
-    EnemyType enemyType() const { return Kind; }
+    EnemyType enemyType() const override { return Kind; }
 
     void DestroyByPool() override {
         if (!gameObject().activeSelf()) return;

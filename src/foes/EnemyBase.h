@@ -64,6 +64,8 @@ public:
     bool isKnockBack = false;
     Vector2 knockBackDirection;
 
+    virtual EnemyType enemyType() const = 0;
+
     // [SECTION] Pool hand-out
     // Full health, standing, dynamic body, collider on; "idle" on track 0.
     void Init() override;

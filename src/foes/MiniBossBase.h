@@ -47,6 +47,10 @@ public:
     Transform* halo = nullptr; // the ring under it that marks a mini-boss; it swells while casting
 
     virtual MiniBossType miniBossType() const = 0;
+    // A mini-boss is of no horde kind, but EnemyBase asks every enemy for one
+    // (the horde benchmark looks bodies up by it). Nothing reads it for a
+    // mini-boss: its kind is miniBossType().
+    EnemyType enemyType() const final { return EnemyType::SCR001; }
 
     // [SECTION] Pool hand-out
     // Health := hpScaleValue x the hero's level, then the common foe's hand-out.

@@ -578,7 +578,8 @@ TEST_F(MiniBossFixture, MBS004AimsAtTheHeroThenDashesThroughItAndHitsOnce) {
     ASSERT_EQ(during.size(), 1u) << "one hit per dash";
     EXPECT_EQ(during[0].damage, 25);
     Vector2 dashed = m->transform().position() - from;
-    EXPECT_GT(dashed.Magnitude(), 4.5f) << "a dash, not a step";
+    // The line showed where it would go: the dash ends near its far end.
+    EXPECT_NEAR(dashed.Magnitude(), m->aimLength, 0.25f * m->aimLength);
     EXPECT_GT(Vector2::Dot(dashed.Normalized(), (Vector2{0, -1} - from).Normalized()), 0.98f) << "at the hero";
     EXPECT_FALSE(m->GetComponent<Collider2D>()->isTrigger()) << "solid again";
     EXPECT_EQ(m->GetComponent<Rigidbody2D>()->velocity(), (Vector2{})) << "stopped";
