@@ -2,7 +2,11 @@
 // cycle, health at the hand-out, every way of leaving play, death, and the
 // measured shapes of each skill (the aura's rate, the slam's reach and time,
 // the dash's and charge's single hit, the fan's angles, the toxic bullet's
-// landing), plus the run's mini-boss figures.
+// landing), plus the run's mini-boss figures and how they look.
+//
+// Sections: the casting cycle; health; leaving play; death; MBS001 aura;
+// MBS002 toxic bullet; MBS003 slam; MBS004 aimed dash; MBS005 fan of flames;
+// MBS006 charge; the run's figures; looks.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
