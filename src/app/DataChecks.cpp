@@ -5,6 +5,7 @@
 #include "app/BossFrameworkTemplates.h" // bosses: the markers, the burst and the arena
 #include "app/BossTemplates.h"          // foes: the bosses and their attacks
 #include "app/HeroTemplate.h"           // hero: the "Hero" template
+#include "app/MiniBossTemplates.h"      // foes: the mini-bosses and their attacks
 #include "app/ToxicTemplates.h"         // foes: the toxic bullet and puddle
 #include "foes/BossData.h"              // bosses: data/bosses.json
 #include "foes/EnemyKinds.h"            // foes: data/enemies.json and the enemy templates
@@ -48,7 +49,8 @@ const std::vector<std::string> kSpriteRecipeFiles = {
     "grounds.json",          "hero_player.json",    "hud.json",
     "pickups.json",          "placeholders.json",   "skill_icons.json",
     "skills.json",           "skills_auras.json",   "skills_missiles.json",
-    "skills_returning.json", "skills_strikes.json", "toxic.json"};
+    "skills_returning.json", "skills_strikes.json", "toxic.json",
+    "minibosses.json"};
 const std::vector<std::string> kAnimatorFiles = {"boss_gbs001.json", "boss_gbs002.json", "boss_gbs003.json",
                                                  "figures.json",     "foe.json",         "hero.json"};
 
@@ -196,6 +198,7 @@ std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     // bosses: their templates read their animators when a boss is made, after the load below
     RegisterBossTemplates();
     RegisterToxicTemplates();       // the toxic bullet and puddle a mini-boss and two bosses throw
+    RegisterMiniBossTemplates();    // foes: the mini-bosses (their records are in data/bosses.json) and their attacks
     RegisterPlaceholderTemplates(); // the pools no template above serves (PlaceholderPoolable.h says which)
     add(AnimationLibrary::Load(dataDir));
     // hero: the levelling records, the hero's record, then its template

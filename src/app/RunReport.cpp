@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foes/EnemyRunStats.h"
+#include "foes/MiniBossRunStats.h"
 #include "pickups/PickupStats.h" // pickups
 #include "platform/GameObject.h"
 #include "platform/Trace.h"
@@ -22,6 +23,7 @@ void FillRunReport() {
     // [SECTION] Foes: kills by kind, the largest horde, pool peaks
     Report::Set("kills_by_type", EnemyRunStats::KillsByType());
     Report::Set("max_alive", EnemyRunStats::MaxAlive());
+    Report::Set("minibosses_killed", MiniBossRunStats::KillsByType());
     Report::Set("pool_peaks", Spawner::PoolPeaks());
     Report::Set("pool_gets", Spawner::PoolGets());
     // The boss fights: who came, who fell, and the game time spent fighting (the clock stands still then)

@@ -2,8 +2,9 @@
 
 #include "app/HeroTemplate.h"
 #include "app/Session.h"
-#include "foes/CameraShaker.h"  // foes: the bosses' camera shake
-#include "foes/EnemyRunStats.h" // foes
+#include "foes/CameraShaker.h"     // foes: the bosses' camera shake
+#include "foes/EnemyRunStats.h"    // foes
+#include "foes/MiniBossRunStats.h" // foes
 #include "hero/HeroBot.h"
 #include "hero/NormalCharacter.h" // offers
 #include "hero/PlayerBase.h"
@@ -124,8 +125,9 @@ void BuildBossScenario(GameObject& holder, SpawnEnemyScreen* spawnScreen) {
 }
 
 // Foes: the spawn points around the screen, the map's boss, wave and mini-boss
-// scenarios (with --minibosses in place of the map's entries), the kill figures. The boss scenario comes first so that
-// it hears each clock tick first: a preparation pauses the other two on its own tick.
+// scenarios (with --minibosses in place of the map's entries), the kill figures of the horde and of the
+// mini-bosses. The boss scenario comes first so that it hears each clock tick first: a preparation pauses
+// the other two on its own tick.
 SpawnEnemyScreen* BuildFoes(Camera* camera) {
     auto* waves = GameObject::Create("SpawnByScenario");
     auto* spawnScreen = waves->AddComponent<SpawnEnemyScreen>();
@@ -141,6 +143,7 @@ SpawnEnemyScreen* BuildFoes(Camera* camera) {
     miniBosses->mapData = &MapData::Global();
     miniBosses->replacementEntries = CurrentSession().miniBosses;
     waves->AddComponent<EnemyRunStats>();
+    waves->AddComponent<MiniBossRunStats>();
     return spawnScreen;
 }
 

@@ -122,8 +122,9 @@ const BossRecord& BossTable::Find(BossType type) const {
 std::vector<DataError> BossTable::Read(const DataFile& file, BossTable& into) {
     into.arena = BossArenaData{};
     into.bosses = Defaults();
+    into.miniBosses = MiniBossDefaults();
     DataReader root = file.Root();
-    root.AllowOnly({"arena", "bosses"});
+    root.AllowOnly({"arena", "bosses", "miniBosses"});
     ReadArena(root.Field("arena"), into.arena);
     DataReader bosses = root.Field("bosses");
     std::array<bool, kBossTypeCount> seen{};
@@ -138,6 +139,7 @@ std::vector<DataError> BossTable::Read(const DataFile& file, BossTable& into) {
     if (bosses.IsObject())
         for (std::size_t i = 0; i < seen.size(); ++i)
             if (!seen[i]) bosses.Error("missing boss \"" + std::string(BossTypeName(KindAt(i))) + "\"");
+    ReadMiniBossRecords(root.Field("miniBosses"), into.miniBosses);
     return file.Errors();
 }
 

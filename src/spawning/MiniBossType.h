@@ -1,7 +1,5 @@
 #pragma once
 // The mini-boss kinds the scenarios spawn; each has its own pool in the Spawner.
-// NOT YET: the ten mini-bosses and their attacks: their pools make placeholder objects, which the mini-boss
-// scenario places and which then do nothing.
 #include <optional>
 #include <string_view>
 
@@ -28,6 +26,7 @@ constexpr std::optional<MiniBossType> MiniBossTypeFromName(std::string_view name
 // Whether the kind has a template of its own, rather than the placeholder its
 // pool falls back on: `horde --check-data` warns about scenario entries that
 // bring a kind without one. Whoever writes a kind's template says so here.
-constexpr bool MiniBossTemplateBuilt(MiniBossType type) { return false; }
+// All ten have theirs (app/MiniBossTemplates.cpp); the check stays for a kind added later.
+constexpr bool MiniBossTemplateBuilt(MiniBossType type) { return int(type) >= 0 && int(type) < kMiniBossTypeCount; }
 
 } // namespace horde

@@ -105,7 +105,8 @@ TEST(BossScenarioData, AFileNoMapNamesIsCheckedAndAMapPointingAtTheWrongKindOfFi
                                         "data/waves/map_1.json: waves: missing field"}));
 }
 
-TEST(MiniBossScenarioData, TheCheckWarnsAboutKindsWithoutTemplatesAndEntriesThatWillBringNothing) {
+// Every kind has its template now, so the only warnings left are the entries that will bring nothing.
+TEST(MiniBossScenarioData, TheCheckWarnsAboutEntriesThatWillBringNothing) {
     test::ScratchDir dir;
     WriteMapsNamingBoth(dir);
     dir.Write("bosses/map_1.json", R"({"waves": [{"time": 300, "bossForSpawns": [{"bossType": "GBS001"}]}]})");
@@ -118,11 +119,8 @@ TEST(MiniBossScenarioData, TheCheckWarnsAboutKindsWithoutTemplatesAndEntriesThat
     DataCatalog catalog;
     kMiniBossScenarioTable.Register(catalog);
     EXPECT_TRUE(catalog.CheckAll(dir.Path()).empty()) << "warnings only";
-    const std::string placeholders = " has no template of its own yet: its pool makes placeholders that do nothing";
     EXPECT_EQ(Lines(catalog.WarnAll(dir.Path())),
               (std::vector<std::string>{
-                  "data/minibosses/map_1.json: waveDatas[0].miniBossType: \"MBS004\"" + placeholders,
-                  "data/minibosses/map_1.json: waveDatas[2].miniBossType: \"MBS002\"" + placeholders,
                   "data/minibosses/map_1.json: waveDatas[2].timeSpawn: 298 falls in the preparation of the boss fight "
                   "at 300 (data/bosses/map_1.json): it will bring nothing",
                   "data/minibosses/map_1.json: waveDatas[3].timeSpawn: 300 falls in the preparation of the boss fight "
