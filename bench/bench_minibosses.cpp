@@ -11,11 +11,9 @@
 // What the mini-bosses cast is counted two ways over the measured frames: the
 // objects their skills take from the skill pools (bullets, puddles, slam
 // effects, flames; the aura, the dashes and the standing casts take none), and
-// the trace lines of mini-bosses other than their arrival, which is where a
-// cast is told if their code tells it. The pools of a kind whose template is
-// not written yet make placeholders that stand still and cast nothing; the
-// "placeholders" figure says how many of the placed objects are such, and
-// casting is measured for a kind once its template is in.
+// their casts as the mini-bosses announce them. A kind whose pool makes
+// placeholders stands still and casts nothing; the "placeholders" figure says
+// how many of the placed objects are such (0 once every kind has a template).
 //
 //     build/bench/bench_minibosses --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
@@ -30,13 +28,13 @@
 #include <vector>
 
 #include "app/DataChecks.h"
+#include "foes/MiniBossBase.h"
 #include "pickups/ItemBase.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Templates.h"
 #include "platform/Time.h"
-#include "platform/Trace.h"
 #include "platform/physics/Physics.h"
 #include "platform/storage/Profile.h"
 #include "run/GameplayManager.h"
@@ -68,7 +66,7 @@ std::map<int64_t, std::vector<double>>& FrameSeconds() {
 // What the last run with mini-bosses placed and saw them do, for the closing line.
 struct Seen {
     int placed = 0, placeholders = 0, inRange = 0;
-    long skillObjects = 0, castLines = 0;
+    long skillObjects = 0, casts = 0;
     int inFlight = 0;
 };
 Seen& LastSeen() {
@@ -238,11 +236,12 @@ void BM_MiniBosses(benchmark::State& state) {
         if (i % 25 == 0) topUp();
     }
 
-    // Only the frame is timed; the top-ups twice a second are left out. The
-    // trace is kept in memory in both cases, to count the mini-bosses' lines.
+    // Only the frame is timed; the top-ups twice a second are left out. Casts
+    // are counted from the mini-bosses' own event (the trace sums them per
+    // clock second, and the clock does not tick here).
     long skillObjectsBefore = SkillObjectsHandedOut(spawner);
-    Trace::KeepInMemory(true);
-    Trace::ClearKept();
+    long casts = 0;
+    Subscription counting = MiniBossBase::OnMiniBossCastSkill.Subscribe([&](MiniBossType) { ++casts; });
     double spent = 0;
     long frames = 0;
     for (auto _ : state) {
@@ -254,12 +253,7 @@ void BM_MiniBosses(benchmark::State& state) {
         if (++frames % 25 == 0) topUp();
     }
     FrameSeconds()[state.range(0)].push_back(spent / double(frames));
-    long castLines = std::count_if(Trace::Kept().begin(), Trace::Kept().end(), [](const auto& e) {
-        std::string ev = e.value("ev", "");
-        return ev.rfind("miniboss_", 0) == 0 && ev != "miniboss_spawn";
-    });
-    Trace::ClearKept();
-    Trace::KeepInMemory(false);
+    counting.Reset();
 
     Seen seen;
     Vector2 hero = scene.hero->transform().position();
@@ -272,14 +266,14 @@ void BM_MiniBosses(benchmark::State& state) {
     }
     seen.skillObjects = SkillObjectsHandedOut(spawner) - skillObjectsBefore;
     seen.inFlight = SkillObjectsInFlight(spawner);
-    seen.castLines = castLines;
+    seen.casts = casts;
     if (withMiniBosses) LastSeen() = seen;
     state.counters["minibosses"] = seen.placed;
     state.counters["placeholders"] = seen.placeholders;
     state.counters["in_range"] = seen.inRange;
     state.counters["skill_objects"] = double(seen.skillObjects);
     state.counters["in_flight"] = seen.inFlight;
-    state.counters["cast_lines"] = double(seen.castLines);
+    state.counters["casts"] = double(seen.casts);
     state.counters["foes"] = CommonFoes(spawner);
     state.counters["contacts"] = engine.Physics().ContactCount();
     state.SetLabel(withMiniBosses ? "40 mini-bosses, 4 of each kind, by the hero" : "no mini-bosses");
@@ -324,9 +318,9 @@ int main(int argc, char** argv) {
                     with * 1e3, without * 1e3, (with - without) * 1e3, with / without);
         std::printf("mini-bosses: %d placed, %d of them placeholders, %d within %.0f units of the hero; their skills "
                     "took %ld objects from the skill pools over %d measured frames, %d in flight at the end; "
-                    "%ld trace lines of mini-bosses besides their arrival\n",
+                    "%ld casts\n",
                     seen.placed, seen.placeholders, seen.inRange, double(kCastRange), seen.skillObjects,
-                    kMeasuredFrames, seen.inFlight, seen.castLines);
+                    kMeasuredFrames, seen.inFlight, seen.casts);
     }
     return 0;
 }
