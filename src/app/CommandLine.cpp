@@ -10,9 +10,10 @@
 #include <system_error>
 
 #include "hero/HeroBot.h"
-#include "scenarios/SpawnBossData.h" // --boss-at, --bosses
-#include "screens/UI_Select_Skill.h" // offers: --pick
-#include "skills/Utils.h"            // --skills
+#include "scenarios/SpawnBossData.h"  // --boss-at, --bosses
+#include "screens/UI_Select_Skill.h"  // offers: --pick
+#include "services/ServiceSettings.h" // --ads
+#include "skills/Utils.h"             // --skills
 
 namespace horde {
 namespace {
@@ -171,6 +172,15 @@ OptionError BossesOption(OptionValues& values, CommandLine& o) {
     return std::nullopt;
 }
 
+// services: how the advert stand-in fills its requests
+OptionError AdsOption(OptionValues& values, CommandLine& o) {
+    std::string v;
+    if (!values.Take(v)) return "--ads needs a fill: fill, none, slow or flaky";
+    if (!ParseAdFill(v)) return "--ads: expected fill, none, slow or flaky, got \"" + v + "\"";
+    o.ads = v;
+    return std::nullopt;
+}
+
 OptionError ScreenshotAtOption(OptionValues& values, CommandLine& o) {
     std::string v;
     if (!values.Take(v)) return "--at needs a number of seconds";
@@ -224,6 +234,12 @@ OptionError ParseOption(const std::string& a, OptionValues& values, CommandLine&
         return BossAtOption(values, o);
     else if (a == "--bosses")
         return BossesOption(values, o);
+    else if (a == "--ads") // services
+        return AdsOption(values, o);
+    else if (a == "--test-ads")
+        o.testAds = true;
+    else if (a == "--full-coin")
+        o.fullCoin = true;
     else
         return "unknown argument \"" + a + "\" (see --help)";
     return std::nullopt;
@@ -259,6 +275,10 @@ std::string UsageText() {
   --bosses LIST         the map's first boss fight brings these bosses:
                         GBS002,GBS003 (GBS001..GBS006; a boss may come twice)
   --cheats              developer shortcuts: Space raises the hero one level
+  --ads FILL            how the local advert stand-in fills: fill (default), none
+                        (never), slow (loads take 3 s) or flaky (one load in two fails)
+  --test-ads            rewarded adverts pay at once; no interstitials
+  --full-coin           the coin bank is set to 10000 at start
   --help                show this text
 
 Files written (--report, --trace, --screenshot) and the --profile-dir folder go

@@ -35,6 +35,10 @@ struct CommandLine {
     bool cheats = false;                // developer shortcuts (Space: one level up); never on for a player
     std::optional<double> bossAt;       // the first boss fight of the map moves to this clock second
     std::vector<BossType> bosses;       // the first boss fight of the map brings these bosses instead
+    // services: the advert stand-in and the build switches, over data/app.json
+    std::string ads;       // how adverts fill: fill, none, slow, flaky; "" for the data's
+    bool testAds = false;  // rewarded adverts answer at once, interstitials are skipped
+    bool fullCoin = false; // the coin bank is set to 10000 at start
 };
 
 // The longest --seconds: a run's frames, 60 a second, must fit the frame count.
