@@ -43,6 +43,7 @@
 #include "services/AdNetwork.h"      // the window's focus is the application's foreground
 #include "services/HandleFireBase.h"
 #include "services/LocalServices.h"
+#include "services/ServiceQueue.h"
 #include "services/ServiceSettings.h"
 
 namespace horde {
@@ -315,6 +316,8 @@ void FillLaunchReport(const RunLoop& loop, double wallStart, uint64_t seed) {
 // its result screen was left the way the player's OK leaves it, so only a run
 // cut off counts as an exit from the game.
 void TellApplicationQuit() {
+    // Answers the services already gave (the last advert's revenue, a fetch) still reach the game and the files.
+    ServiceQueue::Drain(Time::unscaledTimeAsDouble());
     if (GameplayManager* run = GameplayManager::Instance(); run && !CurrentSession().finished) run->OnApplicationQuit();
     if (HandleFireBase* analytics = HandleFireBase::Instance()) analytics->OnApplicationQuit();
 }
