@@ -294,7 +294,7 @@ bool PlayInWindow(Engine& engine, RunLoop& loop, const CommandLine& options, con
     if (!Window::Open(WindowConfigFor(options))) return false;
     Renderer& renderer = Renderer::Install(engine, false, renderOptions);
     if (!options.screenshotFile.empty())
-        renderer.ScheduleScreenshot(options.screenshotFile, options.screenshotAt.value_or(0));
+        renderer.ScheduleScreenshot(options.screenshotFile, options.screenshotAt.value_or(0), options.screenshotAtReal);
     ui::UiRender::Install(engine); // ui: wraps the renderer's hook, so it comes after it
     loop.Windowed(engine);
     return true;

@@ -240,7 +240,10 @@ OptionError ParseOption(const std::string& a, OptionValues& values, CommandLine&
         o.testAds = true;
     else if (a == "--full-coin")
         o.fullCoin = true;
-    else
+    else if (a == "--at-real") {
+        o.screenshotAtReal = true;
+        return ScreenshotAtOption(values, o);
+    } else
         return "unknown argument \"" + a + "\" (see --help)";
     return std::nullopt;
 }
@@ -279,6 +282,7 @@ std::string UsageText() {
                         (never), slow (loads take 3 s) or flaky (one load in two fails)
   --test-ads            rewarded adverts pay at once; no interstitials
   --full-coin           the coin bank is set to 10000 at start
+  --at-real SECONDS     as --at, in real seconds, which run on while play is paused
   --help                show this text
 
 Files written (--report, --trace, --screenshot) and the --profile-dir folder go

@@ -53,10 +53,7 @@ void AdStandInLayer::ShowFullScreenAd(const FullScreenAd& ad, std::function<void
     m_adLeft = ad.seconds;
     if (m_Txt_Ad_Format) m_Txt_Ad_Format->SetText(FormatTitle(ad.format) + "\n" + ad.network);
     RefreshAdCountdown();
-    if (m_Ad) {
-        m_Ad->SetActive(true);
-        ui::FocusNavigation::PushScope(m_Ad, m_Btn_Ad_Close);
-    }
+    if (m_Ad) m_Ad->SetActive(true); // the keys follow at the next frame (KeepFocus)
 }
 
 bool AdStandInLayer::IsShowingFullScreenAd() const { return m_adClosed != nullptr; }
@@ -66,10 +63,7 @@ void AdStandInLayer::CloseAd() {
     bool watched = m_adLeft <= 0;
     std::function<void(bool)> done = std::move(m_adClosed);
     m_adClosed = {};
-    if (m_Ad) {
-        ui::FocusNavigation::PopScope(m_Ad);
-        m_Ad->SetActive(false);
-    }
+    Hide(m_Ad);
     done(watched);
 }
 
@@ -91,11 +85,10 @@ void AdStandInLayer::SetLoadingOverlay(bool visible, std::function<void()> cance
     m_cancel = visible ? std::move(cancel) : nullptr;
     m_loadingLeft = AdsManager::kVideoWaitSeconds;
     if (!m_Loading || m_Loading->activeSelf() == visible) return;
-    m_Loading->SetActive(visible);
     if (visible)
-        ui::FocusNavigation::PushScope(m_Loading, m_Btn_Loading_Cancel);
+        m_Loading->SetActive(true);
     else
-        ui::FocusNavigation::PopScope(m_Loading);
+        Hide(m_Loading);
 }
 
 bool AdStandInLayer::LoadingShown() const { return m_Loading && m_Loading->activeSelf(); }
@@ -126,9 +119,7 @@ void AdStandInLayer::ClickBanner() {
 void AdStandInLayer::ShowReviewDialog(std::function<void(bool)> done) {
     if (m_reviewDone) AnswerReview(false);
     m_reviewDone = std::move(done);
-    if (!m_Review) return;
-    m_Review->SetActive(true);
-    ui::FocusNavigation::PushScope(m_Review, m_Btn_Review_Rate);
+    if (m_Review) m_Review->SetActive(true);
 }
 
 bool AdStandInLayer::ReviewShown() const { return m_Review && m_Review->activeSelf(); }
@@ -136,16 +127,38 @@ bool AdStandInLayer::ReviewShown() const { return m_Review && m_Review->activeSe
 void AdStandInLayer::AnswerReview(bool rated) {
     std::function<void(bool)> done = std::move(m_reviewDone);
     m_reviewDone = {};
-    if (m_Review && m_Review->activeSelf()) {
-        ui::FocusNavigation::PopScope(m_Review);
-        m_Review->SetActive(false);
-    }
+    Hide(m_Review);
     if (done) done(rated);
 }
 
 // [SECTION] Life-cycle
 
+// The keys belong to what is on top: a screen that opened under an advert in
+// the same frame (the revive offer under the death's interstitial) pushed its
+// focus last, so the layer takes it back, each frame it has something up.
+void AdStandInLayer::KeepFocus() {
+    struct Layer {
+        GameObject* root;
+        ui::Selectable* first;
+    };
+    for (Layer l :
+         {Layer{m_Ad, m_Btn_Ad_Close}, Layer{m_Loading, m_Btn_Loading_Cancel}, Layer{m_Review, m_Btn_Review_Rate}})
+        if (l.root && l.root->activeSelf()) {
+            if (ui::FocusNavigation::CurrentScope() != l.root) ui::FocusNavigation::PushScope(l.root, l.first);
+            return;
+        }
+}
+
+// Closed layers leave the focus stack as they surface: the stack drops inactive scopes from its top,
+// and a screen opened above one keeps its own focus.
+void AdStandInLayer::Hide(GameObject* root) {
+    if (!root || !root->activeSelf()) return;
+    root->SetActive(false);
+    (void)ui::FocusNavigation::CurrentScope();
+}
+
 void AdStandInLayer::Update() {
+    KeepFocus();
     float dt = Time::unscaledDeltaTime();
     if (m_adClosed && m_adLeft > 0) {
         m_adLeft = std::max(0.0f, m_adLeft - dt);
@@ -179,7 +192,7 @@ AdStandInLayer* AdStandInLayer::Create() {
     ui::Image* banner = ui::CreateImage(root, "Banner", {0, 0, 0, 1});
     banner->rect().SetAnchors({0, 0}, {1, 0});
     banner->rect().SetPivot({0.5f, 0});
-    banner->rect().SetSizeDelta({0, 150});
+    banner->rect().SetSizeDelta({0, 130});
     banner->rect().SetAnchoredPosition({0, 0});
     ui::Text* bannerText = CentredText(banner->gameObject(), "Text", Localization::Translate("ads/banner"), 40);
     bannerText->rect().Stretch();

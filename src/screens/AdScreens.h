@@ -17,6 +17,7 @@ namespace horde {
 class GameObject;
 namespace ui {
 class Button;
+class Selectable;
 class Text;
 } // namespace ui
 
@@ -60,6 +61,8 @@ public:
 
 private:
     void RefreshAdCountdown();
+    void KeepFocus();
+    void Hide(GameObject* root);
 
     FullScreenAd m_adShown;
     std::function<void(bool)> m_adClosed;
