@@ -43,6 +43,7 @@ public:
     virtual void TrackAdRevenue(const AdRevenueReport& report) = 0;
 };
 
+// NOT YET: the phone builds' attribution library behind IAttributionService.
 class LocalAttribution : public IAttributionService {
 public:
     void Start(const AttributionConfig& config, AttributionCallbacks callbacks) override;

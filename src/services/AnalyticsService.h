@@ -38,6 +38,7 @@ public:
     virtual void ReleaseDefaultApp() = 0;
 };
 
+// NOT YET: the phone builds' analytics library behind IAnalyticsService.
 class LocalAnalytics : public IAnalyticsService {
 public:
     explicit LocalAnalytics(std::filesystem::path file) : m_file(std::move(file)) {}

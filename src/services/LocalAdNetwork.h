@@ -14,6 +14,7 @@
 
 namespace horde {
 
+// NOT YET: the phone builds' mediation and app-open libraries behind IAdMediation and IAppOpenAds.
 class LocalAdNetwork : public IAdMediation, public IAppOpenAds {
 public:
     static constexpr int kErrorNoFill = 204;   // the network had no advert to give

@@ -27,6 +27,7 @@ public:
     virtual void LaunchReviewFlow(const ReviewTicket& ticket, std::function<void()> done) = 0;
 };
 
+// NOT YET: the platform's in-app review behind IReviewService, and the store page opened by OpenLinkRate.
 class LocalReview : public IReviewService {
 public:
     void RequestReviewFlow(std::function<void(std::optional<ReviewTicket>)> done) override;

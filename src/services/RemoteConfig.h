@@ -32,6 +32,7 @@ public:
     virtual std::string GetString(const std::string& key) const = 0;
 };
 
+// NOT YET: the phone builds' remote configuration library behind IRemoteConfig.
 class LocalRemoteConfig : public IRemoteConfig {
 public:
     static constexpr const char* kFileName = "remote_config.json";
