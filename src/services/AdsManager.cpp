@@ -351,22 +351,29 @@ MediationListener AdsManager::Listener() {
             return;
         }
         if (f != AdFormat::Rewarded) return;
-        a.SetOverlay(false);
         uint64_t shownFor = a.m_shownFor;
+        // A newer request waiting for its own video keeps its overlay and its wait.
+        bool forPending = !a.m_request || a.m_request == shownFor;
+        if (forPending) a.SetOverlay(false);
         nextFrame([shownFor](AdsManager& m) {
             m.LoadVideo();
+            if (m.m_request && m.m_request != shownFor) return;
             // Closed before its reward: the request the video was for ends with false.
-            if (m.m_request && m.m_request == shownFor) m.Complete(false);
+            m.Complete(false);
             m.watchVideoSucc = false;
             m.StopWait();
         });
     });
-    l.rewardReceived = with([nextFrame](AdsManager&, const std::string&, const AdInfo&) {
-        nextFrame([](AdsManager& m) {
-            m.Complete(true);
-            m.watchVideoSucc = true;
-            m.SetOverlay(false);
-            m.StopWait();
+    l.rewardReceived = with([nextFrame](AdsManager& a, const std::string&, const AdInfo&) {
+        uint64_t shownFor = a.m_shownFor;
+        nextFrame([shownFor](AdsManager& m) {
+            // Paid to the request the video was shown for; one that a newer request replaced was answered already.
+            if (m.m_request && m.m_request == shownFor) {
+                m.Complete(true);
+                m.watchVideoSucc = true;
+                m.SetOverlay(false);
+                m.StopWait();
+            }
             m.LoadVideo();
         });
     });

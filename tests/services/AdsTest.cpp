@@ -104,6 +104,23 @@ TEST_F(ServicesFixture, ANewRequestAnswersThePendingOneFalseFirst) {
     EXPECT_EQ(answers, (std::vector<std::string>{"first:no", "second:no"}));
 }
 
+TEST_F(ServicesFixture, ARewardEarnedForAReplacedRequestIsNotPaidToTheNewOne) {
+    Start(AdFill::Fill);
+    Run(1);
+    std::vector<std::string> answers;
+    AdsManager::ShowVideoReward([&](bool e) { answers.push_back(std::string("first:") + (e ? "yes" : "no")); });
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    AdsManager::ShowVideoReward([&](bool e) { answers.push_back(std::string("second:") + (e ? "yes" : "no")); });
+    presenter.Close(true); // the first video, watched to its end
+    Run(0.1);
+    EXPECT_EQ(answers, (std::vector<std::string>{"first:no"}));
+    Run(1); // the next video loads within the second request's wait and shows
+    ASSERT_EQ(presenter.shown.size(), 2u);
+    presenter.Close(true);
+    Run(0.1);
+    EXPECT_EQ(answers, (std::vector<std::string>{"first:no", "second:yes"}));
+}
+
 TEST_F(ServicesFixture, WithoutTheAdvertObjectARequestIsAnsweredFalse) {
     std::vector<bool> answers;
     AdsManager::ShowVideoReward([&](bool e) { answers.push_back(e); });
