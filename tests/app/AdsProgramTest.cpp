@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 
 #include "app/ProgramSupport.h"
@@ -113,6 +114,32 @@ TEST(AdsProgram, AMalformedRemoteConfigIsAFailedFetchAndTheRunGoesOn) {
     Outcome run = RunHorde("--headless --seed 2 --seconds 5 --profile-dir " + profile.string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Remote config: the fetch failed"), std::string::npos) << run.output;
+}
+
+TEST(AdsProgram, AMalformedAppTokenOrFillInTheDataIsRefusedNamingTheField) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"\"appToken\": \"\"", "\"appToken\": \"NOT-A-TOKEN\"", "attribution.appToken: expected empty or 12"},
+        {"\"fill\": \"fill\"", "\"fill\": \"often\"", "ads.fill: expected fill, none, slow or flaky"},
+    };
+    for (const Case& c : cases) {
+        test::ScratchDir dir;
+        test::CopyData(dir.Path() / "data");
+        std::filesystem::path app = dir.Path() / "data" / "app.json";
+        std::string text = test::ReadFile(app);
+        size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::string(c.from).size(), c.to);
+        std::ofstream(app) << text;
+        Outcome run = RunHorde("--check-data --data-dir " + (dir.Path() / "data").string());
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.output.find("app.json"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
 }
 
 TEST(AdsProgram, TheAdvertFillIsOneOfFourNames) {

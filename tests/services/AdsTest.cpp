@@ -262,6 +262,57 @@ TEST_F(ServicesFixture, TheAppOpenAdvertStaysAwayOnReturnUnlessTheRemoteSwitchAl
     EXPECT_EQ(open->ShownCount(), 0) << "AdSetting_ResumeGame is 0 until a fetch says otherwise";
 }
 
+// [SECTION] Build switches and attribution
+
+TEST_F(ServicesFixture, TheBannerCheckCopiesTheStoredRemoveAdsFlagUnlessTheBuildIsForMarketing) {
+    for (bool marketing : {false, true}) {
+        SCOPED_TRACE(marketing ? "marketing build" : "player build");
+        Start(AdFill::Fill, false);
+        RootManager* root = RootManager::Instance();
+        root->is_Build_For_Marketing = marketing;
+        auto* check = GameObject::Create("Screen")->AddComponent<CheckShowBanner>();
+        Run(0.1);
+        EXPECT_FALSE(root->IsRemoveAds);
+        DataSaved::Set_Is_Remove_Ads(true); // bought while the screen is up
+        Run(1);
+        EXPECT_FALSE(root->IsRemoveAds) << "not before the next check";
+        Run(2.5);
+        EXPECT_EQ(root->IsRemoveAds, !marketing);
+        GameObject::Destroy(&check->gameObject());
+        DataSaved::Set_Is_Remove_Ads(false);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ServicesFixture, TheStoreAddressIsThePrefixAndThePackageIdentifier) {
+    Start(AdFill::Fill, false);
+    EXPECT_EQ(RootManager::StoreAddress(), "market://details?id=org.horde.game");
+    test::LogCatcher log;
+    RootManager::Instance()->OpenLinkRate();
+    ASSERT_EQ(log.infos.size(), 1u);
+    EXPECT_NE(log.infos[0].find("market://details?id=org.horde.game"), std::string::npos);
+}
+
+TEST(AttributionTest, TheStartIsTrackedOnlyWithAWellFormedAppToken) {
+    struct Case {
+        const char* token;
+        bool tracked;
+    };
+    for (Case c : {Case{"", false}, Case{"abc", false}, Case{"ABCDEFGHIJKL", false}, Case{"a1b2c3d4e5f6", true}}) {
+        ServiceQueue::Clear();
+        LocalAttribution attribution;
+        std::vector<std::string> seen;
+        AttributionCallbacks callbacks;
+        callbacks.sessionSuccess = [&](const std::string&) { seen.push_back("success"); };
+        callbacks.sessionFailure = [&](const std::string&) { seen.push_back("failure"); };
+        attribution.Start({.appToken = c.token}, callbacks);
+        EXPECT_TRUE(seen.empty()) << "the answer comes later";
+        ServiceQueue::Drain(Time::unscaledTimeAsDouble());
+        EXPECT_EQ(seen, std::vector<std::string>{c.tracked ? "success" : "failure"}) << '"' << c.token << '"';
+    }
+}
+
 // [SECTION] The queue the callbacks come through
 
 TEST(ServiceQueueTest, ACallbackPostedWhileDrainingWaitsForTheNextDrainAndOrderIsKept) {
