@@ -37,11 +37,16 @@
 #include "platform/tween/TweenRunner.h"
 #include "platform/ui/UiRender.h"
 #include "profile/DataSaved.h"
+#include "run/GameplayManager.h" // the exit event when the program quits during a run
 #include "run/MapData.h"
 #include "scenarios/SpawnBossData.h" // --boss-at, --bosses, --minibosses
 #include "screens/RunScreens.h"      // the result ends a headless run
 #include "screens/UI_Select_Skill.h" // offers: --pick
+#include "services/AdNetwork.h"      // the window's focus is the application's foreground
 #include "services/HandleFireBase.h"
+#include "services/LocalServices.h"
+#include "services/ServiceQueue.h"
+#include "services/ServiceSettings.h"
 
 #include "services/LocalNotifications.h"           // the local reminders
 #include "services/SampleNotificationController.h" // the local reminders
@@ -228,8 +233,14 @@ std::optional<int> PrepareGameData(const CommandLine& options, const char* argv0
         return Fail("cannot find the game data folder" + (dataDir.empty() ? std::string() : " " + dataDir.string()), 1);
 
     RegisterDataChecks();
+    ServiceSettings::Current().headless = options.headless; // adverts complete at once headless
     if (options.checkData) return DataCatalog::Global().RunCheckCommand(dataDir);
     if (!LoadGameData(dataDir)) return 1;
+    // services: the command line over data/app.json
+    ServiceSettings& services = ServiceSettings::Current();
+    if (!options.ads.empty()) services.ads.fill = ParseAdFill(options.ads).value_or(services.ads.fill);
+    if (options.testAds) services.switches.testAds = true;
+    if (options.fullCoin) services.switches.fullCoin = true;
     if (size_t(options.map) >= MapData::Global().maps.size())
         return Fail("--map " + std::to_string(options.map) + ": there are " +
                         std::to_string(MapData::Global().maps.size()) + " maps (0 to " +
@@ -348,7 +359,7 @@ bool PlayInWindow(Engine& engine, RunLoop& loop, const CommandLine& options, con
     if (!Window::Open(WindowConfigFor(options))) return false;
     Renderer& renderer = Renderer::Install(engine, false, renderOptions);
     if (!options.screenshotFile.empty())
-        renderer.ScheduleScreenshot(options.screenshotFile, options.screenshotAt.value_or(0));
+        renderer.ScheduleScreenshot(options.screenshotFile, options.screenshotAt.value_or(0), options.screenshotAtReal);
     ui::UiRender::Install(engine); // ui: wraps the renderer's hook, so it comes after it
     loop.Windowed(engine);
     return true;
@@ -362,6 +373,18 @@ void FillLaunchReport(const RunLoop& loop, double wallStart, uint64_t seed) {
     Report::Set("peak_rss_mb", std::round(Platform::PeakRssMb() * 10.0) / 10.0);
     Report::Set("seed", seed);
     FillRunReport();
+}
+
+// The program is quitting with its scenes still loaded (the window closed,
+// Ctrl+C, --seconds ran out, the result of a headless run): what listens for
+// the application's quit hears it here, before the scenes go. A run ended by
+// its result screen was left the way the player's OK leaves it, so only a run
+// cut off counts as an exit from the game.
+void TellApplicationQuit() {
+    // Answers the services already gave (the last advert's revenue, a fetch) still reach the game and the files.
+    ServiceQueue::Drain(Time::unscaledTimeAsDouble());
+    if (GameplayManager* run = GameplayManager::Instance(); run && !CurrentSession().finished) run->OnApplicationQuit();
+    if (HandleFireBase* analytics = HandleFireBase::Instance()) analytics->OnApplicationQuit();
 }
 
 // The engine's whole life: its modules and scenes, the frames until the run
@@ -382,6 +405,9 @@ int RunGame(const CommandLine& options, std::optional<InputScript> script, const
         if (!Profile::Settings().SetInt("window/width", w) || !Profile::Settings().SetInt("window/height", h))
             Log::Error("Cannot remember the window size in the profile");
     });
+    // services: the window in front again is the player coming back to the game
+    Subscription focus =
+        Window::OnFocusChanged.Subscribe([](bool focused) { AppStateEvents::OnAppStateChanged.Raise(focused); });
     Time::SetTargetFrameRate(60);
     Report::Set("result", "running");
     Report::Set("clock_seconds", 0);
@@ -398,6 +424,7 @@ int RunGame(const CommandLine& options, std::optional<InputScript> script, const
     } else if (!PlayInWindow(engine, loop, options, renderOptions)) {
         exitCode = 1;
     }
+    TellApplicationQuit();
     FillLaunchReport(loop, wallStart, seed);
     Renderer::Uninstall(engine);
     engine.Hooks() = {};
@@ -439,7 +466,8 @@ int RunApp(int argc, char** argv) {
     if (auto opened = Profile::Open(profileDir); !opened)
         return teardown.Abort("cannot open the profile in " + profileDir.string() + ": " + opened.Error().Describe(),
                               1);
-    HandleFireBase::SetOutput(profileDir / "analytics.jsonl");
+    // services: the local stand-ins of the advert, analytics, attribution and review services
+    LocalServices::Install(profileDir);
     // Headless, the result screen stands for the player's tap on OK: the program ends with the result.
     Subscription endOnResult = UI_Win_Lose::OnResultShown.Subscribe([] {
         if (CurrentSession().headless) CurrentSession().finished = true;
@@ -448,6 +476,7 @@ int RunApp(int argc, char** argv) {
     if (options.headless || options.mapGiven) DataSaved::Set_Loading_Map_Index(options.map);
 
     int exitCode = RunGame(options, std::move(script), dataDir, seed, notificationClock);
+    LocalServices::Uninstall();
     teardown.WriteReportTo(options.reportFile);
     return teardown.Finish(exitCode);
 }

@@ -14,6 +14,7 @@
 #include "scenarios/SpawnBossByScenario.h" // --minibosses: the fights' preparation
 #include "scenarios/SpawnBossData.h"       // --boss-at, --bosses
 #include "screens/UI_Select_Skill.h"       // offers: --pick
+#include "services/ServiceSettings.h"      // --ads
 #include "skills/Utils.h"                  // --skills
 
 namespace horde {
@@ -222,6 +223,15 @@ OptionError MiniBossesOption(OptionValues& values, CommandLine& o) {
     return std::nullopt;
 }
 
+// services: how the advert stand-in fills its requests
+OptionError AdsOption(OptionValues& values, CommandLine& o) {
+    std::string v;
+    if (!values.Take(v)) return "--ads needs a fill: fill, none, slow or flaky";
+    if (!ParseAdFill(v)) return "--ads: expected fill, none, slow or flaky, got \"" + v + "\"";
+    o.ads = v;
+    return std::nullopt;
+}
+
 OptionError ScreenshotAtOption(OptionValues& values, CommandLine& o) {
     std::string v;
     if (!values.Take(v)) return "--at needs a number of seconds";
@@ -279,7 +289,16 @@ OptionError ParseOption(const std::string& a, OptionValues& values, CommandLine&
         return BossesOption(values, o);
     else if (a == "--minibosses")
         return MiniBossesOption(values, o);
-    else
+    else if (a == "--ads") // services
+        return AdsOption(values, o);
+    else if (a == "--test-ads")
+        o.testAds = true;
+    else if (a == "--full-coin")
+        o.fullCoin = true;
+    else if (a == "--at-real") {
+        o.screenshotAtReal = true;
+        return ScreenshotAtOption(values, o);
+    } else
         return "unknown argument \"" + a + "\" (see --help)";
     return std::nullopt;
 }
@@ -320,6 +339,11 @@ std::string UsageText() {
   --notifications       print the reminders the profile has pending, in the
                         player's language, and exit; a profile with none
                         schedules them first, as a launch in the window would
+  --ads FILL            how the local advert stand-in fills: fill (default), none
+                        (never), slow (loads take 3 s) or flaky (one load in two fails)
+  --test-ads            rewarded adverts pay at once; no interstitials
+  --full-coin           the coin bank is set to 10000 at start
+  --at-real SECONDS     as --at, in real seconds, which run on while play is paused
   --help                show this text
 
 Files written (--report, --trace, --screenshot) and the --profile-dir folder go

@@ -40,6 +40,13 @@ struct CommandLine {
     // order (entries given for one second keep the order given); none: the map's own.
     std::optional<std::vector<MiniBossWaveData>> miniBosses;
     bool notifications = false; // print the pending reminders (scheduling them first if none) and exit
+    // services: the advert stand-in and the build switches, over data/app.json
+    std::string ads;       // how adverts fill: fill, none, slow, flaky; "" for the data's
+    bool testAds = false;  // rewarded adverts answer at once, interstitials are skipped
+    bool fullCoin = false; // the coin bank is set to 10000 at start
+    // --at-real: the screenshot is taken at this many seconds of real (unscaled) time,
+    // which runs on while play is paused (adverts over the revive screen)
+    bool screenshotAtReal = false;
 };
 
 // The longest --seconds: a run's frames, 60 a second, must fit the frame count.

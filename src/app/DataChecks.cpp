@@ -28,6 +28,7 @@
 #include "scenarios/SpawnMiniBossData.h" // foes: mini-boss scenarios
 #include "scenarios/SpawnScenarioData.h" // foes: wave scenarios
 #include "screens/SkillCards.h"          // offers: data/offers_cards.json
+#include "services/ServiceSettings.h"    // services: keys, units, the advert stand-in, switches
 #include "services/SoundController.h"    // the cues the game plays
 #include "skills/CharmData.h"            // charms: data/charms.json
 #include "skills/SkillData.h"            // skills: data/skills.json
@@ -55,16 +56,73 @@ const std::vector<std::string> kAnimatorFiles = {"boss_gbs001.json", "boss_gbs00
                                                  "figures.json",     "foe.json",         "hero.json"};
 
 // The application's own settings: the package identifier, which is part of
-// every key the saved profile stores (two identifiers never share values).
+// every key the saved profile stores (two identifiers never share values),
+// and the outside services' settings: keys, unit identifiers and the app
+// token (supplied with a build, empty in the tree), the advert stand-in's
+// fill and timings, and the build's switches.
 struct AppSettings {
     std::string packageIdentifier = UtilGame::kDefaultPackageIdentifier;
+    ServiceSettings services;
 };
+
+void ReadAdSettings(const DataReader& ads, AdSettings& into) {
+    ads.AllowOnly({"sdkKey", "bannerUnit", "interstitialUnit", "rewardedUnit", "appOpenUnit", "fill", "loadSeconds",
+                   "slowLoadSeconds", "interstitialSeconds", "rewardedSeconds", "appOpenSeconds", "revenueUsd"});
+    into.sdkKey = ads.Field("sdkKey").String();
+    into.bannerUnit = ads.Field("bannerUnit").String();
+    into.interstitialUnit = ads.Field("interstitialUnit").String();
+    into.rewardedUnit = ads.Field("rewardedUnit").String();
+    into.appOpenUnit = ads.Field("appOpenUnit").String();
+    DataReader fill = ads.Field("fill");
+    if (std::optional<AdFill> f = ParseAdFill(fill.String("fill")))
+        into.fill = *f;
+    else if (fill.IsString())
+        fill.Error("expected fill, none, slow or flaky, got " + DataQuote(fill.String()));
+    into.loadSeconds = ads.Field("loadSeconds").FloatInRange(0, 60, into.loadSeconds);
+    into.slowLoadSeconds = ads.Field("slowLoadSeconds").FloatInRange(0, 60, into.slowLoadSeconds);
+    into.interstitialSeconds = ads.Field("interstitialSeconds").FloatInRange(0, 120, into.interstitialSeconds);
+    into.rewardedSeconds = ads.Field("rewardedSeconds").FloatInRange(0, 120, into.rewardedSeconds);
+    into.appOpenSeconds = ads.Field("appOpenSeconds").FloatInRange(0, 120, into.appOpenSeconds);
+    DataReader revenue = ads.Field("revenueUsd");
+    revenue.AllowOnly({"banner", "interstitial", "rewarded", "appOpen"});
+    // Dollars are read in double precision: the revenue reports carry them unrounded.
+    auto dollars = [&](const char* name, double& into) {
+        DataReader r = revenue.Field(name);
+        double v = r.Double(into);
+        if (r.IsNumber() && (v < 0 || v > 100))
+            r.Error("expected US dollars from 0 to 100, got " + std::to_string(v));
+        else
+            into = v;
+    };
+    dollars("banner", into.bannerRevenue);
+    dollars("interstitial", into.interstitialRevenue);
+    dollars("rewarded", into.rewardedRevenue);
+    dollars("appOpen", into.appOpenRevenue);
+}
 
 std::vector<DataError> ReadAppSettings(const DataFile& file, AppSettings& into) {
     DataReader root = file.Root();
-    root.AllowOnly({"packageIdentifier"});
+    root.AllowOnly({"packageIdentifier", "ads", "attribution", "switches"});
     into.packageIdentifier = root.Field("packageIdentifier").String(UtilGame::kDefaultPackageIdentifier);
     if (file.Ok() && into.packageIdentifier.empty()) root.Field("packageIdentifier").Error("must not be empty");
+    ReadAdSettings(root.Field("ads"), into.services.ads);
+    DataReader attribution = root.Field("attribution");
+    attribution.AllowOnly({"appToken"});
+    DataReader token = attribution.Field("appToken");
+    into.services.attributionAppToken = token.String();
+    const std::string& t = into.services.attributionAppToken;
+    bool tokenOk = t.empty() || (t.size() == 12 && std::all_of(t.begin(), t.end(), [](char c) {
+                                     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+                                 }));
+    if (!tokenOk) token.Error("expected empty or 12 lower-case letters and digits, got " + DataQuote(t));
+    DataReader switches = root.Field("switches");
+    switches.AllowOnly({"disableLog", "testAds", "testNotify", "fullCoin", "buildForMarketing"});
+    BuildSwitches& b = into.services.switches;
+    b.disableLog = switches.Field("disableLog").Bool();
+    b.testAds = switches.Field("testAds").Bool();
+    b.testNotify = switches.Field("testNotify").Bool();
+    b.fullCoin = switches.Field("fullCoin").Bool();
+    b.buildForMarketing = switches.Field("buildForMarketing").Bool();
     return file.Errors();
 }
 
@@ -169,7 +227,13 @@ std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     std::vector<DataError> errors;
     auto add = [&](std::vector<DataError> more) { errors.insert(errors.end(), more.begin(), more.end()); };
     std::vector<DataError> app = kAppSettingsTable.Load(dataDir);
-    if (app.empty()) UtilGame::SetPackageIdentifier(kAppSettingsTable.Global().packageIdentifier);
+    if (app.empty()) {
+        UtilGame::SetPackageIdentifier(kAppSettingsTable.Global().packageIdentifier);
+        // services: what the command line gave (--ads, --test-ads, --full-coin) is laid over the file afterwards
+        bool headless = ServiceSettings::Current().headless;
+        ServiceSettings::Current() = kAppSettingsTable.Global().services;
+        ServiceSettings::Current().headless = headless;
+    }
     add(std::move(app));
     add(kMapTable.Load(dataDir));
     add(kRunConfigTable.Load(dataDir));

@@ -28,10 +28,13 @@
 #include "scenarios/SpawnByScenario.h"         // foes
 #include "scenarios/SpawnEnemyScreen.h"        // foes
 #include "scenarios/SpawnMiniBossByScenario.h" // foes
+#include "screens/AdScreens.h"                 // services: what the advert stand-ins draw
 #include "screens/GameplayUI.h"                // hud
 #include "screens/RunScreens.h"
 #include "screens/UI_Notice.h"       // hud
 #include "screens/UI_Select_Skill.h" // offers
+#include "services/AdsManager.h"
+#include "services/LocalServices.h"
 #include "services/SoundController.h"
 #include "skills/SkillSystem.h" // skills
 #include "skills/Utils.h"       // skills
@@ -152,8 +155,9 @@ GameplayUI* BuildHud() {
     auto* hud = GameObject::Create("GameplayUI");
     auto* ui = hud->AddComponent<GameplayUI>();
     hud->AddComponent<DigitalClock>();
-    hud->AddComponent<DataCollector>(); // developer read-out of kills by kind
-    ui->BuildWidgets();                 // hud: the whole layer, headless too (it just isn't drawn)
+    hud->AddComponent<CheckShowBanner>(); // services: the run carries the banner
+    hud->AddComponent<DataCollector>();   // developer read-out of kills by kind
+    ui->BuildWidgets();                   // hud: the whole layer, headless too (it just isn't drawn)
     if (CurrentSession().headless) {
         // The bot takes every revive offered, as a player watching the advert would.
         ui->m_UI_Revive->onOpened = [](UI_Revive& screen) {
@@ -208,6 +212,10 @@ void EnsurePersistentObjects() {
     if (!Global_Canvas::Instance()) GameObject::Create("Global_Canvas")->AddComponent<Global_Canvas>();
     if (!SoundController::Instance()) SoundController::Create();
     UI_Notice::Create(); // hud: the notices that pop over any screen
+    // services: the placeholder adverts, the loading overlay, the banner strip and the rate dialog are drawn in a
+    // window; headless, adverts complete at once with nobody to watch them
+    if (!CurrentSession().headless) AdStandInLayer::Create();
+    LocalServices::CreatePersistentObjects();
 }
 
 void BuildRunScene() {

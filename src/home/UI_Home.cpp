@@ -6,6 +6,7 @@
 #include "platform/ui/FocusNavigation.h"
 #include "platform/ui/Ui.h"
 #include "profile/DataSaved.h"
+#include "profile/UtilGame.h"
 #include "run/MapData.h"
 #include "screens/CoinBars.h"
 #include "screens/Notice_Progress_Not_Saved.h"
@@ -52,6 +53,8 @@ void UI_Home::Start() {
 
     Time::SetTimeScale(1);
     AdsManager::HideBanner(); // the run's banner stays behind with the run
+    // The home screen has been reached: from the next launch on, the loading screen may show an app-open advert.
+    UtilGame::SetDataBool(UtilGame::KEY_INSTALL, true, DataSaved::kType);
     SoundController::Play_Musics(Type_Sound::Music);
     Refresh();
 }

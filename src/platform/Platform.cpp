@@ -56,7 +56,14 @@ void Platform::RemoveEventHandler(int id) {
 }
 
 bool Platform::PumpEvents() {
-    if (!g_initialised || g_headless) return !g_quit;
+    if (!g_initialised) return !g_quit;
+    if (g_headless) {
+        // No window and no input, but Ctrl+C still asks to quit: SDL turns the
+        // signal into a quit event, which only a pump delivers.
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) g_quit = true;
+        return !g_quit;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) g_quit = true;

@@ -101,6 +101,10 @@ void GameplayManager::OnPlayerDie() {
     }
 }
 
+void GameplayManager::OnApplicationQuit() {
+    HandleFireBase::LogPlayerExit(DataSaved::Get_Loading_Map_Index(), MinutesRoundedUp(currentGameTime));
+}
+
 void GameplayManager::RevivePlayer() {
     if (player) player->Revive();
     playerReviveTimeLeft -= 1;

@@ -52,7 +52,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    // NOT YET: LogPlayerExit when the application quits during a run; components get no quit call yet.
+    // The application quits while this run is loaded: the exit event, with the run's minutes.
+    void OnApplicationQuit();
 
     void OnPlayerDie();
     void RevivePlayer();

@@ -49,7 +49,7 @@ void Notice_Not_Enough_Coin::OnReadyOpenUI() {
 }
 
 void Notice_Not_Enough_Coin::RefreshAdsButton() {
-    if (m_Btn_Ads_Coin) m_Btn_Ads_Coin->SetActive(AdsManager::isAvableVideo());
+    if (m_Btn_Ads_Coin) m_Btn_Ads_Coin->SetActive(Ads_Controller::Is_Avable_Video());
 }
 
 // [SECTION] Buttons
@@ -60,7 +60,7 @@ void Notice_Not_Enough_Coin::_Btn_Close_OnClick() {
 }
 
 void Notice_Not_Enough_Coin::_Btn_Ads_Coin_OnClick() {
-    if (!AdsManager::isAvableVideo()) return;
+    if (!Ads_Controller::Is_Avable_Video()) return;
     // Coins from the last advert still flying: no second advert until they land,
     // so a watched advert never goes unpaid.
     if (m_CoinEffect && m_CoinEffect->isRunningEffect) return;

@@ -8,10 +8,13 @@
 #include "platform/Trace.h"
 #include "platform/ui/FocusNavigation.h"
 #include "platform/ui/Widgets.h"
+#include "profile/DataSaved.h"
 #include "profile/MyExtensions.h"
 #include "run/GameplayManager.h"
 #include "run/GameplayTime.h"
 #include "services/AdsManager.h"
+#include "services/HandleFireBase.h"
+#include "services/RateAppController.h"
 #include "services/SoundController.h"
 
 namespace horde {
@@ -31,6 +34,15 @@ void UI_Win_Lose::Open_UI(Status_Complete status) {
     Report::Set("result", win ? "win" : "lose");
     Trace::Emit(win ? "win" : "lose");
     GameplayTime::PauseGame();
+    int map = DataSaved::Get_Loading_Map_Index();
+    if (win)
+        HandleFireBase::LogPlayerWinMap(map);
+    else
+        HandleFireBase::LogPlayerLoseMap(map);
+    // The finished-run count opens the review prompt at the counts the remote list names.
+    DataSaved::Increase_Player_Win_Fail_Time(1);
+    if (RateAppController::ShouldPromptAfterRun(DataSaved::Get_Player_Win_Fail_Time()))
+        if (RateAppController* rate = RateAppController::Instance()) rate->_Btn_Rate_App_OnClick();
     OnResultShown.Raise();
     Base_UI::Open_UI();
     if (m_Txt_Title) {
@@ -81,7 +93,10 @@ void UI_Revive::On_Revive_By_Ad_Button_Clicked() {
         if (!earned || !screen || !screen->m_open) return;
         screen->Close();
         GameplayTime::UnPauseGame();
-        if (auto* m = GameplayManager::Instance()) m->RevivePlayer();
+        if (auto* m = GameplayManager::Instance()) {
+            HandleFireBase::LogPlayerRevive(DataSaved::Get_Loading_Map_Index(), m->CurrentGameTime());
+            m->RevivePlayer();
+        }
     });
 }
 
@@ -108,6 +123,8 @@ void UI_Pause::Perpare_Before_Close_UI() {
 
 void UI_Pause::_Btn_Home_OnClick() {
     SoundController::Play_Sound_Clicks();
+    if (auto* m = GameplayManager::Instance())
+        HandleFireBase::LogPlayerQuit(DataSaved::Get_Loading_Map_Index(), m->CurrentGameTime());
     LeaveRun();
 }
 

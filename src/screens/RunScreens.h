@@ -20,8 +20,9 @@ class Canvas;
 class Text;
 } // namespace ui
 
-// NOT YET: the map's title, kills, play time and best time (stored), the run's coins paid into the bank, the title
-// animations, the win and loss analytics events and the review prompt; it shows the result and the time survived.
+// NOT YET: the map's title, kills, play time and best time (stored), the run's coins paid into the bank and the title
+// animations; it shows the result and the time survived, sends the win or loss event, counts the finished run and
+// opens the review prompt at the counts the remote list names.
 class UI_Win_Lose : public Base_UI {
 public:
     using Base_UI::Open_UI;
@@ -43,8 +44,8 @@ private:
     Status_Complete m_status = Status_Complete::Win;
 };
 
-// NOT YET: reviving for revive coins (1 on the first death, 3 on the second) and the revive analytics event; only
-// the advert offer and declining are built.
+// NOT YET: reviving for revive coins (1 on the first death, 3 on the second); only the advert offer (with its
+// analytics event) and declining are built.
 class UI_Revive : public Base_UI {
 public:
     using Base_UI::Open_UI;

@@ -359,7 +359,7 @@ TEST_F(EndlessMap, TheStarterLaysTheProfilesMapAtTheOriginAndSetsTheDeadZone) {
             std::string line;
             ASSERT_TRUE(std::getline(in, line));
             auto event = nlohmann::json::parse(line);
-            EXPECT_EQ(event["event"], "player_start_map");
+            EXPECT_EQ(event["name"], "player_start_map");
             EXPECT_EQ(event["params"]["map"], c.expectIndex);
         }
         if (!c.camera) EXPECT_EQ(follow->deadZone().width, untouched.width);

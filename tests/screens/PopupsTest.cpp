@@ -17,6 +17,9 @@
 #include "screens/CoinBars.h"
 #include "screens/CoinEffect.h"
 #include "screens/Notice_Not_Enough_Coin.h"
+#include "services/AdsManager.h"
+#include "services/LocalServices.h"
+#include "services/ServiceSettings.h"
 
 namespace horde {
 namespace {
@@ -161,6 +164,13 @@ class RewardTest : public PopupFixture, public testing::WithParamInterface<Rewar
 
 TEST_P(RewardTest, TheAdvertPaysTheRewardAndClosesThePopupAtTheRevivePrice) {
     const RewardCase& c = GetParam();
+    // The local advert network, headless: loads come the next frame, adverts are watched at once.
+    ServiceSettings::Current() = {};
+    ServiceSettings::Current().headless = true;
+    LocalServices::Install(dir.Path());
+    AdsManager::SetNetworkCheck([] { return true; });
+    LocalServices::CreatePersistentObjects();
+    Run(0.1);
     DataSaved::Set_Coin(c.bank, false);
     ui::Canvas* canvas = ui::CreateCanvas("Popups");
     Notice_Not_Enough_Coin* popup = Notice_Not_Enough_Coin::Create(*canvas);
@@ -174,7 +184,8 @@ TEST_P(RewardTest, TheAdvertPaysTheRewardAndClosesThePopupAtTheRevivePrice) {
     EXPECT_TRUE(popup->m_Btn_Ads_Coin->activeSelf());
 
     popup->_Btn_Ads_Coin_OnClick();
-    EXPECT_EQ(DataSaved::Get_Sum_Coin(), c.expectedBank); // paid at once
+    Run(3 * kFrame); // the advert's answer comes a frame or two later, as a phone's does
+    EXPECT_EQ(DataSaved::Get_Sum_Coin(), c.expectedBank); // paid once watched
     EXPECT_TRUE(popup->m_CoinEffect->isRunningEffect);
     EXPECT_EQ(redraws, 0);          // the bank display waits for the coins to land
     popup->_Btn_Ads_Coin_OnClick(); // a second tap while they fly shows no advert and pays nothing
@@ -192,6 +203,8 @@ TEST_P(RewardTest, TheAdvertPaysTheRewardAndClosesThePopupAtTheRevivePrice) {
         EXPECT_FALSE(popup->gameObject().activeSelf());
         EXPECT_EQ(closes, 1);
     }
+    LocalServices::Uninstall();
+    AdsManager::SetNetworkCheck({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Banks, RewardTest,

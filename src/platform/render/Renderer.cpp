@@ -214,7 +214,8 @@ void Renderer::FrameHook() {
     if (Input::GetKeyDown(KeyCode::F3)) DevOverlay::Toggle();
     RenderFrame();
     if (!m_sdl) return;
-    if (!m_screenshotFile.empty() && !m_screenshotDone && Time::timeAsDouble() + 1e-9 >= m_screenshotAt) {
+    double now = m_screenshotUnscaled ? Time::unscaledTimeAsDouble() : Time::timeAsDouble();
+    if (!m_screenshotFile.empty() && !m_screenshotDone && now + 1e-9 >= m_screenshotAt) {
         std::vector<uint32_t> px;
         int w = 0, h = 0;
         bool ok = ReadPixels(px, w, h);
@@ -232,9 +233,10 @@ void Renderer::FrameHook() {
     if (!SDL_GetRenderTarget(m_sdl)) SDL_RenderPresent(m_sdl);
 }
 
-void Renderer::ScheduleScreenshot(std::string file, double atGameSeconds) {
+void Renderer::ScheduleScreenshot(std::string file, double atSeconds, bool unscaled) {
     m_screenshotFile = std::move(file);
-    m_screenshotAt = atGameSeconds;
+    m_screenshotAt = atSeconds;
+    m_screenshotUnscaled = unscaled;
     m_screenshotDone = false;
 }
 

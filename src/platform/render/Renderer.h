@@ -185,7 +185,8 @@ public:
     Vector2 MeasureText(std::string_view text, const TextStyle& style);
 
     // [SECTION] Screenshots and read-back
-    void ScheduleScreenshot(std::string file, double atGameSeconds);
+    // At atSeconds of game time, or of unscaled time (which runs on while play is paused) when `unscaled`.
+    void ScheduleScreenshot(std::string file, double atSeconds, bool unscaled = false);
     bool ScreenshotDone() const { return m_screenshotDone; }
     // The current target as ARGB8888 pixels, rows top to bottom. False for the null backend.
     bool ReadPixels(std::vector<uint32_t>& argb, int& width, int& height) const;
@@ -230,6 +231,7 @@ private:
 
     std::string m_screenshotFile;
     double m_screenshotAt = 0;
+    bool m_screenshotUnscaled = false;
     bool m_screenshotDone = false;
     double m_lastFrameClock = 0;
     double m_lastFixedTime = 0;

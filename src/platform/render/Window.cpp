@@ -26,6 +26,9 @@ bool HandleWindowEvent(const SDL_Event& e) {
         }
     }
     if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(g_window) &&
+        (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+        Window::OnFocusChanged.Raise(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+    if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(g_window) &&
         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         // Fullscreen sizes are the display's, not the player's choice: only windowed sizes are remembered.
         if (!g_fullscreen && !(SDL_GetWindowFlags(g_window) & SDL_WINDOW_MAXIMIZED)) {

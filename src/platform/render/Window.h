@@ -41,6 +41,9 @@ public:
     // Windowed size (width, height) after a resize by the player or the system;
     // not raised for the switch into fullscreen.
     static inline Event<int, int> OnResized;
+    // The window gained (true) or lost (false) the keyboard focus: on a
+    // desktop, the game coming to the foreground or going to the background.
+    static inline Event<bool> OnFocusChanged;
 
     // Writes what was last drawn to a PNG; false (and a log line) on failure.
     static bool SaveScreenshot(const std::string& file);
