@@ -48,6 +48,7 @@ const std::vector<std::string> kSpriteRecipeFiles = {
     "skills.json",           "skills_auras.json",   "skills_missiles.json",
     "skills_returning.json", "skills_strikes.json", "toxic.json"};
 const std::vector<std::string> kAnimatorFiles = {"boss_gbs001.json", "boss_gbs002.json", "boss_gbs003.json",
+                                                 "boss_gbs004.json", "boss_gbs005.json", "boss_gbs006.json",
                                                  "figures.json",     "foe.json",         "hero.json"};
 
 // The application's own settings: the package identifier, which is part of
