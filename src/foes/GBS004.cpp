@@ -230,7 +230,8 @@ void BossGBS004_Skill3::OnStateExit(Animator&) {
 }
 
 void AddBossGBS004States(Animator& animator) {
-    animator.AddBehaviour<BossIdleState>("idle", std::vector<int>{1, 1, 2, 2, 3, 3});
+    // Each of its three skills once a round: a fight's first three casts show them all.
+    animator.AddBehaviour<BossIdleState>("idle", std::vector<int>{1, 2, 3});
     animator.AddBehaviour<BossRunState>("run");
     animator.AddBehaviour<BossGBS004_Skill1>("skill1");
     animator.AddBehaviour<BossGBS004_Skill2_Start>("skill2Start");

@@ -273,7 +273,8 @@ void BossGBS006_Skill3End::OnStateExit(Animator&) {
 }
 
 void AddBossGBS006States(Animator& animator) {
-    auto* idle = animator.AddBehaviour<BossIdleState>("idle", std::vector<int>{1, 1, 2, 2, 3, 3});
+    auto* idle = // Each of its three skills once a round: a fight's first three casts show them all.
+        animator.AddBehaviour<BossIdleState>("idle", std::vector<int>{1, 2, 3});
     idle->movingParam = "moving";
     idle->walks = false;
     animator.AddBehaviour<BossGBS006_StartMove>("startMove");
