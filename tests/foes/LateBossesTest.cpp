@@ -238,6 +238,38 @@ TEST_F(LateBosses, GBS005PoursExactlyTenBulletsPointFourSecondsApartEachAimedAtT
     EXPECT_TRUE(boss->animator->IsInState("idle")) << "the state ran out after the stream";
 }
 
+TEST_F(LateBosses, AStreamBulletEndsOnTheHeroItHurtsOrOnTheArenaWall) {
+    MakeHeroDynamic();
+    BuildWall({6, 0}, {1, 40}); // its face at x = 5.5
+    struct Case {
+        const char* name;
+        Vector2 heroAt;
+        int hits;
+        float endsBeforeX; // it never gets past here
+    } cases[] = {{"hero in the way", {3, 0}, 1, 3}, {"only the wall", {0, 30}, 0, 5.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaceHero(c.heroAt);
+        hero->hits.clear();
+        auto* bullet = spawner->Gb005_Skill1_Bullet_Pool()->GetAs<BossGBS005_Skill1_Bullet>();
+        ASSERT_NE(bullet, nullptr);
+        bullet->transform().SetPosition({0, 0});
+        bullet->SetData(6, 4, {2, 0}, LayerMask::GetMask("Hero"), 5);
+        float farthest = 0;
+        double start = Time::timeAsDouble();
+        while (bullet->gameObject().activeSelf() && Time::timeAsDouble() - start < 3) {
+            farthest = std::max(farthest, bullet->transform().position().x);
+            Frame();
+        }
+        EXPECT_FALSE(bullet->gameObject().activeSelf()) << "ended long before its 5-s life";
+        EXPECT_LT(farthest, c.endsBeforeX);
+        EXPECT_EQ(int(hero->hits.size()), c.hits);
+        if (c.hits) {
+            EXPECT_EQ(hero->hits.front().damage, 6);
+        }
+    }
+}
+
 TEST_F(LateBosses, GBS005EruptsWhereTheHeroStoodWhenTheRingAppeared) {
     struct Case {
         const char* name;
