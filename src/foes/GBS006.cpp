@@ -51,12 +51,6 @@ void BossGBS006_Skill3_Effect::DestroyByPool() {
 
 // [SECTION] Boss
 
-void BossGBS006::CastSkill() {
-    // A skill started while the last one's wait is pending starts its own wait.
-    CancelInvoke(kMakeCastSkillReady);
-    BossBase::CastSkill();
-}
-
 void BossGBS006::Update() { m_hpTrace.Tick(*this); }
 
 void BossGBS006::ChangeColliderState(bool enabled) {

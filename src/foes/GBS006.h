@@ -57,7 +57,6 @@ public:
     BossGBS006Numbers numbers;
 
     // [SECTION] Skills, run by the animator states
-    void CastSkill() override;
     // Bursts: starts one and schedules the next while fewer than skill1Bursts have come.
     void Skill1_Fire();
     // The toxic arc: skill2BulletCount bullets at the hero's distance, from
