@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foes/DangerMarkers.h"
 #include "foes/EnemyFigureRenderer.h"
 #include "foes/GBS004.h"
 #include "foes/MiniBossProjectiles.h"
@@ -20,6 +21,7 @@ namespace horde {
 namespace {
 
 constexpr Color kGhostTint{0.75f, 0.6f, 1, 0.3f}; // the fading body: the teleport's tell
+constexpr float kLandingMarkerSeconds = 3;        // at most; the landing sets the real end
 
 template <class T> T* TakeFrom(Pool* (Spawner::*pool)() const) {
     Spawner* spawner = Spawner::Instance();
@@ -136,8 +138,24 @@ void BossGBS006::SetGhostly(bool ghostly) {
 }
 
 void BossGBS006::StartTeleport() {
+    // The ring is as wide as the body that will land, read while the body still has its shape.
+    float radius = _collider && _collider->enabled() ? _collider->bounds().width / 2 : 1;
     ChangeColliderState(false);
     SetGhostly(true);
+    m_landingMarker = nullptr;
+    auto* marker = TakeFrom<DangerMarker>(&Spawner::DangerArea);
+    if (!marker) return;
+    marker->transform().SetLocalScale({radius, radius});
+    marker->SetTimeLife(kLandingMarkerSeconds);
+    m_landingMarker = marker;
+    FollowLandingMarker();
+}
+
+void BossGBS006::FollowLandingMarker() {
+    Poolable* marker = m_landingMarker.Get();
+    PlayerBase* hero = player.Get();
+    if (marker && hero && marker->gameObject().activeSelf())
+        marker->transform().SetPosition(hero->transform().position());
 }
 
 void BossGBS006::TeleportToPlayer() {
@@ -147,6 +165,12 @@ void BossGBS006::TeleportToPlayer() {
     Physics2D::SyncTransforms();
     LookAtPlayer();
     if (teleportEffect) teleportEffect->Play();
+    // The ring stays where it landed until the body is solid: step off it.
+    FollowLandingMarker();
+    const AnimatorState* landing = animator ? animator->currentState() : nullptr;
+    if (auto* marker = dynamic_cast<DangerMarker*>(m_landingMarker.Get()))
+        marker->SetTimeLife(numbers.teleportSolidAt * (landing ? landing->length : 1));
+    m_landingMarker = nullptr;
 }
 
 void BossGBS006::EndTeleport() {
@@ -168,6 +192,10 @@ void BossGBS006::DoDie() {
 void BossGBS006_StartMove::OnStateEnter(Animator& animator) {
     boss = FindBoss<BossGBS006>(animator);
     if (boss) boss->StartTeleport();
+}
+
+void BossGBS006_StartMove::OnStateUpdate(Animator&, float) {
+    if (boss) boss->FollowLandingMarker();
 }
 
 void BossGBS006_EndMove::OnStateEnter(Animator& animator) {

@@ -1,7 +1,8 @@
 #pragma once
 // Boss GBS006, the void priest. It never walks: after its toxic arc and its
-// shock wave it fades out (its body turns ghostly and stops touching) and
-// appears on the hero, solid again a moment after it lands. Its skills: three
+// shock wave it fades out (its body turns ghostly and stops touching, and a
+// ring follows the hero) and appears on the hero, solid again a moment after
+// it lands. Its skills: three
 // bursts of four bouncing bullets 2.5 s apart (the bursts go on after the
 // state has ended), ten toxic bullets lobbed onto an arc through the hero's
 // distance, and a long shock wave along a warning strip that grows toward
@@ -67,8 +68,10 @@ public:
     // The wave comes skill3WaveDelay after the slam.
     void ScheduleWave();
     void Skill3Wave();
-    // Teleport: the fade-out (the tell) and the landing on the hero.
+    // Teleport: the fade-out and a ring under the hero that follows it (the
+    // tell), then the landing on the hero.
     void StartTeleport();
+    void FollowLandingMarker();
     void TeleportToPlayer();
     void EndTeleport();
     void ChangeColliderState(bool enabled);
@@ -80,16 +83,19 @@ private:
     Routine Burst();
     void ResetStrip();
     void SetGhostly(bool ghostly);
+    Handle<Poolable> m_landingMarker;
     BossHpTrace m_hpTrace;
 };
 
 // [SECTION] Animator states
 
-// The fade-out before the teleport: the body stops touching and shimmers.
+// The fade-out before the teleport: the body stops touching and shimmers,
+// and a ring under the hero shows where it will land.
 class BossGBS006_StartMove : public StateMachineBehaviour {
 public:
     BossGBS006* boss = nullptr;
     void OnStateEnter(Animator& animator) override;
+    void OnStateUpdate(Animator& animator, float normalizedTime) override;
 };
 
 // The landing: on the hero at once, solid again at teleportSolidAt.

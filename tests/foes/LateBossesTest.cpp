@@ -411,11 +411,20 @@ TEST_F(LateBosses, GBS006FadesOutAndLandsOnTheHeroSolidAgainAMomentLater) {
     Frame();
     EXPECT_FALSE(boss->_collider->enabled()) << "it stops touching as it fades";
     EXPECT_EQ(boss->transform().position(), (Vector2{0, 0})) << "the fade is the tell: it has not gone yet";
+    PlaceHero({9, 4.5f}); // the ring under the hero follows it
+    Run(0.2);
+    ASSERT_EQ(Active<DangerArea>().size(), 1u);
+    EXPECT_NEAR(Vector2::Distance(Active<DangerArea>().front()->transform().position(), {9, 4.5f}), 0, 1e-4f);
+    EXPECT_NEAR(Active<DangerArea>().front()->transform().localScale().x, BossRecordOf(BossType::GBS006).radius, 1e-3f)
+        << "as wide as the body that lands";
+    PlaceHero({9, 4});
     ASSERT_TRUE(RunUntilState(*boss->animator, "endMove", 1.2));
+    EXPECT_EQ(Active<DangerArea>().size(), 1u) << "the ring stays while the body is not solid";
     EXPECT_NEAR(Vector2::Distance(boss->transform().position(), {9, 4}), 0, 1e-4f);
     EXPECT_FALSE(boss->_collider->enabled()) << "a moment to step off before it is solid";
     ASSERT_TRUE(RunUntilState(*boss->animator, "idle", 1.2));
     EXPECT_TRUE(boss->_collider->enabled());
+    EXPECT_TRUE(Active<DangerArea>().empty());
     EXPECT_NEAR(Vector2::Distance(boss->transform().position(), {9, 4}), 0, 1e-4f) << "it never walks";
 }
 
