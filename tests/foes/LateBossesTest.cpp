@@ -123,6 +123,37 @@ TEST_F(LateBosses, ABouncingBulletTurnsOffAnArenaWallAndFliesThroughTheHeroItHur
     }
 }
 
+TEST_F(LateBosses, InsideTheArenaTheFanBouncesOffItsWallsForFourSecondsAndNeverLeaves) {
+    engine.BeginConstruction();
+    GameObject* arena = Templates::Instantiate("BossBarrier", {0, 0});
+    engine.EndConstruction();
+    ASSERT_NE(arena, nullptr);
+    Run(2.1); // the walls rise
+    Vector2 half = BossTable::Global().arena.size * 0.5f;
+    PlaceHero({9, 5});
+    auto* boss = MakeStill<BossGBS004>("Boss_GBS004", {-6, -2});
+    ASSERT_NE(boss, nullptr);
+    boss->FireSkill1();
+    std::vector<GBS004_Skill1_Bullet*> bullets = Active<GBS004_Skill1_Bullet>();
+    ASSERT_EQ(bullets.size(), 8u);
+    std::vector<Handle<GBS004_Skill1_Bullet>> held(bullets.begin(), bullets.end());
+    int mostBounces = 0;
+    for (int i = 0; i < 195; ++i) { // 3.9 s
+        Frame();
+        for (auto& h : held) {
+            GBS004_Skill1_Bullet* b = h.Get();
+            ASSERT_TRUE(b && b->gameObject().activeSelf()) << "only its life ends it";
+            Vector2 at = b->transform().position();
+            ASSERT_TRUE(std::fabs(at.x) <= half.x && std::fabs(at.y) <= half.y)
+                << "out of the arena at frame " << i << ": " << at.x << ", " << at.y;
+            mostBounces = std::max(mostBounces, b->bounces);
+        }
+    }
+    EXPECT_GE(mostBounces, 2) << "27 units of flight in a 28 by 16 room";
+    Run(0.2);
+    EXPECT_TRUE(Active<GBS004_Skill1_Bullet>().empty());
+}
+
 TEST_F(LateBosses, GBS004BombsFallOnAHalfCircleAheadOfTheHeroOrAllOnAStandingHero) {
     struct Case {
         const char* name;
