@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "app/BossTemplateParts.h"
+#include "app/BossTemplates.h"
 #include "foes/BossData.h"
 #include "foes/BossNumbers.h"
 #include "foes/BossStates.h"
@@ -30,89 +32,7 @@ namespace horde {
 
 namespace {
 
-// The figure's moves, one per animator state: a wind-up or strike for every
-// skill state, so each attack is told by the body as well as by its marker.
-std::shared_ptr<const Figure> MakeFigure(std::string name, const AnimatorController* controller) {
-    auto f = std::make_shared<Figure>();
-    f->name = std::move(name);
-    if (!controller) return f;
-    for (const AnimatorState& s : controller->states()) {
-        FigureMotion motion = FigureMotion::Attack;
-        float strength = 1.3f;
-        if (s.name == "idle")
-            motion = FigureMotion::Idle, strength = 1;
-        else if (s.name == "run")
-            motion = FigureMotion::Run, strength = 0.6f;
-        else if (s.name == "die")
-            motion = FigureMotion::Die, strength = 1;
-        f->animations.push_back({s.name, motion, s.length, s.loop, strength});
-    }
-    return f;
-}
-
-GameObject* Child(GameObject* parent, const char* name, Vector2 local) {
-    auto* o = GameObject::Create(name, &parent->transform());
-    o->transform().SetLocalPosition(local);
-    return o;
-}
-
-ParticleSystem* AddBurst(GameObject* o, Color color, int count, float speed, float size, float radius) {
-    auto* ps = o->AddComponent<ParticleSystem>();
-    auto& s = ps->settings();
-    s.duration = 0.6f;
-    s.looping = false;
-    s.playOnAwake = false;
-    s.rateOverTime = 0;
-    s.bursts = {{0, count}};
-    s.startLifetimeMin = 0.3f;
-    s.startLifetimeMax = 0.6f;
-    s.startSpeedMin = speed * 0.5f;
-    s.startSpeedMax = speed;
-    s.startSizeMin = size * 0.6f;
-    s.startSizeMax = size;
-    s.startColor = color;
-    s.shapeRadius = radius;
-    s.sizeOverLifetime = Curve::Linear(1, 0.2f);
-    s.colorOverLifetime = Gradient::TwoColors(Color::White(), Color{1, 1, 1, 0});
-    s.maxParticles = count * 2;
-    ps->SetSortingLayer("Effects");
-    return ps;
-}
-
-// What every boss has; the caller adds its own parts.
-template <class Boss> Boss* BuildBossBody(const char* templateName, const char* controllerName, BossType type) {
-    const BossRecord& record = BossRecordOf(type);
-    auto* o = GameObject::Create(templateName);
-    int layer = LayerMask::NameToLayer("Enemy");
-    o->SetLayer(layer >= 0 ? layer : 0);
-    auto* body = o->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
-    body->SetFixedRotation(true);
-    auto* collider = o->AddComponent<CircleCollider2D>(record.radius);
-
-    auto controller = AnimationLibrary::Controller(controllerName);
-    auto* model = Child(o, "Model", {});
-    auto* skeleton = o->AddComponent<SkeletonAnimation>(MakeFigure(templateName, controller.get()));
-    auto* look = o->AddComponent<EnemyFigureRenderer>();
-    look->SetSprites(record.sprite, "shadow");
-    look->SetBodySize(record.bodySize);
-    look->SetShadow({record.bodySize.x * 0.8f, record.bodySize.x * 0.28f}, record.bodySize.y * 0.42f);
-    look->SetSkeleton(skeleton);
-    auto* animator = o->AddComponent<Animator>(controller);
-
-    auto* boss = o->AddComponent<Boss>();
-    boss->type = type;
-    boss->animator = animator;
-    boss->modelTransform = &model->transform();
-    boss->_collider = collider;
-    boss->_rigidbody2D = body;
-    boss->characterMeshRenderer = look;
-    ApplyBossRecord(record, *boss);
-    for (const std::string& table : record.drops)
-        boss->dropItems.push_back(DropItem::AddTo(*o, table));
-    boss->playerLayer = LayerMask::GetMask("Hero");
-    AddBossPoses(*animator, skeleton);
-    return boss;
-}
+using namespace boss_parts;
 
 GameObject* BuildGBS001() {
     auto* boss = BuildBossBody<BossGBS001>("Boss_GBS001", "boss_gbs001", BossType::GBS001);
@@ -186,18 +106,6 @@ GameObject* BuildFireBall() {
     return o;
 }
 
-// An attack that hurts the hero on touch: a trigger on the EnemyAttack layer,
-// on a kinematic body so it is moved by position.
-GameObject* BuildTouchAttack(const char* name, const char* sprite, float radius) {
-    auto* o = GameObject::Create(name);
-    int layer = LayerMask::NameToLayer("EnemyAttack");
-    o->SetLayer(layer >= 0 ? layer : 0);
-    o->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
-    o->AddComponent<CircleCollider2D>(radius)->SetTrigger(true);
-    o->AddComponent<SpriteRenderer>(sprite, "Effects");
-    return o;
-}
-
 GameObject* BuildBreathFlame() {
     GameObject* o = BuildTouchAttack("GBS001_Skill2_Fire", "boss_gbs001_flame", 0.22f);
     o->AddComponent<BossGBS001_Skill2_Fire>();
@@ -221,6 +129,7 @@ void RegisterBossTemplates() {
     Templates::Register("GBS001_Skill1_FireBall", [] { return BuildFireBall(); });
     Templates::Register("GBS001_Skill2_Fire", [] { return BuildBreathFlame(); });
     Templates::Register("GB002_Skill2_LightBall", [] { return BuildLightBall(); });
+    RegisterBossTemplates2();
 }
 
 } // namespace horde

@@ -53,6 +53,7 @@ const std::vector<std::string> kSpriteRecipeFiles = {
     "skills_returning.json", "skills_strikes.json", "toxic.json",
     "minibosses.json"};
 const std::vector<std::string> kAnimatorFiles = {"boss_gbs001.json", "boss_gbs002.json", "boss_gbs003.json",
+                                                 "boss_gbs004.json", "boss_gbs005.json", "boss_gbs006.json",
                                                  "figures.json",     "foe.json",         "hero.json"};
 
 // The application's own settings: the package identifier, which is part of

@@ -13,6 +13,7 @@
 #include "platform/Time.h"
 #include "platform/Trace.h"
 #include "platform/animation/Animator.h"
+#include "platform/animation/SkeletonAnimation.h"
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tweens.h"
 #include "spawning/Pool.h"
@@ -172,6 +173,11 @@ void BossBase::LookAtPlayer() {
         float x = s.x < 0 ? -s.x : s.x;
         modelTransform->SetLocalScale({isFlip ? -x : x, s.y});
     }
+}
+
+void BossBase::SetAnimatorSpeed(float speed) {
+    if (animator) animator->SetSpeed(speed);
+    if (auto* skeleton = GetComponent<SkeletonAnimation>()) skeleton->SetTimeScale(speed);
 }
 
 // [SECTION] Death

@@ -103,6 +103,9 @@ public:
     virtual void DoDie();
     virtual void OnEndCastSkill();
     virtual void LookAtPlayer();
+    // Holds (0) or resumes (1) the animator and the figure's pose with it:
+    // a held state neither ends nor moves on, so its skill times itself.
+    void SetAnimatorSpeed(float speed);
 
 protected:
     void MakeCastSkillReady() { isReadyForSkill = true; }

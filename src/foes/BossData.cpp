@@ -86,9 +86,11 @@ std::vector<std::string_view> RequiredBossNumbers(BossType type) {
     case BossType::GBS003:
         return BossNumberNames(kBossGBS003NumberFields);
     case BossType::GBS004:
+        return BossNumberNames(kBossGBS004NumberFields);
     case BossType::GBS005:
+        return BossNumberNames(kBossGBS005NumberFields);
     case BossType::GBS006:
-        return {};
+        return BossNumberNames(kBossGBS006NumberFields);
     }
     return {};
 }

@@ -68,7 +68,6 @@ struct BossArenaData {
 
 // The numbers each boss's own class reads from `numbers`; the check refuses a
 // record without one of them, naming it.
-// NOT YET: GBS004 ... GBS006 list nothing until their classes are written.
 std::vector<std::string_view> RequiredBossNumbers(BossType type);
 
 // [SECTION] Mini-bosses

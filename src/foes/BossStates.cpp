@@ -52,7 +52,7 @@ void BossIdleState::OnStateUpdate(Animator& animator, float) {
         for (const char* trigger : kSkillTriggers)
             animator.ResetTrigger(trigger);
         m_apply(animator, tmpRandomChoice);
-    } else if (boss->GetDistanceToPlayer() >= boss->StopDistance()) {
+    } else if (walks && boss->GetDistanceToPlayer() >= boss->StopDistance()) {
         animator.SetBool(movingParam, true);
     }
 }

@@ -48,6 +48,7 @@ public:
 
     BossBase* boss = nullptr;
     std::string movingParam = "isMoving";
+    bool walks = true; // false for a boss that never walks: it only chooses skills
     int tmpRandomChoice = 0;
     bool isHadMadeDecision = false;
 

@@ -143,6 +143,15 @@ const Refusal kRefusals[] = {
      },
      "arena.size", "at least 4"},
     {"NoArena", [](nlohmann::json& r) { r.erase("arena"); }, "arena", "missing"},
+    // Each of the last three bosses' skills reads its own numbers; without one a skill would play with 0.
+    {"GBS004WithoutItsPuddleLife",
+     [](nlohmann::json& r) { r["bosses"]["GBS004"]["numbers"].erase("skill2PuddleLife"); }, "bosses.GBS004.numbers",
+     "missing number \"skill2PuddleLife\""},
+    {"GBS005WithoutItsStreamInterval",
+     [](nlohmann::json& r) { r["bosses"]["GBS005"]["numbers"].erase("skill1Interval"); }, "bosses.GBS005.numbers",
+     "missing number \"skill1Interval\""},
+    {"GBS006WithoutItsWaveSpeed", [](nlohmann::json& r) { r["bosses"]["GBS006"]["numbers"].erase("skill3WaveSpeed"); },
+     "bosses.GBS006.numbers", "missing number \"skill3WaveSpeed\""},
 };
 
 void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }

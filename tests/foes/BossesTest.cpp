@@ -20,6 +20,7 @@
 #include "app/BossFrameworkTemplates.h"
 #include "app/BossTemplates.h"
 #include "foes/BossData.h"
+#include "foes/BossFixture.h"
 #include "foes/BossStates.h"
 #include "foes/CameraShaker.h"
 #include "foes/DangerMarkers.h"
@@ -46,110 +47,10 @@
 namespace horde {
 namespace {
 
-constexpr double kStep = 0.02;
-constexpr float kFar = 1000; // a stop distance or pause no fight reaches
-
-// The hero as the bosses see it: hits are written down instead of hurting.
-class TestHero : public PlayerBase {
-public:
-    void DealDamage(int damageNumber) override { hits.push_back({Time::timeAsDouble(), damageNumber}); }
-    struct Hit {
-        double at;
-        int damage;
-    };
-    std::vector<Hit> hits;
-};
-
-class BossSkillsFixture : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(Physics2D::LoadSettings(HORDE_SOURCE_DATA_DIR).empty());
-        ASSERT_TRUE(AnimationLibrary::Load(HORDE_SOURCE_DATA_DIR).empty());
-        ASSERT_TRUE(kDropTables.Load(HORDE_SOURCE_DATA_DIR).empty());
-        ASSERT_TRUE(kEnemyKindTable.Load(HORDE_SOURCE_DATA_DIR).empty());
-        ASSERT_TRUE(kBossTable.Load(HORDE_SOURCE_DATA_DIR).empty()); // the bosses' stats and skill numbers
-        RegisterEnemyTemplates();
-        RegisterBossTemplates();
-        RegisterBossFrameworkTemplates(); // the danger markers the skills place
-        PoolTable table;
-        for (auto [pool, templateName] : {std::pair{"GBS001_Skill1_FireBall_Pool", "GBS001_Skill1_FireBall"},
-                                          {"GBS001_Skill2_Fire_Pool", "GBS001_Skill2_Fire"},
-                                          {"gb002_Skill2_LightBall_Pool", "GB002_Skill2_LightBall"},
-                                          {"dangerArea2", "DangerArea2"},
-                                          {"dangerArea3", "DangerArea3"},
-                                          {"enemySCR005Pool", "Enemy_SCR005"}}) {
-            PoolSettings s;
-            s.name = pool;
-            s.templateName = templateName;
-            s.maxSize = 50;
-            table.pools.push_back(s);
-        }
-        spawner = Spawner::Build(nullptr, table);
-        engine.BeginConstruction();
-        heroObject = GameObject::Create("Hero");
-        heroObject->SetLayer(LayerMask::NameToLayer("Hero"));
-        heroObject->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
-        heroCollider = heroObject->AddComponent<CircleCollider2D>(0.4f);
-        hero = heroObject->AddComponent<TestHero>();
-        hero->_collider = heroCollider;
-        engine.EndConstruction();
-        PlayerBase::SetCurrent(hero);
-        Trace::KeepInMemory(true);
-        Trace::ClearKept();
-    }
-    void TearDown() override {
-        Trace::KeepInMemory(false);
-        Trace::ClearKept();
-        PlayerBase::SetCurrent(nullptr);
-    }
-
-    template <class Boss> Boss* Make(const char* templateName, Vector2 at) {
-        engine.BeginConstruction();
-        GameObject* o = Templates::Instantiate(templateName, at);
-        engine.EndConstruction();
-        return o ? o->GetComponent<Boss>() : nullptr;
-    }
-    // A boss that chooses nothing and never walks: the test starts its skills.
-    template <class Boss> Boss* MakeStill(const char* templateName, Vector2 at) {
-        Boss* boss = Make<Boss>(templateName, at);
-        if (!boss) return nullptr;
-        boss->cd.SetBaseValue(kFar);
-        boss->stopDistance = kFar;
-        Frame(); // started: not ready for kFar seconds
-        return boss;
-    }
-    void Frame() { engine.Frame(kStep); }
-    void Run(double seconds) {
-        long frames = std::lround(seconds / kStep);
-        for (long i = 0; i < frames; ++i)
-            Frame();
-    }
-    // Frames until the animator is in `state`, at most `seconds`; false when it never got there.
-    bool RunUntilState(Animator& animator, const char* state, double seconds) {
-        for (long i = 0; i < std::lround(seconds / kStep); ++i) {
-            if (animator.IsInState(state)) return true;
-            Frame();
-        }
-        return animator.IsInState(state);
-    }
-    void PlaceHero(Vector2 at) {
-        heroObject->transform().SetPosition(at);
-        Physics2D::SyncTransforms();
-    }
-    std::vector<std::string> SkillsTraced(BossType type) const {
-        std::vector<std::string> skills;
-        for (const auto& e : Trace::Kept())
-            if (e.value("ev", "") == "boss_skill" && e.value("boss", "") == BossTypeName(type))
-                skills.push_back(e.value("skill", ""));
-        return skills;
-    }
-
-    Engine engine;
-    Spawner* spawner = nullptr;
-    GameObject* heroObject = nullptr;
-    CircleCollider2D* heroCollider = nullptr;
-    TestHero* hero = nullptr;
-};
+using test::kFar;
+using test::kStep;
+using test::TestHero;
+class BossSkillsFixture : public test::BossFixture {};
 
 // [SECTION] GBS002: aimed dashes and the light ball
 
@@ -472,11 +373,17 @@ TEST_F(BossSkillsFixture, EachBossReachesEverySkillItHasInAFightAndASeedReplaysT
         std::set<std::string> skills;
     } cases[] = {{"Boss_GBS001", BossType::GBS001, {"skill1", "skill2", "skill3"}},
                  {"Boss_GBS002", BossType::GBS002, {"skill1", "skill2"}},
-                 {"Boss_GBS003", BossType::GBS003, {"skill1", "skill2", "skill3"}}};
+                 {"Boss_GBS003", BossType::GBS003, {"skill1", "skill2", "skill3"}},
+                 {"Boss_GBS004", BossType::GBS004, {"skill1", "skill2", "skill3"}},
+                 {"Boss_GBS005", BossType::GBS005, {"skill1", "skill3"}},
+                 {"Boss_GBS006", BossType::GBS006, {"skill1", "skill2", "skill3"}}};
     constexpr double kFight = 60;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.templateName);
-        std::vector<std::string> orders[2];
+        // A pooled effect with particles draws from the game's Random when it is
+        // first made, so the replay is compared once the pools hold what a fight
+        // uses (as in a run, where the seed replays from a fresh start).
+        std::vector<std::string> orders[3];
         for (auto& order : orders) {
             Random::Seed(77);
             Trace::ClearKept();
@@ -490,7 +397,7 @@ TEST_F(BossSkillsFixture, EachBossReachesEverySkillItHasInAFightAndASeedReplaysT
         }
         std::set<std::string> reached(orders[0].begin(), orders[0].end());
         EXPECT_EQ(reached, c.skills);
-        EXPECT_EQ(orders[0], orders[1]);
+        EXPECT_EQ(orders[1], orders[2]);
         EXPECT_GE(orders[0].size(), 2 * c.skills.size()) << "a skill every few seconds, not once a fight";
     }
 }
@@ -604,7 +511,8 @@ TEST_F(BossLook, EachBossIsFarLargerThanTheLargestFoeAndLooksUnlikeTheOthers) {
     GameObject::Destroy(foe);
     Frame();
     std::vector<Drawn> bosses;
-    for (const char* name : {"Boss_GBS001", "Boss_GBS002", "Boss_GBS003"}) {
+    for (const char* name :
+         {"Boss_GBS001", "Boss_GBS002", "Boss_GBS003", "Boss_GBS004", "Boss_GBS005", "Boss_GBS006"}) {
         SCOPED_TRACE(name);
         auto* boss = MakeStill<BossBase>(name, {0, 0});
         ASSERT_NE(boss, nullptr);
@@ -639,6 +547,12 @@ TEST_F(BossLook, EveryBossMidSkillShowsItsTell) {
         {"Boss_GBS002", "skill2", nullptr, 1.6, true, "gbs002-lightball.png"},
         {"Boss_GBS003", "skill1", nullptr, 0.3, false, "gbs003-leap-tell.png"},
         {"Boss_GBS003", nullptr, "skill3", 1.2, true, "gbs003-laser.png"},
+        {"Boss_GBS004", "skill1", nullptr, 1.3, true, "gbs004-fan.png"},
+        {"Boss_GBS004", "skill2", nullptr, 0.3, false, "gbs004-bombs-tell.png"},
+        {"Boss_GBS005", "skill1", nullptr, 2.2, true, "gbs005-stream.png"},
+        {"Boss_GBS005", "skill3", nullptr, 1.0, false, "gbs005-eruption-tell.png"},
+        {"Boss_GBS006", "skill3", nullptr, 1.6, true, "gbs006-wave-strip.png"},
+        {"Boss_GBS006", "skill1", nullptr, 1.2, true, "gbs006-burst.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
