@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in pooled object for templates whose real version is not written yet:
 // it does nothing on hand-out and goes back to its pool when told to.
-// NOT YET: the templates it stands in for: the bosses' attacks and effects (bullets, fire).
+// NOT YET: the templates it stands in for: the minions' butterfly bullet.
 #include "spawning/PoolData.h"
 #include "spawning/Poolable.h"
 
