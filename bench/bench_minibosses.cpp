@@ -292,7 +292,7 @@ BENCHMARK(BM_MiniBosses)
     ->Arg(0)
     ->Arg(1)
     ->Iterations(kMeasuredFrames)
-    ->Repetitions(5)
+    ->Repetitions(15)
     ->ReportAggregatesOnly(true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
