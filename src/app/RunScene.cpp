@@ -159,12 +159,9 @@ GameplayUI* BuildHud() {
     hud->AddComponent<DataCollector>();   // developer read-out of kills by kind
     ui->BuildWidgets();                   // hud: the whole layer, headless too (it just isn't drawn)
     if (CurrentSession().headless) {
-        // The bot takes every revive offered, as a player watching the advert would.
-        ui->m_UI_Revive->onOpened = [](UI_Revive& screen) {
-            screen.Close();
-            GameplayTime::UnPauseGame();
-            if (auto* m = GameplayManager::Instance()) m->RevivePlayer();
-        };
+        // The bot takes every revive offered by watching the advert, through the
+        // same button a player presses (headless adverts are watched at once).
+        ui->m_UI_Revive->onOpened = [](UI_Revive& screen) { screen.On_Revive_By_Ad_Button_Clicked(); };
     }
     return ui;
 }

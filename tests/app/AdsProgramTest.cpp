@@ -1,10 +1,12 @@
 // The advert and analytics stand-ins in the horde program: the events a
-// headless run that dies leaves in analytics.jsonl, the exit event when the
+// headless run that dies and revives leaves in analytics.jsonl, the exit event when the
 // program is stopped with Ctrl+C, a broken remote_config.json, and --ads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include "app/ProgramSupport.h"
@@ -27,7 +29,7 @@ std::vector<std::string> EventNames(const std::filesystem::path& file) {
 // The skills ids the Type_Skill numbering calls buffs.
 bool IsBuff(const std::string& id) { return id.rfind("SB", 0) == 0; }
 
-TEST(AdsProgram, AHeadlessRunThatDiesLeavesItsDeathEventsWithTheRunsNumbers) {
+TEST(AdsProgram, AHeadlessRunThatDiesAndRevivesLeavesItsDeathAndReviveEventsWithTheRunsNumbers) {
     test::ScratchDir dir;
     auto profile = dir.Path() / "profile";
     auto trace = dir.Path() / "run.jsonl";
@@ -40,6 +42,7 @@ TEST(AdsProgram, AHeadlessRunThatDiesLeavesItsDeathEventsWithTheRunsNumbers) {
     // What the analytics must say at each death, worked out from the trace:
     // the clock second, the hero's level and the skills taken so far.
     std::vector<std::vector<std::string>> expected;
+    std::vector<std::string> expectedRevives; // the bot revives by watching the advert
     int clock = 0, level = 1;
     std::vector<std::string> order;
     std::map<std::string, int> taken = {{"SA001", 2}, {"SB002", 1}, {"SA004", 1}}; // --skills
@@ -59,6 +62,7 @@ TEST(AdsProgram, AHeadlessRunThatDiesLeavesItsDeathEventsWithTheRunsNumbers) {
                 if (!IsBuff(id)) at.push_back("PLAYER_DIE_2_SKILL_" + id + "_" + std::to_string(taken[id] - 1));
             expected.push_back(at);
         }
+        if (ev == "revived") expectedRevives.push_back("PLAYER_2_REVIVE_" + std::to_string(clock));
     }
     ASSERT_GE(expected.size(), 2u) << "the idle hero falls more than once in 240 s";
 
@@ -72,6 +76,11 @@ TEST(AdsProgram, AHeadlessRunThatDiesLeavesItsDeathEventsWithTheRunsNumbers) {
         deaths.push_back(at);
     }
     EXPECT_EQ(deaths, expected);
+    std::vector<std::string> revives;
+    std::copy_if(names.begin(), names.end(), std::back_inserter(revives),
+                 [](const std::string& n) { return n.rfind("PLAYER_2_REVIVE_", 0) == 0; });
+    EXPECT_EQ(revives, expectedRevives);
+    EXPECT_EQ(expectedRevives.size(), expected.size() - 1) << "every fall but the last was revived";
     // The last fall ended the run at its result: the loss is sent, and no exit event.
     EXPECT_NE(std::find(names.begin(), names.end(), "LEVEL_PLAY_2_TOTAL_FAIL"), names.end());
     EXPECT_EQ(std::count_if(names.begin(), names.end(), [](auto& n) { return n.rfind("PLAYER_EXIT_", 0) == 0; }), 0);
