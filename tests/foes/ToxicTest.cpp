@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ToxicTemplates.h"
+#include "foes/BossFixture.h" // the hero that writes its hits down
 #include "foes/MiniBossProjectiles.h"
 #include "hero/PlayerBase.h"
 #include "platform/Engine.h"
@@ -20,17 +21,8 @@
 namespace horde {
 namespace {
 
-constexpr double kStep = 0.02;
-
-class TestHero : public PlayerBase {
-public:
-    void DealDamage(int damageNumber) override { hits.push_back({Time::timeAsDouble(), damageNumber}); }
-    struct Hit {
-        double at;
-        int damage;
-    };
-    std::vector<Hit> hits;
-};
+using test::kStep;
+using test::TestHero;
 
 class ToxicFixture : public testing::Test {
 protected:
