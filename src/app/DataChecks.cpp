@@ -27,6 +27,7 @@
 #include "scenarios/SpawnBossData.h"     // foes: boss scenarios
 #include "scenarios/SpawnMiniBossData.h" // foes: mini-boss scenarios
 #include "scenarios/SpawnScenarioData.h" // foes: wave scenarios
+#include "screens/LuckyWheelRules.h"     // lucky wheel: data/lucky_wheel.json
 #include "screens/SkillCards.h"          // offers: data/offers_cards.json
 #include "services/ServiceSettings.h"    // services: keys, units, the advert stand-in, switches
 #include "services/SoundController.h"    // the cues the game plays
@@ -246,6 +247,7 @@ std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     // offers: the level-up pools, then the card data (names and descriptions from the skill table)
     add(kOfferPoolTable.Load(dataDir));
     add(kSkillCardTable.Load(dataDir));
+    add(kLuckyWheelTable.Load(dataDir)); // lucky wheel: its timings, trails and coins
     RegisterSkillTemplates();
     // foes: the kinds' records, their templates and every map's wave scenario, before the placeholders
     add(kEnemyKindTable.Load(dataDir));
@@ -300,8 +302,9 @@ void RegisterDataChecks() {
     kMapPickupTable.Register(catalog); // pickups: data/map_pickups.json
     kBossTable.Register(catalog);      // bosses: data/bosses.json
     catalog.RegisterCheck("boss drops", CheckBossDrops);
-    kOfferPoolTable.Register(catalog); // offers: data/offers.json
-    kSkillCardTable.Register(catalog); // offers: data/offers_cards.json and its sprites
+    kOfferPoolTable.Register(catalog);  // offers: data/offers.json
+    kSkillCardTable.Register(catalog);  // offers: data/offers_cards.json and its sprites
+    kLuckyWheelTable.Register(catalog); // lucky wheel: data/lucky_wheel.json
     // services: data/notifications.json, the reminders' plan
     kNotificationTable.Register(catalog);
 }
