@@ -31,6 +31,7 @@
 #include "screens/AdScreens.h"                 // services: what the advert stand-ins draw
 #include "screens/GameplayUI.h"                // hud
 #include "screens/RunScreens.h"
+#include "screens/UI_Lucky_Wheel.h"
 #include "screens/UI_Notice.h"       // hud
 #include "screens/UI_Select_Skill.h" // offers
 #include "services/AdsManager.h"
@@ -163,6 +164,10 @@ GameplayUI* BuildHud() {
         // same button a player presses (headless adverts are watched at once).
         ui->m_UI_Revive->onOpened = [](UI_Revive& screen) { screen.On_Revive_By_Ad_Button_Clicked(); };
     }
+    // The chest wheel: headless or bot-steered runs spin it, stop it at a seeded
+    // moment and continue, as a player would.
+    if (auto* wheel = dynamic_cast<UI_Lucky_Wheel*>(ui->Get_UI_Lucky_Wheel()))
+        wheel->answeredByBot = CurrentSession().headless || HeroBot::RequestedMode() != HeroBotMode::None;
     return ui;
 }
 

@@ -120,7 +120,6 @@ public:
     static inline Event<GoldenChestItem*> OnDestroyChest;
     // What a collected chest opens; the HUD sets it to queue a lucky-wheel
     // opening. While empty the chest is only recorded (trace "chest_picked").
-    // NOT YET: chests paid out: the wheel that opens only counts them (UI_Lucky_Wheel).
     static inline std::function<void()> onCollectChest;
 
     ParticleSystem* effect = nullptr; // sparkles while the chest lies on the ground

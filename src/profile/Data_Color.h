@@ -1,6 +1,6 @@
 #pragma once
 // The colour of each highlight look of the lucky wheel's slots.
-// NOT YET: the lucky wheel, which is to read this table; nothing reads it yet.
+// Filled from data/lucky_wheel.json.
 #include <vector>
 
 #include "platform/Math.h"

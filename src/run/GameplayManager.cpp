@@ -6,6 +6,7 @@
 #include "foes/IBombImmune.h"
 #include "hero/IDamageable.h"
 #include "platform/GameObject.h"
+#include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
 #include "platform/physics/Collider2D.h"
@@ -152,7 +153,6 @@ void GameplayManager::OnPlayerCancelRevive() {
     DataSaved::Increase_Play_Game_Time(currentGameTime);
 }
 
-// NOT YET: the lucky wheel, which takes each opening's size out of this bag (Get_Type_Chest).
 void GameplayManager::Init_Random_Type_Chest() {
     m_List_Type_Chest.clear();
     if (m_Chest_Datas.size() < 3) return;
@@ -163,6 +163,21 @@ void GameplayManager::Init_Random_Type_Chest() {
     m_List_Type_Chest.insert(m_List_Type_Chest.end(), size_t(std::max(0, count5)), Type_Total_Item_Spin::Total_5);
     m_List_Type_Chest.insert(m_List_Type_Chest.end(), size_t(std::max(0, count3)), Type_Total_Item_Spin::Total_3);
     m_List_Type_Chest.insert(m_List_Type_Chest.end(), size_t(std::max(0, count1)), Type_Total_Item_Spin::Total_1);
+}
+
+Type_Total_Item_Spin GameplayManager::Get_Type_Chest() {
+    float r = Random::Global().Range(0.0f, 100.0f);
+    float before = 0;
+    for (const ChestData& d : m_Chest_Datas) {
+        float upTo = before + d.occurrenceRate;
+        before = upTo;
+        if (upTo < r) continue;
+        auto it = std::ranges::find(m_List_Type_Chest, d.chestType);
+        if (it == m_List_Type_Chest.end()) continue;
+        m_List_Type_Chest.erase(it);
+        return d.chestType;
+    }
+    return Type_Total_Item_Spin::Total_1;
 }
 
 } // namespace horde

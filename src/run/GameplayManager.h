@@ -60,6 +60,10 @@ public:
     void OnPlayerCancelRevive();
     void BombEnemy();
     void Init_Random_Type_Chest();
+    // The size of the next wheel opening, taken out of the bag: a draw on the
+    // chest rates that passes an exhausted kind on to the next one still in
+    // the bag; Total_1 once the bag is empty.
+    Type_Total_Item_Spin Get_Type_Chest();
 
     // ⌈seconds / 60⌉ in single precision, as the analytics events count minutes.
     static int MinutesRoundedUp(int seconds);

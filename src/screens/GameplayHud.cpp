@@ -17,6 +17,7 @@
 #include "screens/RunScreens.h"
 #include "screens/SkillCDBar.h"
 #include "screens/SkillCards.h"
+#include "screens/UI_Lucky_Wheel.h"
 #include "screens/UI_Navigation.h"
 
 namespace horde {
@@ -308,13 +309,8 @@ void GameplayUI::BuildPlaceholderScreens(GameObject& root, std::vector<Subscript
 }
 
 void GameplayUI::BuildLuckyWheelScreen(GameObject& root) {
-    GameObject* o = ScreenRoot(root, "UI_Lucky_Wheel", 0);
-    auto* wheel = o->AddComponent<UI_Lucky_Wheel>();
-    wheel->m_Txt_Title = Label(*o, "Title", "", 60, ui::TextAnchor::MiddleCenter);
-    wheel->m_Txt_Title->SetColor({1, 0.85f, 0.3f, 1});
-    wheel->m_Txt_Title->rect().Span({0, 0.42f}, {1, 0.5f});
-    o->SetActive(false);
-    m_UI_Lucky_Wheel = wheel;
+    (void)root; // the wheel has a canvas of its own, above the level-up screen's
+    m_UI_Lucky_Wheel = UI_Lucky_Wheel::Create();
 }
 
 void GameplayUI::BuildMinionScreen(GameObject& root) {

@@ -31,10 +31,23 @@ Status_Highlight ReadHighlight(const DataReader& r) {
 
 std::vector<DataError> LuckyWheelData::Read(const DataFile& file, LuckyWheelData& into) {
     DataReader root = file.Root();
-    root.AllowOnly({"sizes", "coinsPerBag", "autoStopSeconds"});
+    root.AllowOnly({"sizes", "coinsPerBag", "autoStopSeconds", "highlightColors"});
     LuckyWheelData d;
     d.coinsPerBag = root.Field("coinsPerBag").IntAtLeast(0, d.coinsPerBag);
     d.autoStopSeconds = root.Field("autoStopSeconds").FloatAbove(0, d.autoStopSeconds);
+    DataReader colors = root.Field("highlightColors");
+    colors.ForEach([&](DataReader c) {
+        Color out;
+        float* parts[4] = {&out.r, &out.g, &out.b, &out.a};
+        c.ForEach([&](size_t k, DataReader v) {
+            if (k < 4) *parts[k] = v.FloatInRange(0, 1, 1);
+        });
+        if (c.Size() != 4) c.Error("expected [r, g, b, a], each 0 to 1");
+        d.colors.m_All_Color_Status_Highlighs.push_back(out);
+    });
+    if (file.Ok() && d.colors.m_All_Color_Status_Highlighs.size() != 9)
+        colors.Error("expected 9 colours (Status_1 to Status_8, then None), got " +
+                     std::to_string(d.colors.m_All_Color_Status_Highlighs.size()));
     DataReader sizes = root.Field("sizes");
     sizes.AllowOnly({"Total_1", "Total_3", "Total_5"});
     for (int i = 0; i < 3; ++i) {

@@ -10,6 +10,7 @@
 
 #include "hero/Type_Skill.h"
 #include "platform/data/DataTable.h"
+#include "profile/Data_Color.h"
 #include "run/Model_Item_Skill.h"
 #include "run/RunConfig.h"
 
@@ -46,6 +47,7 @@ struct LuckyWheelData {
     std::array<int, 3> openingCoins{55, 165, 300};         // coins each opening pays by size
     int coinsPerBag = 50;
     float autoStopSeconds = 5; // after the spin press the wheel starts stopping by itself
+    Data_Color colors;         // by Status_Highlight, None last
 
     static constexpr const char* kFile = "lucky_wheel.json";
     static std::vector<DataError> Read(const DataFile& file, LuckyWheelData& into);

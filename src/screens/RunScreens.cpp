@@ -143,18 +143,4 @@ void UI_Minion::OnReadyOpenUI() {
     Invoke("Close_UI", 2.0f, [this] { Close_UI(); });
 }
 
-// [SECTION] UI_Lucky_Wheel
-
-void UI_Lucky_Wheel::Open_UI(int spins) {
-    total_Spin = spins;
-    Base_UI::Open_UI();
-}
-
-void UI_Lucky_Wheel::OnReadyOpenUI() {
-    Trace::Emit("lucky_wheel", {{"spins", total_Spin}});
-    if (m_Txt_Title)
-        m_Txt_Title->SetText(Localization::Translate("hud/lucky_wheel") + " x" + std::to_string(total_Spin));
-    Invoke("Close_UI", 1.5f, [this] { Close_UI(); });
-}
-
 } // namespace horde

@@ -88,16 +88,4 @@ public:
     void OnReadyOpenUI() override;
 };
 
-// NOT YET: the wheel itself: its spin, the prizes (skills and coins, as many as Get_Type_Chest draws, among the
-// hero's spells and buffs) and paying them; it shows how many chests wait and closes.
-class UI_Lucky_Wheel : public Base_UI {
-public:
-    using Base_UI::Open_UI;
-    int total_Spin = 0;
-    ui::Text* m_Txt_Title = nullptr;
-
-    void Open_UI(int total_Spin) override;
-    void OnReadyOpenUI() override;
-};
-
 } // namespace horde
