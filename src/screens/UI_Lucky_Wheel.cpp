@@ -25,9 +25,9 @@ namespace horde {
 namespace {
 
 constexpr Vector2 kReference{720, 1280};
-constexpr int kCanvasOrder = 52; // above the level-up screen, below the notices
-constexpr int kRingSide = 5;     // the 16 slots are the border of a 5 x 5 grid
-constexpr float kBotContinueSeconds = 0.8f;
+constexpr int kCanvasOrder = 52;            // above the level-up screen, below the notices
+constexpr int kRingSide = 5;                // the 16 slots are the border of a 5 x 5 grid
+constexpr float kBotContinueSeconds = 2.0f; // long enough to read the reward screen in a bot-steered window
 
 // Grid cell (column from the left, row from the top) of ring slot i, clockwise from the top-left corner.
 std::pair<int, int> RingCell(int i) {
@@ -133,6 +133,7 @@ void UI_Reward_Lucky_Wheel::OnReadyOpenUI() {
         card->gameObject().SetActive(shown);
         if (shown) card->Set_Data(i, m_All_Skill_reward[size_t(i)]);
     }
+    m_UI_Lucky_Wheel->RelayOut();
     ui::FocusNavigation::PushScope(&gameObject(), m_Btn_Continue);
 }
 
@@ -198,7 +199,7 @@ UI_Lucky_Wheel* UI_Lucky_Wheel::Create() {
     GameObject& rgo = rewardRoot->gameObject();
     auto* reward = rgo.AddComponent<UI_Reward_Lucky_Wheel>();
     reward->m_UI_Lucky_Wheel = screen;
-    ui::CreateImage(rgo, "Dim", {0, 0, 0, 0.7f})->rect().Stretch();
+    ui::CreateImage(rgo, "Dim", {0.02f, 0.01f, 0.05f, 0.94f})->rect().Stretch();
     reward->m_Txt_Title = Label(rgo, "Txt_Title", 60, {1, 0.86f, 0.3f, 1});
     reward->m_Txt_Title->rect().Span({0, 0.84f}, {1, 0.94f});
     for (int i = 0; i < UI_Reward_Lucky_Wheel::kCards; ++i) {
@@ -226,7 +227,7 @@ UI_Lucky_Wheel* UI_Lucky_Wheel::Create() {
         reward->m_All_Item_Rewards[size_t(i)] = card;
     }
     reward->m_Btn_Continue = ui::CreateButton(rgo, "Btn_Continue", "", 44);
-    reward->m_Btn_Continue->rect()->Span({0.2f, 0.05f}, {0.8f, 0.12f});
+    reward->m_Btn_Continue->rect()->Span({0.2f, 0.12f}, {0.8f, 0.2f}); // clear of the advert banner
     screen->m_subs.push_back(reward->m_Btn_Continue->onClick.Subscribe([reward] { reward->_Btn_Continue_OnClick(); }));
     rgo.SetActive(false);
     screen->m_UI_Reward_Lucky_Wheel = reward;
@@ -270,12 +271,16 @@ void UI_Lucky_Wheel::Layout(Vector2 size) {
     if (m_Txt_Title) PlaceAbs(m_Txt_Title->rect(), {textX, titleY}, {textW, 90});
     if (m_Txt_Left) PlaceAbs(m_Txt_Left->rect(), {textX, titleY - 70}, {textW, 50});
     if (UI_Reward_Lucky_Wheel* reward = m_UI_Reward_Lucky_Wheel) {
-        float cardH = std::clamp((H * 0.68f - 4 * 16) / 5, 90.f, 160.f);
+        // The cards shown stand centred between the heading and the continue button.
+        int n = std::clamp(int(reward->m_All_Skill_reward.size()), 1, UI_Reward_Lucky_Wheel::kCards);
+        float top = H * 0.8f, bottom = H * 0.22f + 10;
+        float cardH = std::clamp((top - bottom - 4 * 16) / 5, 90.f, 150.f);
         float cardW = std::min(620.f, W - 40);
-        float top = H * 0.82f;
+        float block = float(n) * cardH + float(n - 1) * 16;
+        float y0 = (top + bottom) / 2 + block / 2 - cardH / 2;
         for (int i = 0; i < UI_Reward_Lucky_Wheel::kCards; ++i)
             if (Item_Reward_Spin* card = reward->m_All_Item_Rewards[size_t(i)])
-                PlaceAbs(*card->GetComponent<ui::RectTransform>(), {W / 2, top - cardH / 2 - float(i) * (cardH + 16)},
+                PlaceAbs(*card->GetComponent<ui::RectTransform>(), {W / 2, y0 - float(i) * (cardH + 16)},
                          {cardW, cardH});
     }
 }

@@ -121,6 +121,7 @@ public:
     ui::Button* spinButton() const { return m_Btn_Spin; }
     ui::Button* stopButton() const { return m_Btn_Stop_Spin; }
     void Layout(Vector2 canvasSize);
+    void RelayOut() { m_laidOutFor = {-1, -1}; }
 
 private:
     void Fill_Prizes();

@@ -55,6 +55,9 @@ TEST(AdsProgram, AHeadlessRunThatDiesAndRevivesLeavesItsDeathAndReviveEventsWith
             if (e["skill"] == "SA003") taken["SA003"] = 1; // the hero's first skill comes without a card
         }
         if (ev == "pick") ++taken[e["skill"].get<std::string>()];
+        if (ev == "wheel") // a chest's lucky wheel raises skills as a pick does
+            for (const nlohmann::json& prize : e["prizes"])
+                if (prize.contains("prize")) ++taken[prize["prize"].get<std::string>()];
         if (ev == "revive_offered" || ev == "lose") {
             std::vector<std::string> at = {"PLAYER_2_DIE_" + std::to_string(int(std::ceil(clock / 60.0))),
                                            "PLAYER_DIE_2_LEVEL_" + std::to_string(level)};
