@@ -37,6 +37,7 @@
 #include "services/LocalServices.h"
 #include "services/SoundController.h"
 #include "skills/SkillSystem.h" // skills
+#include "skills/SpawnMinion.h" // minions
 #include "skills/Utils.h"       // skills
 #include "spawning/Spawner.h"
 
@@ -150,6 +151,16 @@ SpawnEnemyScreen* BuildFoes(Camera* camera) {
     return spawnScreen;
 }
 
+// Minions: the cages come at the spawn screen's far points, toward an edge foes may come from.
+void BuildMinionSpawner(SpawnEnemyScreen* spawnScreen) {
+    auto* spawner = GameObject::Create("SpawnMinion")->AddComponent<SpawnMinion>();
+    Handle<SpawnEnemyScreen> screen(spawnScreen);
+    spawner->cagePoint = [screen](float distance) {
+        SpawnEnemyScreen* s = screen.Get();
+        return s ? s->GetRandomPointFarFromPlayer(distance) : Vector2{};
+    };
+}
+
 // The HUD with the run clock; headless, the bot takes every revive offered.
 GameplayUI* BuildHud() {
     auto* hud = GameObject::Create("GameplayUI");
@@ -227,6 +238,7 @@ void BuildRunScene() {
     Spawner::Build(nullptr);
     SkillSystem* skillSystem = BuildSkillSystem(hero);
     SpawnEnemyScreen* spawnScreen = BuildFoes(rig.camera);
+    BuildMinionSpawner(spawnScreen);
     // Pickups: what the hero collects, and the pickups the map lays out.
     GameObject::Create("PickupStats")->AddComponent<PickupStats>();
     BuildMapPickupSpawners(GameObject::Create("MapPickups"), hero, spawnScreen);
