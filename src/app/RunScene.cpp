@@ -151,6 +151,18 @@ SpawnEnemyScreen* BuildFoes(Camera* camera) {
     return spawnScreen;
 }
 
+// Points the bot at each cage while it stands.
+class CageGoalForBot : public Component {
+public:
+    void Awake() override {
+        m_spawn = CageController::OnSpawnCage.Subscribe([](GameObject* cage) { HeroBot::SetGoal(cage); });
+    }
+    void OnDestroy() override { HeroBot::SetGoal(nullptr); }
+
+private:
+    Subscription m_spawn;
+};
+
 // Minions: the cages come at the spawn screen's far points, toward an edge foes may come from.
 void BuildMinionSpawner(SpawnEnemyScreen* spawnScreen) {
     auto* spawner = GameObject::Create("SpawnMinion")->AddComponent<SpawnMinion>();
@@ -159,6 +171,9 @@ void BuildMinionSpawner(SpawnEnemyScreen* spawnScreen) {
         SpawnEnemyScreen* s = screen.Get();
         return s ? s->GetRandomPointFarFromPlayer(distance) : Vector2{};
     };
+    // A bot walks to each cage as a player would.
+    if (HeroBot::RequestedMode() != HeroBotMode::None || CurrentSession().headless)
+        spawner->gameObject().AddComponent<CageGoalForBot>();
 }
 
 // The HUD with the run clock; headless, the bot takes every revive offered.

@@ -62,12 +62,15 @@ Vector2 HeroBot::Kite() {
     }
 
     Vector2 heading;
+    GameObject* goal = Goal();
+    Vector2 toGoal = goal ? (goal->transform().position() - here).Normalized() : Vector2{};
     if (near.empty()) {
-        // No foe about: a slow loop, so the hero keeps moving.
+        // No foe about: a slow loop, so the hero keeps moving, or straight for the goal.
         m_loopTime += Time::deltaTime();
-        heading = Vector2{1, 0}.Rotated(360.0f * m_loopTime / loopPeriod) * 0.6f + pull;
+        heading = goal ? toGoal : Vector2{1, 0}.Rotated(360.0f * m_loopTime / loopPeriod) * 0.6f + pull;
     } else {
-        heading = push.Normalized() + pull;
+        // The goal pulls about as hard as the horde pushes, so the hero works its way there.
+        heading = push.Normalized() + pull + toGoal;
     }
 
     // Back toward the middle when the hero strays near the screen's edges.
