@@ -35,7 +35,9 @@ void ButterFlyBullet::SetData(int damage, float speed, Vector2 direction, uint32
     if (SpriteRenderer* sprite = spriteRenderer) {
         const char* name = SpriteName(type);
         sprite->SetEnabled(*name != '\0');
-        if (*name) sprite->SetSprite(name);
+        // A pooled bullet mostly flies again with the same look: no look-up (and no name copy) per shot then.
+        if (*name && type != m_shownType) sprite->SetSprite(name);
+        if (*name) m_shownType = type;
     }
 }
 

@@ -34,6 +34,9 @@ public:
 
     // [SECTION] Life-cycle steps
     void OnTriggerEnter2D(Collider2D& other) override;
+
+private:
+    ButterFlyBulletType m_shownType = ButterFlyBulletType::White; // the template's sprite
 };
 
 } // namespace horde
