@@ -6,6 +6,7 @@
 #include "app/BossTemplates.h"          // foes: the bosses and their attacks
 #include "app/HeroTemplate.h"           // hero: the "Hero" template
 #include "app/MiniBossTemplates.h"      // foes: the mini-bosses and their attacks
+#include "app/MinionTemplates.h"        // minions: the butterfly, its bullet and the cage
 #include "app/ToxicTemplates.h"         // foes: the toxic bullet and puddle
 #include "foes/BossData.h"              // bosses: data/bosses.json
 #include "foes/EnemyKinds.h"            // foes: data/enemies.json and the enemy templates
@@ -32,6 +33,7 @@
 #include "services/ServiceSettings.h"    // services: keys, units, the advert stand-in, switches
 #include "services/SoundController.h"    // the cues the game plays
 #include "skills/CharmData.h"            // charms: data/charms.json
+#include "skills/MinionData.h"           // minions: data/minions.json
 #include "skills/SkillData.h"            // skills: data/skills.json
 #include "skills/SkillSystem.h"          // skills: RegisterSkillTemplates
 #include "spawning/PlaceholderPoolable.h"
@@ -52,7 +54,7 @@ const std::vector<std::string> kSpriteRecipeFiles = {
     "pickups.json",          "placeholders.json",   "skill_icons.json",
     "skills.json",           "skills_auras.json",   "skills_missiles.json",
     "skills_returning.json", "skills_strikes.json", "toxic.json",
-    "minibosses.json"};
+    "minibosses.json",       "minions.json"}; // minions: the butterfly, its bullets and the cage
 const std::vector<std::string> kAnimatorFiles = {"boss_gbs001.json", "boss_gbs002.json", "boss_gbs003.json",
                                                  "boss_gbs004.json", "boss_gbs005.json", "boss_gbs006.json",
                                                  "figures.json",     "foe.json",         "hero.json"};
@@ -264,8 +266,10 @@ std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     RegisterBossFrameworkTemplates();
     // bosses: their templates read their animators when a boss is made, after the load below
     RegisterBossTemplates();
-    RegisterToxicTemplates();       // the toxic bullet and puddle a mini-boss and two bosses throw
-    RegisterMiniBossTemplates();    // foes: the mini-bosses (their records are in data/bosses.json) and their attacks
+    RegisterToxicTemplates();        // the toxic bullet and puddle a mini-boss and two bosses throw
+    RegisterMiniBossTemplates();     // foes: the mini-bosses (their records are in data/bosses.json) and their attacks
+    add(kMinionTable.Load(dataDir)); // minions: the butterfly's levels and the cages' rules, then their templates
+    RegisterMinionTemplates();
     RegisterPlaceholderTemplates(); // the pools no template above serves (PlaceholderPoolable.h says which)
     add(AnimationLibrary::Load(dataDir));
     // hero: the levelling records, the hero's record, then its template
@@ -298,6 +302,7 @@ void RegisterDataChecks() {
     catalog.RegisterCheck("hero figure", CheckHeroFigure);
     kSkillTable.Register(catalog);     // skills: data/skills.json
     kCharmTable.Register(catalog);     // charms: data/charms.json
+    kMinionTable.Register(catalog);    // minions: data/minions.json
     kDropTables.Register(catalog);     // pickups: data/drops.json
     kMapPickupTable.Register(catalog); // pickups: data/map_pickups.json
     kBossTable.Register(catalog);      // bosses: data/bosses.json

@@ -13,6 +13,7 @@
 #include "scenarios/SpawnBossByScenario.h" // foes: the boss fights
 #include "screens/UI_Select_Skill.h"       // offers
 #include "skills/SkillSystem.h"            // skills
+#include "skills/SpawnMinion.h"            // minions
 #include "spawning/Spawner.h"
 
 namespace horde {
@@ -44,6 +45,12 @@ void FillRunReport() {
         Report::Set("flares_fired", skills->flaresFired);
         Report::Set("flare_hits", skills->flareHits);
     }
+    // [SECTION] Minions: how many were freed and their level (0 before the first)
+    if (auto* minions = SpawnMinion::Instance())
+        Report::Set("minions", {{"count", minions->currentMinionNumber},
+                                {"level", minions->MinionLevel()},
+                                {"cages_placed", minions->cagesPlaced},
+                                {"cages_broken", minions->spawnCageTime}});
     // [SECTION] Pickups: what the hero collected, by kind
     Report::Set("pickups", PickupStats::TotalsJson());
     // offers: level-up openings dealt

@@ -38,6 +38,7 @@
 #include "services/LocalServices.h"
 #include "services/SoundController.h"
 #include "skills/SkillSystem.h" // skills
+#include "skills/SpawnMinion.h" // minions
 #include "skills/Utils.h"       // skills
 #include "spawning/Spawner.h"
 
@@ -151,6 +152,31 @@ SpawnEnemyScreen* BuildFoes(Camera* camera) {
     return spawnScreen;
 }
 
+// Points the bot at each cage while it stands.
+class CageGoalForBot : public Component {
+public:
+    void Awake() override {
+        m_spawn = CageController::OnSpawnCage.Subscribe([](GameObject* cage) { HeroBot::SetGoal(cage); });
+    }
+    void OnDestroy() override { HeroBot::SetGoal(nullptr); }
+
+private:
+    Subscription m_spawn;
+};
+
+// Minions: the cages come at the spawn screen's far points, toward an edge foes may come from.
+void BuildMinionSpawner(SpawnEnemyScreen* spawnScreen) {
+    auto* spawner = GameObject::Create("SpawnMinion")->AddComponent<SpawnMinion>();
+    Handle<SpawnEnemyScreen> screen(spawnScreen);
+    spawner->cagePoint = [screen](float distance) {
+        SpawnEnemyScreen* s = screen.Get();
+        return s ? s->GetRandomPointFarFromPlayer(distance) : Vector2{};
+    };
+    // A bot walks to each cage as a player would.
+    if (HeroBot::RequestedMode() != HeroBotMode::None || CurrentSession().headless)
+        spawner->gameObject().AddComponent<CageGoalForBot>();
+}
+
 // The HUD with the run clock; headless, the bot takes every revive offered.
 GameplayUI* BuildHud() {
     auto* hud = GameObject::Create("GameplayUI");
@@ -232,6 +258,7 @@ void BuildRunScene() {
     Spawner::Build(nullptr);
     SkillSystem* skillSystem = BuildSkillSystem(hero);
     SpawnEnemyScreen* spawnScreen = BuildFoes(rig.camera);
+    BuildMinionSpawner(spawnScreen);
     // Pickups: what the hero collects, and the pickups the map lays out.
     GameObject::Create("PickupStats")->AddComponent<PickupStats>();
     BuildMapPickupSpawners(GameObject::Create("MapPickups"), hero, spawnScreen);

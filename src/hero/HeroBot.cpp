@@ -16,6 +16,7 @@ namespace {
 constexpr float kDeadAxis = 0.05f;   // headings shorter than this stop the hero
 constexpr float kAxisChange = 0.02f; // smaller changes are not worth a new move event
 constexpr float kPickupPull = 0.6f;
+constexpr float kGoalLean = 0.3f; // how hard a goal pulls while pickups lie near
 } // namespace
 
 std::optional<HeroBotMode> ParseHeroBotMode(std::string_view name) {
@@ -62,12 +63,17 @@ Vector2 HeroBot::Kite() {
     }
 
     Vector2 heading;
+    GameObject* goal = Goal();
+    // Pickups lying near hold the goal back to a lean: a player gathers the drops of a fight on the way.
+    Vector2 toGoal =
+        goal ? (goal->transform().position() - here).Normalized() * (pickups.empty() ? 1.0f : kGoalLean) : Vector2{};
     if (near.empty()) {
-        // No foe about: a slow loop, so the hero keeps moving.
+        // No foe about: a slow loop, so the hero keeps moving, or straight for the goal.
         m_loopTime += Time::deltaTime();
-        heading = Vector2{1, 0}.Rotated(360.0f * m_loopTime / loopPeriod) * 0.6f + pull;
+        heading = goal ? toGoal + pull : Vector2{1, 0}.Rotated(360.0f * m_loopTime / loopPeriod) * 0.6f + pull;
     } else {
-        heading = push.Normalized() + pull;
+        // The goal pulls about as hard as the horde pushes, so the hero works its way there.
+        heading = push.Normalized() + pull + toGoal;
     }
 
     // Back toward the middle when the hero strays near the screen's edges.

@@ -4,7 +4,7 @@
 //   idle    stands still
 //   kite    backs away from the nearest foes and drifts toward pickups,
 //           staying in the middle of the screen; with no foe about it walks a
-//           slow loop
+//           slow loop; while a goal stands (a minion cage) it makes for it
 //   random  wanders, choosing a new heading every so often from the game's
 //           seeded random source
 #include <optional>
@@ -16,6 +16,7 @@
 
 namespace horde {
 
+class GameObject;
 class PlayerBase;
 
 enum class HeroBotMode { None, Idle, Kite, Random };
@@ -37,6 +38,11 @@ public:
     float loopPeriod = 16;        // seconds per lap of the loop walked with no foe about
     float randomTurnEvery = 1.5f; // seconds between headings of the random walk
 
+    // Something the kite walk makes for while it exists (the run scene names each
+    // minion cage, which a player would walk to); none by default.
+    static void SetGoal(GameObject* goal) { s_goal = goal; }
+    static GameObject* Goal() { return s_goal.Get(); }
+
     // The heading for the hero now (length 0 to 1), by the current mode.
     Vector2 Decide();
 
@@ -49,6 +55,7 @@ private:
     void Steer(Vector2 axis);
 
     static inline HeroBotMode s_requested = HeroBotMode::None;
+    static inline Handle<GameObject> s_goal;
     bool m_active = false;
     Vector2 m_lastAxis;
     Vector2 m_heading;

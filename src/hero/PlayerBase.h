@@ -81,7 +81,7 @@ public:
     ISkillMaker* skillSystem = nullptr; // the scene's registry when not the current one
     SkillDictionary skills;
     std::string idleAnimationName, runAnimationName, dieAnimationName; // from data, read by nothing
-    // NOT YET: minions, which are to take these slots (GetFollowTransform) and follow the hero.
+    // The places minions keep to around the hero, handed out in order by GetFollowTransform.
     std::vector<Transform*> followTargets;
     int32_t currentFollowTransformIndex = -1;
     Vector2 moveDirection;

@@ -21,6 +21,7 @@
 #include "screens/HudReadouts.h"
 #include "screens/RunScreens.h"
 #include "services/SoundController.h"
+#include "skills/SpawnMinion.h" // minions
 
 namespace horde {
 
@@ -55,7 +56,12 @@ void GameplayUI::Start() {
     m_subs.push_back(
         EnemyBase::OnShowDamageNumber.Subscribe([](Vector2 at, int amount) { DamagePopup::Create(at, amount); }));
     GoldenChestItem::onCollectChest = [this] { On_Collect_Chest(); };
-    // NOT YET: minions: SpawnMinion's OnUpgradeMinion is to open m_UI_Minion here (ShowMinionUI: SetData, Open_UI).
+    // Minions: each broken cage tells what it freed or raised.
+    m_subs.push_back(SpawnMinion::OnUpgradeMinion.Subscribe([this](int level, int count, const std::string& text) {
+        if (!m_UI_Minion) return;
+        m_UI_Minion->SetData(level, count, text);
+        m_UI_Minion->Open_UI();
+    }));
     if (bossHealthBarSlider) bossHealthBarSlider->gameObject().SetActive(false);
     BindPlayer();
     UpdateExpBar();

@@ -12,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "run/GameplayManager.h"
+#include "skills/SpawnMinion.h" // minions: the cages
 
 namespace horde {
 
@@ -58,6 +59,8 @@ void UI_Navigation::Awake() {
     if (!m_subs.empty()) return;
     m_subs.push_back(GoldenChestItem::OnSpawnChest.Subscribe([this](GoldenChestItem* c) { AddChest(c); }));
     m_subs.push_back(GoldenChestItem::OnDestroyChest.Subscribe([this](GoldenChestItem* c) { RemoveChest(c); }));
+    m_subs.push_back(CageController::OnSpawnCage.Subscribe([this](GameObject* c) { AddCage(c); }));
+    m_subs.push_back(CageController::OnDestroyCage.Subscribe([this](GameObject* c) { RemoveCage(c); }));
 }
 
 void UI_Navigation::OnDestroy() { m_subs.clear(); }

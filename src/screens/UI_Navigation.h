@@ -46,7 +46,7 @@ public:
     float cageMargin = 120, cageTopMargin = 420;
     float chestMargin = 100, chestTopMargin = 400;
 
-    // NOT YET: minion cages, whose OnSpawnCage and OnDestroyCage are to call these.
+    // CageController's OnSpawnCage and OnDestroyCage call these.
     void AddCage(GameObject* cage);
     void RemoveCage(GameObject* cage);
     void AddChest(GoldenChestItem* chest);

@@ -1,7 +1,8 @@
 #pragma once
 // Stand-in pooled object for templates whose real version is not written yet:
-// it does nothing on hand-out and goes back to its pool when told to.
-// NOT YET: the templates it stands in for: the minions' butterfly bullet.
+// it does nothing on hand-out and goes back to its pool when told to. Every
+// pool of data/pools.json has its real template today; a new pool runs on this
+// until its own is registered.
 #include "spawning/PoolData.h"
 #include "spawning/Poolable.h"
 

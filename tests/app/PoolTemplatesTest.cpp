@@ -32,8 +32,6 @@ TEST(ShippedPools, EveryPoolMakesItsRealObjectNotAPlaceholder) {
     std::vector<std::string> placeholders;
     for (std::string_view name : Spawner::PoolNames()) {
         if (name == "mapPools") continue; // the ground tiles, pooled by their own names
-        // NOT YET: the minions' butterfly bullet comes with the minions.
-        if (name == "butterFlyBullet") continue;
         Pool* pool = spawner->FindPool(name);
         ASSERT_NE(pool, nullptr) << name;
         engine.BeginConstruction();

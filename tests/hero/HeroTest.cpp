@@ -500,5 +500,38 @@ TEST_F(HeroTest, TheTemplateBuildsABodyFigureBarAndReceiver) {
     Steps(1);
 }
 
+// The kite bot walks to a goal (a minion cage) while it stands, leaning only
+// while drops lie near, and forgets it once the goal is gone.
+TEST_F(HeroTest, TheKiteBotMakesForItsGoalAndGathersNearDropsOnTheWay) {
+    engine.BeginConstruction();
+    auto* hero = MakeHero();
+    auto* bot = hero->gameObject().AddComponent<HeroBot>();
+    bot->hero = hero;
+    bot->mode = HeroBotMode::Kite;
+    bot->SetEnabled(false); // asked directly, not steering
+    GameObject* goal = GameObject::Create("Cage");
+    goal->transform().SetPosition({0, 5});
+    engine.EndConstruction();
+    HeroBot::SetGoal(goal);
+    Steps(1);
+    Vector2 straight = bot->Decide();
+    EXPECT_NEAR(straight.x, 0, 1e-4f);
+    EXPECT_NEAR(straight.y, 1, 1e-4f) << "nothing about: straight for the goal";
+
+    GameObject* drop = Circle("Coin", {3, 0}, test::kPickup, 0.2f);
+    Steps(1);
+    Vector2 leaning = bot->Decide();
+    EXPECT_GT(leaning.x, leaning.y) << "the near drop first";
+    EXPECT_GT(leaning.y, 0) << "leaning toward the goal meanwhile";
+
+    GameObject::Destroy(drop);
+    GameObject::Destroy(goal);
+    Steps(1);
+    EXPECT_EQ(HeroBot::Goal(), nullptr);
+    Vector2 loop = bot->Decide();
+    EXPECT_LT(loop.Magnitude(), 0.61f) << "back to the slow loop";
+    HeroBot::SetGoal(nullptr);
+}
+
 } // namespace
 } // namespace horde
