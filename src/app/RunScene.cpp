@@ -150,7 +150,7 @@ SpawnEnemyScreen* BuildFoes(Camera* camera) {
     return spawnScreen;
 }
 
-// The HUD with the run clock; headless, the bot takes every revive offered.
+// The HUD with the run clock; headless, the bot answers every revive offered.
 GameplayUI* BuildHud() {
     auto* hud = GameObject::Create("GameplayUI");
     auto* ui = hud->AddComponent<GameplayUI>();
@@ -159,9 +159,10 @@ GameplayUI* BuildHud() {
     hud->AddComponent<DataCollector>();   // developer read-out of kills by kind
     ui->BuildWidgets();                   // hud: the whole layer, headless too (it just isn't drawn)
     if (CurrentSession().headless) {
-        // The bot takes every revive offered by watching the advert, through the
-        // same button a player presses (headless adverts are watched at once).
-        ui->m_UI_Revive->onOpened = [](UI_Revive& screen) { screen.On_Revive_By_Ad_Button_Clicked(); };
+        // The bot answers the revive offer as --revive says (coins when they
+        // cover the price, else the advert), through the buttons a player
+        // presses (headless adverts are watched at once).
+        ui->m_UI_Revive->onOpened = [](UI_Revive& screen) { screen.Answer(UI_Revive::requestedPolicy); };
     }
     return ui;
 }
