@@ -22,6 +22,7 @@
 #include "run/MapData.h"
 #include "screens/GameplayUI.h"
 #include "screens/RunScreens.h"
+#include "services/AdNetwork.h"
 
 namespace horde {
 namespace {
@@ -253,6 +254,24 @@ TEST_F(EndScreensFixture, TheConfirmationsCloseKeepsThePauseScreen) {
     EXPECT_FALSE(pause.m_UI_Confirm_Back_Home->gameObject().activeSelf());
     EXPECT_TRUE(pause.isOpen());
     EXPECT_TRUE(GameplayTime::isPausing);
+}
+
+TEST_F(EndScreensFixture, LosingTheFocusPausesPlayButNeverOverAnotherScreen) {
+    BuildRun();
+    AppStateEvents::OnAppStateChanged.Raise(true); // coming to the front opens nothing
+    Run(2);
+    EXPECT_FALSE(hud->m_UI_Pause->isOpen());
+    AppStateEvents::OnAppStateChanged.Raise(false);
+    Run(2);
+    EXPECT_TRUE(hud->m_UI_Pause->isOpen());
+    EXPECT_TRUE(GameplayTime::isPausing);
+    hud->m_UI_Pause->_Btn_Close_OnClick();
+    Run(2);
+    manager->OnPlayerDie(); // the revive offer holds play itself
+    AppStateEvents::OnAppStateChanged.Raise(false);
+    Run(2);
+    EXPECT_FALSE(hud->m_UI_Pause->isOpen());
+    EXPECT_TRUE(hud->m_UI_Revive->isOpen());
 }
 
 // [SECTION] Result
