@@ -264,6 +264,15 @@ void UI_Pause::OnReadyOpenUI() {
     for (auto* list : {&m_All_Item_Spells, &m_All_Item_Buffs})
         while (list->size() < kSlots)
             list->emplace_back();
+    // What the strips show, for the trace: each skill, its stars and its damage so far.
+    nlohmann::json shown = nlohmann::json::array();
+    for (const auto* list : {&m_All_Item_Spells, &m_All_Item_Buffs})
+        for (const Model_Item_Spell& m : *list)
+            if (m.type_Skill != Type_Skill::None)
+                shown.push_back({{"skill", Type_SkillName(m.type_Skill)},
+                                 {"level", m.level},
+                                 {"damage", DamageMeter::Total(Type_SkillName(m.type_Skill))}});
+    Trace::Emit("pause", {{"skills", shown}});
     for (size_t i = 0; i < kSlots; ++i) {
         if (m_All_Item_Magic_Spells[i]) m_All_Item_Magic_Spells[i]->Set_Data(m_All_Item_Spells[i]);
         if (m_All_Item_Magic_Buffs[i]) m_All_Item_Magic_Buffs[i]->Set_Data(m_All_Item_Buffs[i]);
@@ -272,6 +281,7 @@ void UI_Pause::OnReadyOpenUI() {
 }
 
 void UI_Pause::Perpare_Before_Close_UI() {
+    Trace::Emit("resume");
     if (m_UI_Confirm_Back_Home && m_UI_Confirm_Back_Home->gameObject().activeSelf())
         m_UI_Confirm_Back_Home->_Btn_Close_OnClick();
     ui::FocusNavigation::PopScope(&gameObject());
