@@ -334,7 +334,7 @@ static Item_UI_Spell* StripSlot(GameObject& strip, const std::string& name, size
     r->Span({w * float(i) + 0.01f, 0}, {w * float(i + 1) - 0.01f, 1});
     auto* slot = r->gameObject().AddComponent<Item_UI_Spell>();
     ui::Image* inactive = ui::CreateImage(r->gameObject(), "Inactive", {1, 1, 1, 0.12f});
-    inactive->rect().Stretch();
+    inactive->rect().Span({0.08f, 0.36f}, {0.92f, 0.9f});
     slot->m_Obj_Inactive = &inactive->gameObject();
     ui::RectTransform* active = ui::CreateRect(r->gameObject(), "Active");
     active->Stretch();
@@ -359,23 +359,23 @@ static Item_UI_Spell* StripSlot(GameObject& strip, const std::string& name, size
 void GameplayUI::BuildPauseScreen(GameObject& root, std::vector<Subscription>& buttonLinks) {
     GameObject* o = ScreenRoot(root, "UI_Pause", 0.55f);
     m_UI_Pause = o->AddComponent<UI_Pause>();
-    ui::Panel* p = CentrePanel(*o, {900, 1000});
+    ui::Panel* p = CentrePanel(*o, {900, 640});
     ui::Text* title =
         Label(p->gameObject(), "Title", Localization::Translate("ui/paused"), 80, ui::TextAnchor::MiddleCenter);
-    title->rect().Span({0, 0.86f}, {1, 0.98f});
+    title->rect().Span({0, 0.85f}, {1, 0.99f});
     // The two strips: spells (and super skills) above, buffs below.
     for (int row = 0; row < 2; ++row) {
         ui::RectTransform* strip = ui::CreateRect(p->gameObject(), row == 0 ? "Content_Spell" : "Content_Buff");
-        strip->Span({0.04f, row == 0 ? 0.66f : 0.46f}, {0.96f, row == 0 ? 0.85f : 0.65f});
+        strip->Span({0.04f, row == 0 ? 0.6f : 0.32f}, {0.96f, row == 0 ? 0.86f : 0.58f});
         for (size_t i = 0; i < UI_Pause::kSlots; ++i) {
             Item_UI_Spell* slot = StripSlot(strip->gameObject(), "Slot_" + std::to_string(i), i);
             (row == 0 ? m_UI_Pause->m_All_Item_Magic_Spells : m_UI_Pause->m_All_Item_Magic_Buffs)[i] = slot;
         }
     }
     ui::Button* resume = ui::CreateButton(p->gameObject(), "Resume", Localization::Translate("ui/resume"));
-    resume->rect()->Span({0.15f, 0.28f}, {0.85f, 0.42f});
+    resume->rect()->Span({0.05f, 0.05f}, {0.4f, 0.26f});
     ui::Button* sound = ui::CreateButton(p->gameObject(), "Sound", Localization::Translate("ui/sound"));
-    sound->rect()->Span({0.15f, 0.15f}, {0.6f, 0.26f});
+    sound->rect()->Span({0.43f, 0.05f}, {0.72f, 0.26f});
     ui::Image* on = ui::CreateImage(sound->gameObject(), "Icon_Sound_On", {0.4f, 0.9f, 0.4f, 1});
     on->rect().Span({0.82f, 0.2f}, {0.95f, 0.8f});
     ui::Image* off = ui::CreateImage(sound->gameObject(), "Icon_Sound_Off", {0.9f, 0.3f, 0.3f, 1});
@@ -383,7 +383,7 @@ void GameplayUI::BuildPauseScreen(GameObject& root, std::vector<Subscription>& b
     m_UI_Pause->m_Icon_Sound_On = &on->gameObject();
     m_UI_Pause->m_Icon_Sound_Off = &off->gameObject();
     ui::Button* quit = ui::CreateButton(p->gameObject(), "Quit", Localization::Translate("ui/home"));
-    quit->rect()->Span({0.62f, 0.15f}, {0.85f, 0.26f});
+    quit->rect()->Span({0.75f, 0.05f}, {0.95f, 0.26f});
     UI_Pause* pause = m_UI_Pause;
     buttonLinks.push_back(resume->onClick.Subscribe([pause] { pause->_Btn_Close_OnClick(); }));
     buttonLinks.push_back(sound->onClick.Subscribe([pause] { pause->_Btn_Sound_Click(); }));
@@ -437,30 +437,33 @@ void GameplayUI::BuildResultScreen(GameObject& root, std::vector<Subscription>& 
     GameObject* o = ScreenRoot(root, "UI_Win_Lose", 0.55f);
     m_UI_Win_Lose = o->AddComponent<UI_Win_Lose>();
     UI_Win_Lose* result = m_UI_Win_Lose;
-    ui::Panel* p = CentrePanel(*o, {800, 1080});
-    result->m_Txt_Title = Label(p->gameObject(), "Title", "", 80, ui::TextAnchor::MiddleCenter);
-    result->m_Txt_Title->rect().Span({0, 0.86f}, {1, 0.98f});
+    // Two columns, low enough for a landscape screen above the banner: the run
+    // on the left, the damage meter on the right.
+    ui::Panel* p = CentrePanel(*o, {1000, 620});
+    result->m_Txt_Title = Label(p->gameObject(), "Title", "", 72, ui::TextAnchor::MiddleCenter);
+    result->m_Txt_Title->rect().Span({0, 0.82f}, {1, 0.98f});
     result->m_Txt_Title->gameObject().AddComponent<ScreenTween>();
     auto line = [&](const char* name, float lo, float hi, float size) {
         ui::Text* t = Label(p->gameObject(), name, "", size, ui::TextAnchor::MiddleCenter);
-        t->rect().Span({0.04f, lo}, {0.96f, hi});
+        t->rect().Span({0.02f, lo}, {0.54f, hi});
         return t;
     };
-    result->m_Txt_Title_Map = line("Title_Map", 0.79f, 0.86f, 40);
-    result->m_Txt_Enemy = line("Enemy", 0.73f, 0.79f, 34);
-    result->m_Txt_Time_Play = line("Time_Play", 0.67f, 0.73f, 34);
-    result->m_Txt_Highest_Score = line("Highest_Score", 0.61f, 0.67f, 34);
+    result->m_Txt_Title_Map = line("Title_Map", 0.7f, 0.8f, 36);
+    result->m_Txt_Enemy = line("Enemy", 0.61f, 0.7f, 30);
+    result->m_Txt_Time_Play = line("Time_Play", 0.52f, 0.61f, 30);
+    result->m_Txt_Highest_Score = line("Highest_Score", 0.43f, 0.52f, 30);
     ui::RectTransform* reward = ui::CreateRect(p->gameObject(), "Item_Reward");
-    reward->Span({0.3f, 0.54f}, {0.7f, 0.61f});
+    reward->Span({0.14f, 0.3f}, {0.44f, 0.42f});
     result->m_Item_Reward = reward->gameObject().AddComponent<Item_Reward>();
     result->m_Item_Reward->m_Icon = ui::CreateImage(reward->gameObject(), "Icon");
-    result->m_Item_Reward->m_Icon->rect().Span({0, 0.1f}, {0.22f, 0.9f});
+    result->m_Item_Reward->m_Icon->rect().Span({0, 0.1f}, {0.26f, 0.9f});
     result->m_Item_Reward->m_Txt_Value = Label(reward->gameObject(), "Value", "", 40, ui::TextAnchor::MiddleLeft);
-    result->m_Item_Reward->m_Txt_Value->rect().Span({0.28f, 0}, {1, 1});
+    result->m_Item_Reward->m_Txt_Value->rect().Span({0.32f, 0}, {1, 1});
     result->m_Item_Reward->m_Txt_Value->SetColor({1, 0.85f, 0.3f, 1});
-    result->m_Txt_Damage = line("Damage", 0.17f, 0.53f, 28);
+    result->m_Txt_Damage = Label(p->gameObject(), "Damage", "", 26, ui::TextAnchor::UpperCenter);
+    result->m_Txt_Damage->rect().Span({0.56f, 0.22f}, {0.98f, 0.8f});
     ui::Button* ok = ui::CreateButton(p->gameObject(), "OK", Localization::Translate("ui/ok"));
-    ok->rect()->Span({0.25f, 0.03f}, {0.75f, 0.14f});
+    ok->rect()->Span({0.3f, 0.04f}, {0.7f, 0.2f});
     buttonLinks.push_back(ok->onClick.Subscribe([result] { result->_Btn_Ok_OnClick(); }));
     o->SetActive(false);
 }

@@ -79,7 +79,10 @@ void UI_Win_Lose::Open_UI(Status_Complete status) {
     bool first = !m_counted;
     m_counted = true;
     int map = DataSaved::Get_Loading_Map_Index();
-    int played = manager ? manager->CurrentGameTime() : 0;
+    // The second the run was won or lost: the clock ticks on under the win's last three seconds.
+    int played = !manager                           ? 0
+                 : manager->resultClockSeconds >= 0 ? manager->resultClockSeconds
+                                                    : manager->CurrentGameTime();
     if (first) {
         Report::Set("result", win ? "win" : "lose");
         Trace::Emit(win ? "win" : "lose");
@@ -259,7 +262,7 @@ void UI_Pause::OnReadyOpenUI() {
         for (Type_Skill s : hero->Get_All_Type_Skill()) {
             int v = int(s);
             auto& list = v >= 100 && v <= 107 ? m_All_Item_Buffs : m_All_Item_Spells;
-            list.emplace_back(s, hero->Get_Level_Skill(Type_SkillName(s)));
+            list.emplace_back(s, hero->Get_Level_Skill(Type_SkillName(s)) + 1); // stars: levels from 1
         }
     for (auto* list : {&m_All_Item_Spells, &m_All_Item_Buffs})
         while (list->size() < kSlots)

@@ -34,7 +34,8 @@ class FakeHero : public PlayerBase {
 public:
     void Revive() override { ++revives; }
     std::vector<Type_Skill> Get_All_Type_Skill() const override { return skills; }
-    int Get_Level_Skill(const std::string& id) const override { return id == "SA003" ? 3 : 1; }
+    // Levels count from 0, as the skills keep them; the strips show them from 1.
+    int Get_Level_Skill(const std::string& id) const override { return id == "SA003" ? 2 : 0; }
     int revives = 0;
     std::vector<Type_Skill> skills;
 };
