@@ -13,6 +13,7 @@
 #include "hero/HeroBot.h"
 #include "scenarios/SpawnBossByScenario.h" // --minibosses: the fights' preparation
 #include "scenarios/SpawnBossData.h"       // --boss-at, --bosses
+#include "screens/RunScreens.h"            // endscreens: --revive
 #include "screens/UI_Select_Skill.h"       // offers: --pick
 #include "services/ServiceSettings.h"      // --ads
 #include "skills/Utils.h"                  // --skills
@@ -117,6 +118,15 @@ OptionError PickOption(OptionValues& values, CommandLine& o) {
     if (!values.Take(v)) return "--pick needs a name: first or random";
     if (!ParseSkillPickPolicy(v)) return "--pick: expected first or random, got \"" + v + "\"";
     o.pick = v;
+    return std::nullopt;
+}
+
+// endscreens: the headless player's answer to the revive offer
+OptionError ReviveOption(OptionValues& values, CommandLine& o) {
+    std::string v;
+    if (!values.Take(v)) return "--revive needs a name: coin, ad or never";
+    if (!ParseRevivePolicy(v)) return "--revive: expected coin, ad or never, got \"" + v + "\"";
+    o.revive = v;
     return std::nullopt;
 }
 
@@ -279,6 +289,8 @@ OptionError ParseOption(const std::string& a, OptionValues& values, CommandLine&
         return BotOption(values, o);
     else if (a == "--pick")
         return PickOption(values, o);
+    else if (a == "--revive") // endscreens
+        return ReviveOption(values, o);
     else if (a == "--skills")
         return SkillsOption(values, o);
     else if (a == "--at")
@@ -325,6 +337,9 @@ std::string UsageText() {
   --bot NAME            who steers the hero: idle, kite or random (headless default: idle)
   --pick NAME           who answers the level-up cards: first or random (default:
                         random when headless or with --bot)
+  --revive NAME         how a headless run answers the revive offer: coin (revive
+                        coins only), ad (the advert only) or never (default:
+                        coins when they cover the price, else the advert)
   --skills LIST         the hero also takes these skills at the start, as if their
                         cards were picked in order: SA001,SA001,SB003 (a super
                         skill replaces its spell)

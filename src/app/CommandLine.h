@@ -47,6 +47,8 @@ struct CommandLine {
     // --at-real: the screenshot is taken at this many seconds of real (unscaled) time,
     // which runs on while play is paused (adverts over the revive screen)
     bool screenshotAtReal = false;
+    // endscreens: who answers the revive offer headless (coin, ad, never); "" for coins, then the advert
+    std::string revive;
 };
 
 // The longest --seconds: a run's frames, 60 a second, must fit the frame count.

@@ -4,6 +4,7 @@
 
 #include "foes/EnemyRunStats.h"
 #include "foes/MiniBossRunStats.h"
+#include "hero/DamageMeter.h"    // endscreens
 #include "pickups/PickupStats.h" // pickups
 #include "platform/GameObject.h"
 #include "platform/Trace.h"
@@ -25,6 +26,12 @@ void FillRunReport() {
     Report::Set("kills_by_type", EnemyRunStats::KillsByType());
     Report::Set("max_alive", EnemyRunStats::MaxAlive());
     Report::Set("minibosses_killed", MiniBossRunStats::KillsByType());
+    { // endscreens: the damage meter, each source's total this run
+        nlohmann::json damage = nlohmann::json::object();
+        for (const auto& [source, total] : DamageMeter::Sorted())
+            damage[source] = total;
+        Report::Set("damage_by_skill", damage);
+    }
     Report::Set("pool_peaks", Spawner::PoolPeaks());
     Report::Set("pool_gets", Spawner::PoolGets());
     // The boss fights: who came, who fell, and the game time spent fighting (the clock stands still then)

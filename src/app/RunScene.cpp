@@ -177,7 +177,7 @@ void BuildMinionSpawner(SpawnEnemyScreen* spawnScreen) {
         spawner->gameObject().AddComponent<CageGoalForBot>();
 }
 
-// The HUD with the run clock; headless, the bot takes every revive offered.
+// The HUD with the run clock; headless, the bot answers every revive offered.
 GameplayUI* BuildHud() {
     auto* hud = GameObject::Create("GameplayUI");
     auto* ui = hud->AddComponent<GameplayUI>();
@@ -186,9 +186,10 @@ GameplayUI* BuildHud() {
     hud->AddComponent<DataCollector>();   // developer read-out of kills by kind
     ui->BuildWidgets();                   // hud: the whole layer, headless too (it just isn't drawn)
     if (CurrentSession().headless) {
-        // The bot takes every revive offered by watching the advert, through the
-        // same button a player presses (headless adverts are watched at once).
-        ui->m_UI_Revive->onOpened = [](UI_Revive& screen) { screen.On_Revive_By_Ad_Button_Clicked(); };
+        // The bot answers the revive offer as --revive says (coins when they
+        // cover the price, else the advert), through the buttons a player
+        // presses (headless adverts are watched at once).
+        ui->m_UI_Revive->onOpened = [](UI_Revive& screen) { screen.Answer(UI_Revive::requestedPolicy); };
     }
     // The chest wheel: headless or bot-steered runs spin it, stop it at a seeded
     // moment and continue, as a player would.

@@ -25,6 +25,20 @@ void DamageMeter::Add(std::string_view source, int amount) {
     totals.emplace_back(std::string(source), amount);
 }
 
+void DamageMeter::Add(Type_Skill skill, int amount) {
+    // The names are made once: a hit on the hot path only looks its name up.
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all(300);
+        for (int base : {0, 100, 200})
+            for (int i = 0; i < 8; ++i)
+                all[size_t(base + i)] = Type_SkillName(Type_Skill(base + i));
+        return all;
+    }();
+    int v = int(skill);
+    if (v < 0 || v >= int(names.size())) return;
+    Add(std::string_view(names[size_t(v)]), amount);
+}
+
 int64_t DamageMeter::Total(std::string_view source) {
     for (const auto& [name, total] : Totals())
         if (name == source) return total;

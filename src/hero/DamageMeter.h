@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "hero/Type_Skill.h"
+
 namespace horde {
 
 class DamageMeter {
@@ -16,6 +18,8 @@ public:
     // A hit of `amount` by `source`, as dealt (not capped at the health the foe
     // had left); nothing for an empty source or an amount <= 0.
     static void Add(std::string_view source, int amount);
+    // A skill's hit, under the skill's id ("SA003"); nothing for Type_Skill::None.
+    static void Add(Type_Skill skill, int amount);
     static int64_t Total(std::string_view source); // 0 for a source that has dealt nothing
     // Every source that has dealt anything, largest first (ties by name).
     static std::vector<std::pair<std::string, int64_t>> Sorted();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foes/IBombImmune.h"
+#include "hero/DamageMeter.h"
 #include "hero/IDamageable.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
@@ -38,6 +39,7 @@ void GameplayManager::Awake() {
     playerReviveTimeLeft = playerCanReviveTimeMax;
     DataSaved::Set_Sum_Enemy_Die(0, true);
     DataSaved::Set_Coin_In_Game(0, true);
+    DamageMeter::Reset(); // the meter counts this run only
     Init_Random_Type_Chest();
     SoundController::Play_Musics(Type_Sound::Music);
 }

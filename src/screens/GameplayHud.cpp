@@ -9,6 +9,7 @@
 #include "platform/ui/Ui.h"
 #include "profile/DataSaved.h"
 #include "run/DigitalClock.h"
+#include "screens/Animations.h"
 #include "screens/CoinBars.h"
 #include "screens/DamagePopup.h"
 #include "screens/GameplayUI.h"
@@ -321,20 +322,83 @@ void GameplayUI::BuildMinionScreen(GameObject& root) {
     o->SetActive(false);
 }
 
+// One strip slot of the pause screen: an empty frame, or the skill's icon, its
+// stars and the damage it has dealt.
+static Item_UI_Spell* StripSlot(GameObject& strip, const std::string& name, size_t i) {
+    ui::RectTransform* r = ui::CreateRect(strip, name);
+    float w = 1.0f / float(UI_Pause::kSlots);
+    r->Span({w * float(i) + 0.01f, 0}, {w * float(i + 1) - 0.01f, 1});
+    auto* slot = r->gameObject().AddComponent<Item_UI_Spell>();
+    ui::Image* inactive = ui::CreateImage(r->gameObject(), "Inactive", {1, 1, 1, 0.12f});
+    inactive->rect().Span({0.08f, 0.36f}, {0.92f, 0.9f});
+    slot->m_Obj_Inactive = &inactive->gameObject();
+    ui::RectTransform* active = ui::CreateRect(r->gameObject(), "Active");
+    active->Stretch();
+    slot->m_Obj_Active = &active->gameObject();
+    slot->m_Icon_Item = ui::CreateImage(*slot->m_Obj_Active, "Icon_Item");
+    slot->m_Rec_Icon = &slot->m_Icon_Item->rect();
+    slot->m_Rec_Icon->SetAnchors({0.5f, 0.62f}, {0.5f, 0.62f});
+    ui::RectTransform* stars = ui::CreateRect(*slot->m_Obj_Active, "Stars");
+    stars->Span({0, 0.2f}, {1, 0.32f});
+    for (int k = 0; k < SkillCardUtils::kStars; ++k) {
+        ui::Image* star = ui::CreateImage(stars->gameObject(), "Star_" + std::to_string(k));
+        star->rect().Span({0.2f * float(k), 0}, {0.2f * float(k + 1), 1});
+        slot->m_Icon_Stars[size_t(k)] = star;
+    }
+    slot->m_Txt_Damage = Label(*slot->m_Obj_Active, "Damage", "", 22, ui::TextAnchor::MiddleCenter);
+    slot->m_Txt_Damage->rect().Span({0, 0}, {1, 0.2f});
+    slot->m_Txt_Damage->SetColor({1, 0.75f, 0.4f, 1});
+    slot->m_Obj_Active->SetActive(false);
+    return slot;
+}
+
 void GameplayUI::BuildPauseScreen(GameObject& root, std::vector<Subscription>& buttonLinks) {
     GameObject* o = ScreenRoot(root, "UI_Pause", 0.55f);
     m_UI_Pause = o->AddComponent<UI_Pause>();
-    ui::Panel* p = CentrePanel(*o, {720, 620});
+    ui::Panel* p = CentrePanel(*o, {900, 640});
     ui::Text* title =
         Label(p->gameObject(), "Title", Localization::Translate("ui/paused"), 80, ui::TextAnchor::MiddleCenter);
-    title->rect().Span({0, 0.7f}, {1, 0.95f});
+    title->rect().Span({0, 0.85f}, {1, 0.99f});
+    // The two strips: spells (and super skills) above, buffs below.
+    for (int row = 0; row < 2; ++row) {
+        ui::RectTransform* strip = ui::CreateRect(p->gameObject(), row == 0 ? "Content_Spell" : "Content_Buff");
+        strip->Span({0.04f, row == 0 ? 0.6f : 0.32f}, {0.96f, row == 0 ? 0.86f : 0.58f});
+        for (size_t i = 0; i < UI_Pause::kSlots; ++i) {
+            Item_UI_Spell* slot = StripSlot(strip->gameObject(), "Slot_" + std::to_string(i), i);
+            (row == 0 ? m_UI_Pause->m_All_Item_Magic_Spells : m_UI_Pause->m_All_Item_Magic_Buffs)[i] = slot;
+        }
+    }
     ui::Button* resume = ui::CreateButton(p->gameObject(), "Resume", Localization::Translate("ui/resume"));
-    resume->rect()->Span({0.15f, 0.38f}, {0.85f, 0.6f});
-    ui::Button* quit = ui::CreateButton(p->gameObject(), "Quit", Localization::Translate("ui/quit"));
-    quit->rect()->Span({0.15f, 0.08f}, {0.85f, 0.3f});
+    resume->rect()->Span({0.05f, 0.05f}, {0.4f, 0.26f});
+    ui::Button* sound = ui::CreateButton(p->gameObject(), "Sound", Localization::Translate("ui/sound"));
+    sound->rect()->Span({0.43f, 0.05f}, {0.72f, 0.26f});
+    ui::Image* on = ui::CreateImage(sound->gameObject(), "Icon_Sound_On", {0.4f, 0.9f, 0.4f, 1});
+    on->rect().Span({0.82f, 0.2f}, {0.95f, 0.8f});
+    ui::Image* off = ui::CreateImage(sound->gameObject(), "Icon_Sound_Off", {0.9f, 0.3f, 0.3f, 1});
+    off->rect().Span({0.82f, 0.2f}, {0.95f, 0.8f});
+    m_UI_Pause->m_Icon_Sound_On = &on->gameObject();
+    m_UI_Pause->m_Icon_Sound_Off = &off->gameObject();
+    ui::Button* quit = ui::CreateButton(p->gameObject(), "Quit", Localization::Translate("ui/home"));
+    quit->rect()->Span({0.75f, 0.05f}, {0.95f, 0.26f});
     UI_Pause* pause = m_UI_Pause;
     buttonLinks.push_back(resume->onClick.Subscribe([pause] { pause->_Btn_Close_OnClick(); }));
+    buttonLinks.push_back(sound->onClick.Subscribe([pause] { pause->_Btn_Sound_Click(); }));
     buttonLinks.push_back(quit->onClick.Subscribe([pause] { pause->_Btn_Home_OnClick(); }));
+    // The confirmation before leaving, over the pause screen.
+    GameObject* c = ScreenRoot(*o, "UI_Confirm_Back_Home", 0.4f);
+    auto* confirm = c->AddComponent<UI_Confirm_Back_Home>();
+    ui::Panel* cp = CentrePanel(*c, {720, 420});
+    ui::Text* ask =
+        Label(cp->gameObject(), "Text", Localization::Translate("ui/confirm_home"), 40, ui::TextAnchor::MiddleCenter);
+    ask->rect().Span({0.05f, 0.5f}, {0.95f, 0.95f});
+    ui::Button* leave = ui::CreateButton(cp->gameObject(), "Leave", Localization::Translate("ui/leave"));
+    leave->rect()->Span({0.08f, 0.1f}, {0.46f, 0.4f});
+    ui::Button* stay = ui::CreateButton(cp->gameObject(), "Stay", Localization::Translate("ui/stay"));
+    stay->rect()->Span({0.54f, 0.1f}, {0.92f, 0.4f});
+    buttonLinks.push_back(leave->onClick.Subscribe([confirm] { confirm->_Btn_Continue_OnClick(); }));
+    buttonLinks.push_back(stay->onClick.Subscribe([confirm] { confirm->_Btn_Close_OnClick(); }));
+    c->SetActive(false);
+    m_UI_Pause->m_UI_Confirm_Back_Home = confirm;
     o->SetActive(false);
 }
 
@@ -349,10 +413,18 @@ void GameplayUI::BuildReviveScreen(GameObject& root, std::vector<Subscription>& 
     m_UI_Revive->m_Txt_Left->rect().Span({0, 0.6f}, {1, 0.74f});
     ui::Button* ad = ui::CreateButton(p->gameObject(), "ReviveAd", Localization::Translate("hud/revive_ad"));
     ad->rect()->Span({0.1f, 0.34f}, {0.9f, 0.54f});
+    ui::Button* coin = ui::CreateButton(p->gameObject(), "ReviveCoin", Localization::Translate("hud/revive_coin"));
+    coin->rect()->Span({0.1f, 0.34f}, {0.9f, 0.54f});
+    m_UI_Revive->reviveByCoinText = Label(coin->gameObject(), "Price", "", 36, ui::TextAnchor::MiddleRight);
+    m_UI_Revive->reviveByCoinText->rect().Span({0.6f, 0}, {0.95f, 1});
+    m_UI_Revive->reviveByCoinText->SetColor({1, 0.85f, 0.3f, 1});
+    m_UI_Revive->reviveByAdButton = &ad->gameObject();
+    m_UI_Revive->reviveByCoinButton = &coin->gameObject();
     ui::Button* cancel = ui::CreateButton(p->gameObject(), "Cancel", Localization::Translate("hud/give_up"));
     cancel->rect()->Span({0.1f, 0.08f}, {0.9f, 0.28f});
     UI_Revive* revive = m_UI_Revive;
     buttonLinks.push_back(ad->onClick.Subscribe([revive] { revive->On_Revive_By_Ad_Button_Clicked(); }));
+    buttonLinks.push_back(coin->onClick.Subscribe([revive] { revive->On_Revive_By_Coin_Button_Clicked(); }));
     buttonLinks.push_back(cancel->onClick.Subscribe([revive] { revive->On_Cancel_Revive_Button_Click(); }));
     o->SetActive(false);
 }
@@ -360,12 +432,34 @@ void GameplayUI::BuildReviveScreen(GameObject& root, std::vector<Subscription>& 
 void GameplayUI::BuildResultScreen(GameObject& root, std::vector<Subscription>& buttonLinks) {
     GameObject* o = ScreenRoot(root, "UI_Win_Lose", 0.55f);
     m_UI_Win_Lose = o->AddComponent<UI_Win_Lose>();
-    ui::Panel* p = CentrePanel(*o, {760, 560});
-    m_UI_Win_Lose->m_Txt_Title = Label(p->gameObject(), "Title", "", 72, ui::TextAnchor::MiddleCenter);
-    m_UI_Win_Lose->m_Txt_Title->rect().Span({0, 0.45f}, {1, 0.95f});
-    ui::Button* ok = ui::CreateButton(p->gameObject(), "OK", Localization::Translate("ui/ok"));
-    ok->rect()->Span({0.25f, 0.1f}, {0.75f, 0.36f});
     UI_Win_Lose* result = m_UI_Win_Lose;
+    // Two columns, low enough for a landscape screen above the banner: the run
+    // on the left, the damage meter on the right.
+    ui::Panel* p = CentrePanel(*o, {1000, 620});
+    result->m_Txt_Title = Label(p->gameObject(), "Title", "", 72, ui::TextAnchor::MiddleCenter);
+    result->m_Txt_Title->rect().Span({0, 0.82f}, {1, 0.98f});
+    result->m_Txt_Title->gameObject().AddComponent<ScreenTween>();
+    auto line = [&](const char* name, float lo, float hi, float size) {
+        ui::Text* t = Label(p->gameObject(), name, "", size, ui::TextAnchor::MiddleCenter);
+        t->rect().Span({0.02f, lo}, {0.54f, hi});
+        return t;
+    };
+    result->m_Txt_Title_Map = line("Title_Map", 0.7f, 0.8f, 36);
+    result->m_Txt_Enemy = line("Enemy", 0.61f, 0.7f, 30);
+    result->m_Txt_Time_Play = line("Time_Play", 0.52f, 0.61f, 30);
+    result->m_Txt_Highest_Score = line("Highest_Score", 0.43f, 0.52f, 30);
+    ui::RectTransform* reward = ui::CreateRect(p->gameObject(), "Item_Reward");
+    reward->Span({0.14f, 0.3f}, {0.44f, 0.42f});
+    result->m_Item_Reward = reward->gameObject().AddComponent<Item_Reward>();
+    result->m_Item_Reward->m_Icon = ui::CreateImage(reward->gameObject(), "Icon");
+    result->m_Item_Reward->m_Icon->rect().Span({0, 0.1f}, {0.26f, 0.9f});
+    result->m_Item_Reward->m_Txt_Value = Label(reward->gameObject(), "Value", "", 40, ui::TextAnchor::MiddleLeft);
+    result->m_Item_Reward->m_Txt_Value->rect().Span({0.32f, 0}, {1, 1});
+    result->m_Item_Reward->m_Txt_Value->SetColor({1, 0.85f, 0.3f, 1});
+    result->m_Txt_Damage = Label(p->gameObject(), "Damage", "", 26, ui::TextAnchor::UpperCenter);
+    result->m_Txt_Damage->rect().Span({0.56f, 0.22f}, {0.98f, 0.8f});
+    ui::Button* ok = ui::CreateButton(p->gameObject(), "OK", Localization::Translate("ui/ok"));
+    ok->rect()->Span({0.3f, 0.04f}, {0.7f, 0.2f});
     buttonLinks.push_back(ok->onClick.Subscribe([result] { result->_Btn_Ok_OnClick(); }));
     o->SetActive(false);
 }

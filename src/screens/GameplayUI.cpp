@@ -20,6 +20,7 @@
 #include "screens/DamagePopup.h"
 #include "screens/HudReadouts.h"
 #include "screens/RunScreens.h"
+#include "services/AdNetwork.h" // the app going to the background
 #include "services/SoundController.h"
 #include "skills/SpawnMinion.h" // minions
 
@@ -50,6 +51,9 @@ void GameplayUI::Start() {
     }));
     m_subs.push_back(GameplayManager::OnBombEnemy.Subscribe([this] { ShowFlashEffect(); }));
     m_subs.push_back(Joystick::OnPauseRequest.Subscribe([this] { OnPauseRequest(); }));
+    m_subs.push_back(AppStateEvents::OnAppStateChanged.Subscribe([this](bool foreground) {
+        if (!foreground) OnFocusLost();
+    }));
     m_subs.push_back(PlayerBase::OnPlayerHurt.Subscribe([this](int) {
         if (hurtVignette) hurtVignette->Show();
     }));
@@ -203,6 +207,14 @@ void GameplayUI::OnPauseRequest() {
     }
     if (IsOtherScreenUp()) return;
     OnPauseButtonClick();
+}
+
+void GameplayUI::OnFocusLost() {
+    // A call comes in or the player switches away: the run must not go on
+    // unseen. Over another screen play is already held, so nothing opens.
+    if (!m_UI_Pause || m_UI_Pause->isOpen() || IsOtherScreenUp()) return;
+    Trace::Emit("pause_on_focus_lost");
+    m_UI_Pause->Open_UI();
 }
 
 bool GameplayUI::IsOtherScreenUp() const {

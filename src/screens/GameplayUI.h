@@ -93,6 +93,9 @@ public:
     // Escape or the pad's Start: opens the pause screen during play, closes it
     // when it is up, and does nothing over any other screen.
     void OnPauseRequest();
+    // The window lost the focus (the app went to the background): the pause
+    // screen opens, unless play is already held by another screen.
+    void OnFocusLost();
     // A screen that waits for the player (level-up, wheel, minion, revive,
     // result) is up, or the hero has fallen and one is on its way.
     bool IsOtherScreenUp() const;

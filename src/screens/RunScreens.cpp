@@ -1,8 +1,14 @@
 // The run screens, each as far as it is built (the header says what each lacks).
 #include "screens/RunScreens.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "hero/DamageMeter.h"
+#include "hero/PlayerBase.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
+#include "platform/Math.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
@@ -12,6 +18,7 @@
 #include "profile/MyExtensions.h"
 #include "run/GameplayManager.h"
 #include "run/GameplayTime.h"
+#include "screens/Animations.h"
 #include "services/AdsManager.h"
 #include "services/HandleFireBase.h"
 #include "services/RateAppController.h"
@@ -19,6 +26,29 @@
 
 namespace horde {
 namespace {
+// "12.3K" for the strips' narrow slots.
+std::string ShortNumber(int64_t n) {
+    char buf[32];
+    if (n >= 1000000)
+        std::snprintf(buf, sizeof buf, "%.1fM", double(n) / 1e6);
+    else if (n >= 10000)
+        std::snprintf(buf, sizeof buf, "%.1fK", double(n) / 1e3);
+    else
+        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(n));
+    return buf;
+}
+
+// The damage meter's first rows: "SA001  12345", largest first.
+std::string DamageMeterText(size_t rows) {
+    std::string text = Localization::Translate("ui/damage");
+    size_t i = 0;
+    for (const auto& [source, total] : DamageMeter::Sorted()) {
+        if (i++ == rows) break;
+        text += "\n" + source + "  " + std::to_string(total);
+    }
+    return text;
+}
+
 void LeaveRun() {
     Time::SetTimeScale(1);
     SceneManager::LoadScene(SceneManager::ActiveSceneIndex() - 1);
@@ -27,32 +57,77 @@ void LeaveRun() {
 
 // [SECTION] UI_Win_Lose
 
+void Item_Reward::Set_Data(const Model_Reward& reward) {
+    m_Model_Reward = reward;
+    if (m_Icon) m_Icon->SetSprite("hud_coin");
+    if (m_Txt_Value) m_Txt_Value->SetText("+" + std::to_string(reward.value));
+}
+
+int UI_Win_Lose::BestTimeAfter(Status_Complete status, float winTime, int playedSeconds, int storedBest) {
+    if (status == Status_Complete::Win) return CeilToInt(winTime);
+    return std::max(playedSeconds, storedBest);
+}
+
 void UI_Win_Lose::Open_UI(Status_Complete status) {
     m_open = true;
     m_status = status;
     bool win = status == Status_Complete::Win;
-    Report::Set("result", win ? "win" : "lose");
-    Trace::Emit(win ? "win" : "lose");
     GameplayTime::PauseGame();
+    auto* manager = GameplayManager::Instance();
+    // A run is finished once: opening the result again (a second loss event, a
+    // screen shown twice) must neither pay the coins again nor count the run again.
+    bool first = !m_counted;
+    m_counted = true;
     int map = DataSaved::Get_Loading_Map_Index();
-    if (win)
-        HandleFireBase::LogPlayerWinMap(map);
-    else
-        HandleFireBase::LogPlayerLoseMap(map);
-    // The finished-run count opens the review prompt at the counts the remote list names.
-    DataSaved::Increase_Player_Win_Fail_Time(1);
-    if (RateAppController::ShouldPromptAfterRun(DataSaved::Get_Player_Win_Fail_Time()))
-        if (RateAppController* rate = RateAppController::Instance()) rate->_Btn_Rate_App_OnClick();
+    // The second the run was won or lost: the clock ticks on under the win's last three seconds.
+    int played = !manager                           ? 0
+                 : manager->resultClockSeconds >= 0 ? manager->resultClockSeconds
+                                                    : manager->CurrentGameTime();
+    if (first) {
+        Report::Set("result", win ? "win" : "lose");
+        Trace::Emit(win ? "win" : "lose");
+        if (win)
+            HandleFireBase::LogPlayerWinMap(map);
+        else
+            HandleFireBase::LogPlayerLoseMap(map);
+        int best =
+            BestTimeAfter(status, manager ? manager->WinTime() : 0.0f, played, DataSaved::Get_Highest_Time_Score());
+        if (best != DataSaved::Get_Highest_Time_Score()) DataSaved::Set_Highest_Time_Score(best);
+        // The finished-run count opens the review prompt at the counts the remote list names.
+        DataSaved::Increase_Player_Win_Fail_Time(1);
+        if (RateAppController::ShouldPromptAfterRun(DataSaved::Get_Player_Win_Fail_Time()))
+            if (RateAppController* rate = RateAppController::Instance()) rate->_Btn_Rate_App_OnClick();
+    }
+    Model_Reward reward{Type_Skill::Coin, DataSaved::Get_Coin_In_Game()};
+    if (!m_paid) {
+        m_paid = true;
+        DataSaved::Increase_Coin(reward.value, true);
+        Trace::Emit("coins_paid", {{"coins", reward.value}});
+    }
     OnResultShown.Raise();
     Base_UI::Open_UI();
     if (m_Txt_Title) {
-        std::string text = Localization::Translate(win ? "ui/win" : "ui/lose");
-        if (auto* m = GameplayManager::Instance())
-            text += "\n" + Localization::Translate("ui/survived") + " " + MyExtensions::TimeText(m->CurrentGameTime());
-        m_Txt_Title->SetText(text);
+        m_Txt_Title->SetText(Localization::Translate(win ? "ui/win" : "ui/lose"));
         ui::FocusNavigation::PushScope(&gameObject(), nullptr);
         SoundController::Play_Sounds(win ? Type_Sound::Win : Type_Sound::Lose);
+        // The title's entrance, on unscaled time: play stays paused under it.
+        if (auto* tween = m_Txt_Title->gameObject().GetComponent<ScreenTween>()) tween->Play("Play");
     }
+    if (m_Txt_Title_Map)
+        m_Txt_Title_Map->SetText(std::to_string(map + 1) + ". " +
+                                 Localization::Translate("map/" + std::to_string(map + 1) + "/name"));
+    if (m_Txt_Enemy)
+        m_Txt_Enemy->SetText(Localization::Translate("ui/kills") + " " +
+                             std::to_string(DataSaved::Get_Sum_Enemy_Die()) + "   " +
+                             Localization::Translate("ui/level_reached") + " " +
+                             std::to_string(manager && manager->Player() ? manager->Player()->Level() : 0));
+    if (m_Txt_Time_Play)
+        m_Txt_Time_Play->SetText(Localization::Translate("ui/time_play") + " " + MyExtensions::TimeText(played));
+    if (m_Txt_Highest_Score)
+        m_Txt_Highest_Score->SetText(Localization::Translate("ui/best_time") + " " +
+                                     MyExtensions::TimeText(DataSaved::Get_Highest_Time_Score()));
+    if (m_Item_Reward) m_Item_Reward->Set_Data(reward);
+    if (m_Txt_Damage) m_Txt_Damage->SetText(DamageMeterText(8));
     if (onOpened) onOpened(*this);
 }
 
@@ -63,16 +138,45 @@ void UI_Win_Lose::_Btn_Ok_OnClick() {
 
 // [SECTION] UI_Revive
 
+std::optional<RevivePolicy> ParseRevivePolicy(const std::string& name) {
+    if (name == "coin") return RevivePolicy::Coin;
+    if (name == "ad") return RevivePolicy::Ad;
+    if (name == "never") return RevivePolicy::Never;
+    return std::nullopt;
+}
+
+int UI_Revive::RevivePrice(int left, int coins) {
+    if (left >= 3 && coins >= 1) return 1;
+    if (left == 2 && coins >= 3) return 3;
+    return 0;
+}
+
 void UI_Revive::Open_UI(int reviveTimeLeft) {
     m_open = true;
     playerReviveTimeLeft = reviveTimeLeft;
-    Trace::Emit("revive_offered", {{"left", reviveTimeLeft}});
+    currentReviveCoin = DataSaved::Get_Revive_Coin();
+    reviveCoinNeed = RevivePrice(reviveTimeLeft, currentReviveCoin);
+    Trace::Emit("revive_offered", {{"left", reviveTimeLeft}, {"coins", currentReviveCoin}, {"price", reviveCoinNeed}});
     GameplayTime::PauseGame();
     Base_UI::Open_UI();
+    if (reviveByCoinButton) reviveByCoinButton->SetActive(reviveCoinNeed > 0);
+    if (reviveByAdButton) reviveByAdButton->SetActive(reviveCoinNeed == 0);
+    if (reviveByCoinText && reviveCoinNeed > 0)
+        reviveByCoinText->SetText(std::to_string(currentReviveCoin) + "/" + std::to_string(reviveCoinNeed));
     if (m_Txt_Left)
         m_Txt_Left->SetText(Localization::Translate("hud/revive_left") + ": " + std::to_string(reviveTimeLeft));
     if (m_Txt_Left) ui::FocusNavigation::PushScope(&gameObject(), nullptr);
     if (onOpened) onOpened(*this);
+}
+
+void UI_Revive::Answer(RevivePolicy policy) {
+    bool coin = reviveCoinNeed > 0 && (policy == RevivePolicy::CoinThenAd || policy == RevivePolicy::Coin);
+    if (coin)
+        On_Revive_By_Coin_Button_Clicked();
+    else if (policy == RevivePolicy::CoinThenAd || policy == RevivePolicy::Ad)
+        On_Revive_By_Ad_Button_Clicked();
+    else
+        On_Cancel_Revive_Button_Click();
 }
 
 void UI_Revive::Close() {
@@ -84,10 +188,26 @@ void UI_Revive::Close() {
         Close_UI();
 }
 
+void UI_Revive::On_Revive_By_Coin_Button_Clicked() {
+    // The price and the coins are those read when the offer opened: a revive
+    // they do not cover is refused.
+    if (!m_open || reviveCoinNeed <= 0 || currentReviveCoin < reviveCoinNeed) return;
+    SoundController::Play_Sound_Clicks();
+    int price = reviveCoinNeed;
+    Close();
+    GameplayTime::UnPauseGame();
+    DataSaved::Add_Revive_Coin(-price);
+    Trace::Emit("revive_coin", {{"price", price}});
+    if (auto* m = GameplayManager::Instance()) m->RevivePlayer();
+}
+
 void UI_Revive::On_Revive_By_Ad_Button_Clicked() {
     if (!m_open) return;
     SoundController::Play_Sound_Clicks();
     Handle<UI_Revive> self(this);
+    // The offer stays up until the advert pays: one not available or closed
+    // early leaves the player on this screen to try again or give up, never
+    // with a dead hero in a running game.
     AdsManager::ShowVideoReward([self](bool earned) {
         UI_Revive* screen = self.Get();
         if (!earned || !screen || !screen->m_open) return;
@@ -109,23 +229,107 @@ void UI_Revive::On_Cancel_Revive_Button_Click() {
 
 // [SECTION] UI_Pause
 
+void Item_UI_Spell::Set_Data(const Model_Item_Spell& model) {
+    m_Model_Item_Spell = model;
+    bool empty = model.type_Skill == Type_Skill::None;
+    if (m_Obj_Inactive) m_Obj_Inactive->SetActive(empty);
+    if (m_Obj_Active) m_Obj_Active->SetActive(!empty);
+    if (empty) return;
+    SkillCardUtils::Updat_Icon(model.type_Skill, m_Icon_Item, m_Rec_Icon, kDefaultHeight);
+    if (m_Icon_Stars[0]) SkillCardUtils::Update_Layout_Star(model.type_Skill, m_Icon_Stars, nullptr, model.level);
+    if (m_Txt_Damage) m_Txt_Damage->SetText(ShortNumber(DamageMeter::Total(Type_SkillName(model.type_Skill))));
+}
+
+void UI_Confirm_Back_Home::_Btn_Continue_OnClick() {
+    SoundController::Play_Sound_Clicks();
+    LeaveRun();
+}
+
+void UI_Confirm_Back_Home::_Btn_Close_OnClick() {
+    SoundController::Play_Sound_Clicks();
+    ui::FocusNavigation::PopScope(&gameObject());
+    Close_UI();
+}
+
 bool UI_Pause::isOpen() const { return gameObject().activeSelf(); }
 
 void UI_Pause::OnReadyOpenUI() {
     GameplayTime::PauseGame();
+    Update_UI_Sound();
+    m_All_Item_Spells.clear();
+    m_All_Item_Buffs.clear();
+    if (PlayerBase* hero = PlayerBase::Current())
+        for (Type_Skill s : hero->Get_All_Type_Skill()) {
+            int v = int(s);
+            auto& list = v >= 100 && v <= 107 ? m_All_Item_Buffs : m_All_Item_Spells;
+            list.emplace_back(s, hero->Get_Level_Skill(Type_SkillName(s)) + 1); // stars: levels from 1
+        }
+    for (auto* list : {&m_All_Item_Spells, &m_All_Item_Buffs})
+        while (list->size() < kSlots)
+            list->emplace_back();
+    // What the strips show, for the trace: each skill, its stars and its damage so far.
+    nlohmann::json shown = nlohmann::json::array();
+    for (const auto* list : {&m_All_Item_Spells, &m_All_Item_Buffs})
+        for (const Model_Item_Spell& m : *list)
+            if (m.type_Skill != Type_Skill::None)
+                shown.push_back({{"skill", Type_SkillName(m.type_Skill)},
+                                 {"level", m.level},
+                                 {"damage", DamageMeter::Total(Type_SkillName(m.type_Skill))}});
+    Trace::Emit("pause", {{"skills", shown}});
+    for (size_t i = 0; i < kSlots; ++i) {
+        if (m_All_Item_Magic_Spells[i]) m_All_Item_Magic_Spells[i]->Set_Data(m_All_Item_Spells[i]);
+        if (m_All_Item_Magic_Buffs[i]) m_All_Item_Magic_Buffs[i]->Set_Data(m_All_Item_Buffs[i]);
+    }
     ui::FocusNavigation::PushScope(&gameObject(), nullptr);
 }
 
 void UI_Pause::Perpare_Before_Close_UI() {
+    Trace::Emit("resume");
+    if (m_UI_Confirm_Back_Home && m_UI_Confirm_Back_Home->gameObject().activeSelf())
+        m_UI_Confirm_Back_Home->_Btn_Close_OnClick();
     ui::FocusNavigation::PopScope(&gameObject());
     GameplayTime::UnPauseGame();
+}
+
+void UI_Pause::ToggleMasterSound() {
+    bool music = DataSaved::Get_Status_Music(), sound = DataSaved::Get_Status_Sound();
+    auto toggleMusic = [] {
+        if (SoundController::Instance())
+            SoundController::Toggle_Music_Click();
+        else
+            DataSaved::Set_Status_Music(!DataSaved::Get_Status_Music());
+    };
+    if (music || sound) {
+        if (sound) DataSaved::Set_Status_Sound(false);
+        if (music) toggleMusic();
+    } else {
+        DataSaved::Set_Status_Sound(true);
+        toggleMusic();
+    }
+}
+
+void UI_Pause::_Btn_Sound_Click() {
+    ToggleMasterSound();
+    SoundController::Play_Sound_Clicks();
+    Update_UI_Sound();
+}
+
+void UI_Pause::Update_UI_Sound() {
+    bool on = DataSaved::Get_Status_Music() || DataSaved::Get_Status_Sound();
+    if (m_Icon_Sound_On) m_Icon_Sound_On->SetActive(on);
+    if (m_Icon_Sound_Off) m_Icon_Sound_Off->SetActive(!on);
 }
 
 void UI_Pause::_Btn_Home_OnClick() {
     SoundController::Play_Sound_Clicks();
     if (auto* m = GameplayManager::Instance())
         HandleFireBase::LogPlayerQuit(DataSaved::Get_Loading_Map_Index(), m->CurrentGameTime());
-    LeaveRun();
+    if (!m_UI_Confirm_Back_Home) {
+        LeaveRun();
+        return;
+    }
+    m_UI_Confirm_Back_Home->Open_UI();
+    ui::FocusNavigation::PushScope(&m_UI_Confirm_Back_Home->gameObject(), nullptr);
 }
 
 // [SECTION] UI_Minion

@@ -137,11 +137,11 @@ UI_Select_Skill* UI_Select_Skill::Create() {
 }
 
 void UI_Select_Skill::Awake() {
-    if (!s_current) s_current = this;
+    if (!s_current.Get()) s_current = this;
 }
 
 void UI_Select_Skill::OnDestroy() {
-    if (s_current == this) s_current = nullptr;
+    if (s_current.Get() == this) s_current = {};
     if (m_scopePushed) ui::FocusNavigation::PopScope(&gameObject());
     m_scopePushed = false;
 }

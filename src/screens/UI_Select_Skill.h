@@ -98,7 +98,7 @@ public:
     int picksTaken = 0;
 
     // The screen of the current run scene, or null.
-    static UI_Select_Skill* Current() { return s_current; }
+    static UI_Select_Skill* Current() { return s_current.Get(); }
     // Builds the screen (closed) on its own canvas, with its pools from OfferPoolData.
     static UI_Select_Skill* Create();
     // Lays the cards and strips out for this canvas size (canvas units).
@@ -111,7 +111,10 @@ private:
     void AnswerByPolicy();
 
     static inline SkillPickPolicy s_requested = SkillPickPolicy::None;
-    static inline UI_Select_Skill* s_current = nullptr;
+    // A handle, not a pointer: a screen that never opened is never woken, so
+    // its OnDestroy does not run when the run scene goes, and a plain pointer
+    // would outlive it (the run report reads it after the player went home).
+    static inline Handle<UI_Select_Skill> s_current;
     ui::Canvas* m_canvas = nullptr;
     ui::RectTransform* m_root = nullptr;
     ui::RectTransform* m_header = nullptr;

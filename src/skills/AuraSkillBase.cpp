@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hero/DamageMeter.h"
 #include "hero/IDamageable.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
@@ -107,6 +108,7 @@ void AuraSkillBase::HitEverythingInReach(float radius) {
         if (std::find(m_hitThisTick.begin(), m_hitThisTick.end(), key) != m_hitThisTick.end()) continue;
         m_hitThisTick.push_back(key);
         target->DealDamage(damageNumber);
+        DamageMeter::Add(type_Skill, damageNumber);
         ++hitCount;
     }
 }

@@ -1,5 +1,6 @@
 #include "skills/BloodBladeController.h"
 
+#include "hero/DamageMeter.h"
 #include "hero/IDamageable.h"
 #include "hero/LayerUtility.h"
 #include "hero/PlayerBase.h"
@@ -47,6 +48,7 @@ void BloodBladeController::OnTriggerEnter2D(Collider2D& other) {
     IDamageable* target = FindDamageable(other);
     if (!target) return;
     target->DealDamage(damage);
+    DamageMeter::Add(source, damage);
     target->KnockBack(knockBackForce, kKnockBackTime);
     OnBladeHitEnemy.Raise();
 }

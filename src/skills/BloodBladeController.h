@@ -5,6 +5,7 @@
 // back to the blood-blade pool.
 #include <cstdint>
 
+#include "hero/Type_Skill.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "spawning/Poolable.h"
@@ -24,7 +25,8 @@ public:
 
     // [SECTION] Fields
     int32_t damage = 0;
-    float moveSpeed = 0; // world units per second
+    Type_Skill source = Type_Skill::None; // the skill that launched it, for the damage meter
+    float moveSpeed = 0;                  // world units per second
     uint32_t targetLayer = 0;
     Handle<PlayerBase> player;
     float knockBackForce = 0;

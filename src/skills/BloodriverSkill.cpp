@@ -66,6 +66,7 @@ void BloodriverSkill::SpawnBloodBlade() {
         auto* blade = pool->GetAs<BloodBladeController>();
         if (!blade) continue;
         blade->SetData(damageNumber, kBladeLifeTime, bulletSpeed.Value(), targetLayer, hero, knockBackForce.Value());
+        blade->source = type_Skill;
         Transform& t = blade->transform();
         t.SetPosition(transform().position());
         t.SetRotation(heading + kBladeSpreadDegrees * float(i));

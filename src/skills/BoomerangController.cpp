@@ -1,5 +1,6 @@
 #include "skills/BoomerangController.h"
 
+#include "hero/DamageMeter.h"
 #include "hero/IDamageable.h"
 #include "hero/LayerUtility.h"
 #include "hero/PlayerBase.h"
@@ -11,12 +12,13 @@
 
 namespace horde {
 
-bool BladeHit::OnContact(Collider2D& other, uint32_t targetLayer, int damage, float knockBackForce) {
+bool BladeHit::OnContact(Collider2D& other, uint32_t targetLayer, int damage, float knockBackForce, Type_Skill source) {
     if (!LayerUtility::CheckIsInLayer(other.layer(), targetLayer) || !other.gameObject().activeInHierarchy())
         return false;
     IDamageable* target = FindDamageable(other);
     if (!target) return false;
     target->DealDamage(damage);
+    DamageMeter::Add(source, damage);
     target->KnockBack(knockBackForce, kKnockBackTime);
     return true;
 }
@@ -84,7 +86,7 @@ void BoomerangController::Update() {
 
 void BoomerangController::OnTriggerEnter2D(Collider2D& other) {
     if (movePhase == MovePhase::None) return;
-    BladeHit::OnContact(other, targetLayer, damage, knockBackForce);
+    BladeHit::OnContact(other, targetLayer, damage, knockBackForce, source);
 }
 
 } // namespace horde

@@ -6,6 +6,7 @@
 // is hit (damage and a knock-back); it never stops on one.
 #include <cstdint>
 
+#include "hero/Type_Skill.h"
 #include "platform/Math.h"
 #include "spawning/Poolable.h"
 
@@ -23,7 +24,8 @@ enum class MovePhase { None = 0, MoveForward = 1, MoveBack = 2 };
 struct BladeHit {
     static constexpr float kKnockBackTime = 0.5f;
     // Returns whether it was hit.
-    static bool OnContact(Collider2D& other, uint32_t targetLayer, int damage, float knockBackForce);
+    static bool OnContact(Collider2D& other, uint32_t targetLayer, int damage, float knockBackForce,
+                          Type_Skill source = Type_Skill::None);
 };
 
 class BoomerangController : public Poolable {
@@ -34,8 +36,9 @@ public:
 
     // [SECTION] Fields
     int32_t damage = 0;
-    Vector2 currentDirection; // not normalised: only its angle is used
-    float moveSpeed = 0;      // world units per second
+    Type_Skill source = Type_Skill::None; // the skill that launched it, for the damage meter
+    Vector2 currentDirection;             // not normalised: only its angle is used
+    float moveSpeed = 0;                  // world units per second
     uint32_t targetLayer = 0;
     MovePhase movePhase = MovePhase::None;
     Handle<PlayerBase> player;

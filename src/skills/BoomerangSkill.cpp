@@ -55,6 +55,7 @@ void BoomerangSkill::SpawnBoomerang() {
         Vector2 direction = hero->GetClosestDirection(targetLayer, kTargetRange);
         boomerang->SetData(HitDamageTruncated(), direction, bulletSpeed.Value(), hero, targetLayer,
                            knockBackForce.Value(), MovePhase::MoveForward);
+        boomerang->source = type_Skill;
     }
 
     ++currentBoomerangNumber;

@@ -1,5 +1,6 @@
 #include "skills/BouncingOrbController.h"
 
+#include "hero/DamageMeter.h"
 #include "hero/IDamageable.h"
 #include "hero/LayerUtility.h"
 #include "platform/Time.h"
@@ -83,6 +84,7 @@ void BouncingOrbController::OnTriggerEnter2D(Collider2D& other) {
     BounceOffTarget();
     if (IDamageable* target = FindDamageable(other)) {
         target->DealDamage(damage);
+        DamageMeter::Add(source, damage);
         target->KnockBack(knockBackForce, kKnockBackTime);
     }
 }

@@ -5,6 +5,7 @@
 // and pushing the foe, and goes back to its pool when its lifetime ends.
 #include <cstdint>
 
+#include "hero/Type_Skill.h"
 #include "platform/Math.h"
 #include "services/Type_Sound.h"
 #include "spawning/Poolable.h"
@@ -19,7 +20,8 @@ public:
     // [SECTION] Fields
     Vector2 direction; // not normalised; only its direction matters
     int32_t damage = 0;
-    float moveSpeed = 0; // world units per second
+    Type_Skill source = Type_Skill::None; // the skill that launched it, for the damage meter
+    float moveSpeed = 0;                  // world units per second
     uint32_t targetLayer = 0;
     float knockBackForce = 0;
     Vector2 topRightPosition; // world corners of the screen in the last frame

@@ -58,7 +58,7 @@ void DeadStarBoomerangController::Update() {
 }
 
 void DeadStarBoomerangController::OnTriggerEnter2D(Collider2D& other) {
-    BladeHit::OnContact(other, targetLayer, damage, knockBackForce);
+    BladeHit::OnContact(other, targetLayer, damage, knockBackForce, source);
 }
 
 } // namespace horde

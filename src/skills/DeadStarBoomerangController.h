@@ -5,6 +5,7 @@
 // knock-back).
 #include <cstdint>
 
+#include "hero/Type_Skill.h"
 #include "spawning/Poolable.h"
 
 namespace horde {
@@ -20,7 +21,8 @@ public:
 
     // [SECTION] Fields
     int32_t damage = 0;
-    float moveSpeed = 0; // world units per second
+    Type_Skill source = Type_Skill::None; // the skill that launched it, for the damage meter
+    float moveSpeed = 0;                  // world units per second
     uint32_t targetLayer = 0;
     Handle<PlayerBase> player;
     float movingTime = 0; // kept for the record layout; the lifetime is a delayed call

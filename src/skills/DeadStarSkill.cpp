@@ -46,6 +46,7 @@ DeadStarBoomerangController* DeadStarSkill::LaunchStar(float turnDegrees) {
     star->transform().SetRotation(tmpPoint.AngleDeg() - 90.0f);
     star->SetData(HitDamageRoundedUp(), bulletSpeed.Value(), hero, targetLayer, ScaledDuration(),
                   knockBackForce.Value());
+    star->source = type_Skill;
     return star;
 }
 

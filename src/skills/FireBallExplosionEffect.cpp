@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hero/DamageMeter.h"
 #include "hero/IDamageable.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
@@ -88,8 +89,8 @@ void FireBallExplosionEffect::Update() {
 
 // [SECTION] Area damage
 
-int FireBallExplosionEffect::DamageArea(Vector2 center, float radius, uint32_t layerMask, int damage,
-                                        AreaHits& scratch) {
+int FireBallExplosionEffect::DamageArea(Vector2 center, float radius, uint32_t layerMask, int damage, AreaHits& scratch,
+                                        Type_Skill source) {
     scratch.colliders.clear();
     scratch.targets.clear();
     scratch.done.clear();
@@ -109,6 +110,7 @@ int FireBallExplosionEffect::DamageArea(Vector2 center, float radius, uint32_t l
         if (std::find(scratch.done.begin(), scratch.done.end(), owner) != scratch.done.end()) continue;
         scratch.done.push_back(owner);
         receiver->DealDamage(damage);
+        DamageMeter::Add(source, damage);
         ++hit;
     }
     return hit;

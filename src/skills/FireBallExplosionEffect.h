@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "hero/Type_Skill.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "spawning/Poolable.h"
@@ -56,7 +57,8 @@ public:
     // Calls DealDamage(damage) once on every IDamageable on layerMask within
     // radius of center (no knock-back). A foe with two colliders in the circle
     // is hit once. Returns how many were hit.
-    static int DamageArea(Vector2 center, float radius, uint32_t layerMask, int damage, AreaHits& scratch);
+    static int DamageArea(Vector2 center, float radius, uint32_t layerMask, int damage, AreaHits& scratch,
+                          Type_Skill source = Type_Skill::None);
 
 private:
     double m_startTime = 0;

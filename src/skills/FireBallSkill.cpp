@@ -55,6 +55,7 @@ void FireBallSkill::SpawnFireBall() {
         SoundController::Play_Sounds(Type_Sound::Skill_SA002_Fireball_Shot);
         damageAmount = HitDamage();
         fireball->SetData(direction, TruncateDamage(damageAmount), targetLayer, bulletSpeed.Value(), sizeB.Value());
+        fireball->source = type_Skill;
     }
 
     ++currentFireballNumber;

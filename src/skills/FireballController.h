@@ -5,6 +5,7 @@
 // goes back to the fireball pool once either way.
 #include <cstdint>
 
+#include "hero/Type_Skill.h"
 #include "platform/Math.h"
 #include "skills/FireBallExplosionEffect.h"
 #include "spawning/Poolable.h"
@@ -20,6 +21,7 @@ public:
 
     // [SECTION] Fields
     int32_t damage = 0;
+    Type_Skill source = Type_Skill::None; // the skill that launched it, for the damage meter
     Vector2 moveDirection;
     uint32_t targetLayer = 0;
     float moveSpeed = 0;            // world units per second

@@ -60,7 +60,7 @@ void InfernalSkill::Land(MeteorController& meteor) {
     FireBallExplosionEffect::Spawn(at, sizeB.Value());
     meteor.DestroyByPool();
     SoundController::Play_Sounds(Type_Sound::Skill_SSA02_Bombard);
-    FireBallExplosionEffect::DamageArea(at, sizeB.Value(), targetLayer, HitDamageTruncated(), m_hits);
+    FireBallExplosionEffect::DamageArea(at, sizeB.Value(), targetLayer, HitDamageTruncated(), m_hits, type_Skill);
     ++meteorsLanded;
 }
 

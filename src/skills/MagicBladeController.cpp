@@ -1,5 +1,6 @@
 #include "skills/MagicBladeController.h"
 
+#include "hero/DamageMeter.h"
 #include "hero/IDamageable.h"
 #include "hero/LayerUtility.h"
 #include "platform/GameObject.h"
@@ -44,6 +45,7 @@ void MagicBladeController::OnTriggerEnter2D(Collider2D& other) {
     IDamageable* target = FindDamageable(other);
     if (!target) return;
     target->DealDamage(damage);
+    DamageMeter::Add(source, damage);
     target->KnockBack(knockBackForce, kKnockBackTime);
     ++hitCount;
 }

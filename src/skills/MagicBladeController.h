@@ -4,6 +4,7 @@
 // foe it touches), then goes back to the magic-blade pool.
 #include <cstdint>
 
+#include "hero/Type_Skill.h"
 #include "spawning/Poolable.h"
 
 namespace horde {
@@ -17,7 +18,8 @@ public:
 
     // [SECTION] Fields
     int32_t damage = 0;
-    float moveSpeed = 0; // world units per second
+    Type_Skill source = Type_Skill::None; // the skill that launched it, for the damage meter
+    float moveSpeed = 0;                  // world units per second
     uint32_t targetLayer = 0;
     float knockBackForce = 0;
     int32_t hitCount = 0;           // foes cut since launch

@@ -62,6 +62,7 @@ void MagicBladeSkill::LaunchOne() {
         blade->transform().SetLocalScale(defaultMagicBladeScale * ScaledSize());
         SoundController::Play_Sounds(Type_Sound::Skill_SA008_Blade);
         blade->SetData(HitDamageTruncated(), kBladeLifetime, bulletSpeed.Value(), targetLayer, knockBackForce.Value());
+        blade->source = type_Skill;
         magicBlade = blade;
     }
     ++currentMagicBladeNumber;

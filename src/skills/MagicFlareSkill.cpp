@@ -55,6 +55,7 @@ void MagicFlareSkill::SpawnMagicFlare() {
         Vector2 direction = hero->GetClosestDirection(targetLayer, kTargetRange);
         SoundController::Play_Sounds(Type_Sound::Skill_SA003_Dan_Thang);
         flare->SetData(direction, targetLayer, HitDamageRoundedUp(), bulletSpeed.Value(), knockBackForce.Value());
+        flare->source = type_Skill;
         flare->hitEffect = hitEffect;
         if (SkillSystem* system = SkillSystem::Instance()) ++system->flaresFired;
     }

@@ -18,6 +18,7 @@ BouncingOrbController* OrbSkillBase::LaunchOrb(Pool* pool, PlayerBase& hero, con
     if (scale) orb->transform().SetLocalScale(*scale);
     orb->SetData(hero.GetRanddomDirection(), bulletSpeed.Value(), HitDamageTruncated(), ScaledDuration(), targetLayer,
                  knockBackForce.Value());
+    orb->source = type_Skill;
     lastOrb = orb;
     ++orbsLaunched;
     return orb;

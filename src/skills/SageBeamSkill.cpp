@@ -63,6 +63,7 @@ void SageBeamSkill::SpawnSageBeam() {
         if (direction.SqrMagnitude() > 0) beam->transform().SetRotation(direction.AngleDeg() - 90);
         SoundController::Play_Sounds(Type_Sound::Skill_SSA03_Repeater);
         beam->SetData(direction, targetLayer, HitDamageTruncated(), bulletSpeed.Value(), knockBackForce.Value());
+        beam->source = type_Skill;
     }
 
     ++currentBulletNumber;

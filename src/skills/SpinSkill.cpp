@@ -32,6 +32,7 @@ void SpinnerRingSkill::LaunchRing(float radius) {
         SpinnerController* blade = TakeBlade(*pool);
         if (!blade) continue;
         blade->SetData(damageValue, targetLayer, knockBackForce.Value());
+        blade->source = type_Skill;
         Transform& t = blade->transform();
         t.SetPosition(transform().position());
         t.SetParent(&transform(), true);

@@ -33,7 +33,7 @@ void SpinnerController::ReleaseTo(Pool* pool) {
 // [SECTION] Life-cycle steps
 
 void SpinnerController::OnTriggerEnter2D(Collider2D& other) {
-    BladeHit::OnContact(other, targetLayer, damage, knockBackForce);
+    BladeHit::OnContact(other, targetLayer, damage, knockBackForce, source);
 }
 
 } // namespace horde

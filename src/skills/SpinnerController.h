@@ -5,6 +5,7 @@
 // when the ring dissolves.
 #include <cstdint>
 
+#include "hero/Type_Skill.h"
 #include "spawning/Poolable.h"
 
 namespace horde {
@@ -16,6 +17,7 @@ class SpinnerController : public Poolable {
 public:
     // [SECTION] Fields
     int32_t damage = 0;
+    Type_Skill source = Type_Skill::None; // the skill that launched it, for the damage meter
     uint32_t targetLayer = 0;
     float knockBackForce = 0;
 

@@ -1,5 +1,6 @@
 #include "skills/StraightMissileController.h"
 
+#include "hero/DamageMeter.h"
 #include "hero/IDamageable.h"
 #include "hero/LayerUtility.h"
 #include "platform/GameObject.h"
@@ -50,6 +51,7 @@ IDamageable* StraightMissileController::Strike(Collider2D& other) {
     IDamageable* target = FindDamageable(other);
     if (!target) return nullptr;
     target->DealDamage(damageAmount);
+    DamageMeter::Add(source, damageAmount);
     target->KnockBack(knockBackForce, kKnockBackTime);
     return target;
 }

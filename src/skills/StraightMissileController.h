@@ -5,6 +5,7 @@
 // decide what a hit does; both use Strike for the damage and the knock-back.
 #include <cstdint>
 
+#include "hero/Type_Skill.h"
 #include "platform/Math.h"
 #include "spawning/Poolable.h"
 
@@ -26,6 +27,7 @@ public:
     bool isDestroyed = false;
     uint32_t targetLayer = 0;
     int32_t damageAmount = 0;
+    Type_Skill source = Type_Skill::None; // the skill that launched it, for the damage meter
     float knockBackForce = 0;
     // On the missile's own object, set in the template; may be null. A plain
     // pointer on purpose: a pooled object starts a new life when it is reused,

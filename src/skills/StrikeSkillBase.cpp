@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hero/DamageMeter.h"
 #include "hero/IDamageable.h"
 #include "hero/PlayerBase.h"
 #include "platform/physics/Physics.h"
@@ -64,6 +65,7 @@ int StrikeSkillBase::StrikeAt(Vector2 point) {
         if (!target || std::find(m_struck.begin(), m_struck.end(), target) != m_struck.end()) continue;
         m_struck.push_back(target);
         target->DealDamage(hit);
+        DamageMeter::Add(type_Skill, hit);
     }
     foesStruck += int(m_struck.size());
     return int(m_struck.size());

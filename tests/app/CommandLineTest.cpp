@@ -73,6 +73,16 @@ TEST(CommandLine, PickNames) {
     EXPECT_TRUE(ParseCommandLine({"--headless"}).options->pick.empty());
 }
 
+// endscreens: who answers the revive offer headless
+TEST(CommandLine, ReviveNames) {
+    for (const char* name : {"coin", "ad", "never"}) {
+        auto r = ParseCommandLine({"--headless", "--revive", name});
+        ASSERT_TRUE(r.options) << name << ": " << r.error;
+        EXPECT_EQ(r.options->revive, name);
+    }
+    EXPECT_TRUE(ParseCommandLine({"--headless"}).options->revive.empty());
+}
+
 // skills: the start list keeps order and repeats (a repeat is one more star)
 TEST(CommandLine, StartSkillsList) {
     auto r = ParseCommandLine({"--headless", "--skills", "SA001,SA001,SSA03,SB008"});
@@ -231,9 +241,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--bot"}, "--bot needs a name: idle, kite or random"},
         BadLine{{"--bot", "Kite"}, "--bot: expected idle, kite or random, got \"Kite\""},
         BadLine{{"--bot", "dance"}, "--bot: expected idle, kite or random, got \"dance\""},
-        BadLine{{"--pick"}, "--pick needs a name: first or random"},                       // offers
-        BadLine{{"--pick", "Random"}, "--pick: expected first or random, got \"Random\""}, // offers
-        BadLine{{"--pick", "best"}, "--pick: expected first or random, got \"best\""},     // offers
+        BadLine{{"--pick"}, "--pick needs a name: first or random"},                         // offers
+        BadLine{{"--pick", "Random"}, "--pick: expected first or random, got \"Random\""},   // offers
+        BadLine{{"--pick", "best"}, "--pick: expected first or random, got \"best\""},       // offers
+        BadLine{{"--revive"}, "--revive needs a name: coin, ad or never"},                   // endscreens
+        BadLine{{"--revive", "gems"}, "--revive: expected coin, ad or never, got \"gems\""}, // endscreens
         BadLine{{"--skills"}, "--skills needs a list of skill ids, e.g. SA001,SB003"},
         BadLine{{"--skills", "SA001,,SB001"},
                 "--skills: \"\" is not a skill id (SA001..SA008, SB001..SB008, SSA01..SSA08)"},

@@ -162,7 +162,10 @@ TEST_F(RunAnalyticsFixture, TheResultSendsItsEventAndOpensTheReviewPromptAtTheLi
     std::vector<int> promptedAfter;
     for (int run = 1; run <= 7; ++run) {
         int before = requests;
-        ui->m_UI_Win_Lose->Open_UI(run % 2 ? Status_Complete::Lose : Status_Complete::Win);
+        // Each run has its own result screen (it goes with the run scene); one
+        // screen counts its run once however often it opens.
+        auto* result = GameObject::Create("Result " + std::to_string(run))->AddComponent<UI_Win_Lose>();
+        result->Open_UI(run % 2 ? Status_Complete::Lose : Status_Complete::Win);
         if (requests > before) promptedAfter.push_back(run);
     }
     EXPECT_EQ(promptedAfter, (std::vector<int>{2, 6}));

@@ -130,7 +130,9 @@ TEST_P(PauseKeyTest, OpensThePauseScreenAndPressingAgainResumes) {
 TEST_F(RunScreensFixture, AfterLeavingARunFromThePauseScreenTheNextRunPausesAgain) {
     Press(false);
     ASSERT_TRUE(hud->m_UI_Pause->isOpen());
-    hud->m_UI_Pause->_Btn_Home_OnClick(); // home, straight from the pause screen
+    hud->m_UI_Pause->_Btn_Home_OnClick(); // home from the pause screen, through the confirmation
+    ASSERT_TRUE(hud->m_UI_Pause->m_UI_Confirm_Back_Home);
+    hud->m_UI_Pause->m_UI_Confirm_Back_Home->_Btn_Continue_OnClick();
     Run(2 * kFrame);
     SceneManager::LoadScene(kRunScene);
     Run(2 * kFrame);
