@@ -332,7 +332,7 @@ void PrepareSession(const CommandLine& options, const std::filesystem::path& dat
     UI_Select_Skill::SetRequestedPolicy(options.pick.empty()
                                             ? SkillPickPolicy::None
                                             : ParseSkillPickPolicy(options.pick).value_or(SkillPickPolicy::None));
-    // endscreens: how a headless run answers the revive offer
+    // screens: how a headless run answers the revive offer
     UI_Revive::requestedPolicy = ParseRevivePolicy(options.revive).value_or(RevivePolicy::CoinThenAd);
 }
 

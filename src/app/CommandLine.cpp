@@ -13,7 +13,7 @@
 #include "hero/HeroBot.h"
 #include "scenarios/SpawnBossByScenario.h" // --minibosses: the fights' preparation
 #include "scenarios/SpawnBossData.h"       // --boss-at, --bosses
-#include "screens/RunScreens.h"            // endscreens: --revive
+#include "screens/RunScreens.h"            // screens: --revive
 #include "screens/UI_Select_Skill.h"       // offers: --pick
 #include "services/ServiceSettings.h"      // --ads
 #include "skills/Utils.h"                  // --skills
@@ -121,7 +121,7 @@ OptionError PickOption(OptionValues& values, CommandLine& o) {
     return std::nullopt;
 }
 
-// endscreens: the headless player's answer to the revive offer
+// screens: the headless player's answer to the revive offer
 OptionError ReviveOption(OptionValues& values, CommandLine& o) {
     std::string v;
     if (!values.Take(v)) return "--revive needs a name: coin, ad or never";
@@ -289,7 +289,7 @@ OptionError ParseOption(const std::string& a, OptionValues& values, CommandLine&
         return BotOption(values, o);
     else if (a == "--pick")
         return PickOption(values, o);
-    else if (a == "--revive") // endscreens
+    else if (a == "--revive") // screens
         return ReviveOption(values, o);
     else if (a == "--skills")
         return SkillsOption(values, o);

@@ -47,7 +47,7 @@ struct CommandLine {
     // --at-real: the screenshot is taken at this many seconds of real (unscaled) time,
     // which runs on while play is paused (adverts over the revive screen)
     bool screenshotAtReal = false;
-    // endscreens: who answers the revive offer headless (coin, ad, never); "" for coins, then the advert
+    // screens: who answers the revive offer headless (coin, ad, never); "" for coins, then the advert
     std::string revive;
 };
 

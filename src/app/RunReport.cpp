@@ -4,7 +4,7 @@
 
 #include "foes/EnemyRunStats.h"
 #include "foes/MiniBossRunStats.h"
-#include "hero/DamageMeter.h"    // endscreens
+#include "hero/DamageMeter.h"    // screens
 #include "pickups/PickupStats.h" // pickups
 #include "platform/GameObject.h"
 #include "platform/Trace.h"
@@ -26,7 +26,7 @@ void FillRunReport() {
     Report::Set("kills_by_type", EnemyRunStats::KillsByType());
     Report::Set("max_alive", EnemyRunStats::MaxAlive());
     Report::Set("minibosses_killed", MiniBossRunStats::KillsByType());
-    { // endscreens: the damage meter, each source's total this run
+    { // screens: the damage meter, each source's total this run
         nlohmann::json damage = nlohmann::json::object();
         for (const auto& [source, total] : DamageMeter::Sorted())
             damage[source] = total;

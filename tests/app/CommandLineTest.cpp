@@ -73,7 +73,7 @@ TEST(CommandLine, PickNames) {
     EXPECT_TRUE(ParseCommandLine({"--headless"}).options->pick.empty());
 }
 
-// endscreens: who answers the revive offer headless
+// screens: who answers the revive offer headless
 TEST(CommandLine, ReviveNames) {
     for (const char* name : {"coin", "ad", "never"}) {
         auto r = ParseCommandLine({"--headless", "--revive", name});
@@ -244,8 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--pick"}, "--pick needs a name: first or random"},                         // offers
         BadLine{{"--pick", "Random"}, "--pick: expected first or random, got \"Random\""},   // offers
         BadLine{{"--pick", "best"}, "--pick: expected first or random, got \"best\""},       // offers
-        BadLine{{"--revive"}, "--revive needs a name: coin, ad or never"},                   // endscreens
-        BadLine{{"--revive", "gems"}, "--revive: expected coin, ad or never, got \"gems\""}, // endscreens
+        BadLine{{"--revive"}, "--revive needs a name: coin, ad or never"},                   // screens
+        BadLine{{"--revive", "gems"}, "--revive: expected coin, ad or never, got \"gems\""}, // screens
         BadLine{{"--skills"}, "--skills needs a list of skill ids, e.g. SA001,SB003"},
         BadLine{{"--skills", "SA001,,SB001"},
                 "--skills: \"\" is not a skill id (SA001..SA008, SB001..SB008, SSA01..SSA08)"},
