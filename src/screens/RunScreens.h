@@ -171,7 +171,9 @@ public:
     std::vector<Model_Item_Spell> m_All_Item_Spells, m_All_Item_Buffs;
 };
 
-// NOT YET: minions and their cages, whose upgrades open this popup (through the HUD); nothing opens it yet.
+// The popup a broken cage opens (through the HUD): what the minions became.
+// NOT YET: its "Level N" and "NX" labels and pausing play while it is up; today it shows the text and
+// closes itself after 2 s.
 class UI_Minion : public Base_UI {
 public:
     int level = 0, number = 0;
