@@ -16,7 +16,7 @@ namespace {
 MiniBossType KindAt(std::size_t i) { return MiniBossType(int(i)); }
 
 // One number a kind's skill reads: its name and the least value that makes sense.
-struct NumberSpec {
+struct SkillNumber {
     std::string_view name;
     float min = 0;
     bool above = false; // strictly greater than min
@@ -25,7 +25,7 @@ struct NumberSpec {
 
 // The skill numbers of each kind, in the order the kinds are listed. Keep
 // these in step with what the kinds' templates read (app/MiniBossTemplates.cpp).
-std::vector<NumberSpec> Specs(MiniBossType type) {
+std::vector<SkillNumber> SkillNumbersOf(MiniBossType type) {
     switch (type) {
     case MiniBossType::MBS001: // aura
         return {{"skillRate", 0, true}, {"auraRadius", 0, true}};
@@ -50,23 +50,23 @@ std::vector<NumberSpec> Specs(MiniBossType type) {
 void ReadNumbers(DataReader r, MiniBossRecord& m) {
     m.numbers.clear();
     if (!r.ExpectObject()) return;
-    const std::vector<NumberSpec> specs = Specs(m.type);
+    const std::vector<SkillNumber> wanted = SkillNumbersOf(m.type);
     r.ForEachField([&](const std::string& name, DataReader n) {
-        auto spec = std::find_if(specs.begin(), specs.end(), [&](const NumberSpec& s) { return s.name == name; });
-        if (spec == specs.end()) {
+        auto found = std::find_if(wanted.begin(), wanted.end(), [&](const SkillNumber& s) { return s.name == name; });
+        if (found == wanted.end()) {
             std::string known;
-            for (const NumberSpec& s : specs)
+            for (const SkillNumber& s : wanted)
                 known += (known.empty() ? "" : ", ") + DataQuote(s.name);
             n.Error("unknown number: " + std::string(MiniBossTypeName(m.type)) + "'s skill reads " +
                     (known.empty() ? "none" : known));
             return;
         }
-        float value = spec->whole   ? float(n.IntAtLeast(int(spec->min)))
-                      : spec->above ? n.FloatAbove(spec->min)
-                                    : n.FloatAtLeast(spec->min);
+        float value = found->whole   ? float(n.IntAtLeast(int(found->min)))
+                      : found->above ? n.FloatAbove(found->min)
+                                     : n.FloatAtLeast(found->min);
         m.numbers.emplace_back(name, value);
     });
-    for (const NumberSpec& s : specs)
+    for (const SkillNumber& s : wanted)
         if (!r.Has(s.name)) r.Error("missing number " + DataQuote(s.name) + ", which the mini-boss's skill reads");
 }
 
@@ -99,7 +99,7 @@ void ReadMiniBoss(DataReader r, MiniBossRecord& m) {
         if (field.IsString() && into->empty()) field.Error("must not be empty");
     }
     // A kind whose skill reads no numbers of its own may leave them out.
-    DataReader numbers = Specs(m.type).empty() ? r.Optional("numbers") : r.Field("numbers");
+    DataReader numbers = SkillNumbersOf(m.type).empty() ? r.Optional("numbers") : r.Field("numbers");
     ReadNumbers(numbers, m);
     // A dash or charge that would start after the cast is over would run
     // while the mini-boss walks again: the walk would cancel it at once.
@@ -113,7 +113,7 @@ void ReadMiniBoss(DataReader r, MiniBossRecord& m) {
 
 std::vector<std::string_view> MiniBossNumberNames(MiniBossType type) {
     std::vector<std::string_view> names;
-    for (const NumberSpec& s : Specs(type))
+    for (const SkillNumber& s : SkillNumbersOf(type))
         names.push_back(s.name);
     return names;
 }
