@@ -10,6 +10,8 @@
 //     build/bench/bench_boss_fight --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -50,12 +52,6 @@ constexpr int kDroplets = 1000;
 constexpr float kHeroSpeed = 2.5f; // units per second around a circle of radius 6
 constexpr float kHeroCircle = 6.0f;
 const char* const kBosses[] = {"Boss_GBS001", "Boss_GBS003"};
-
-// Per-frame seconds of every repetition, by case (1 with bosses, 0 without).
-std::map<int64_t, std::vector<double>>& FrameSeconds() {
-    static std::map<int64_t, std::vector<double>> m;
-    return m;
-}
 
 Vector2 HeroPath(double t) {
     float angle = float(t * kHeroSpeed / kHeroCircle) * kRad2Deg;
@@ -216,7 +212,7 @@ void BM_BossFight(benchmark::State& state) {
     }
     long measuredSkills = skillsCast();
     Trace::KeepInMemory(false);
-    FrameSeconds()[state.range(0)].push_back(spent / double(frames));
+    bench::FrameSeconds()[state.range(0)].push_back(spent / double(frames));
     int bossesStanding = 0;
     for (BossBase* boss : bosses)
         bossesStanding += boss->isDied ? 0 : 1;
@@ -226,12 +222,6 @@ void BM_BossFight(benchmark::State& state) {
     state.counters["foes"] = EnemyBase::AliveCount();
     state.counters["contacts"] = engine.Physics().ContactCount();
     state.SetLabel(withBosses ? "GBS001 + GBS003 in their arena" : "no bosses, no arena");
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
 } // namespace
@@ -248,20 +238,9 @@ BENCHMARK(BM_BossFight)
 
 int main(int argc, char** argv) {
     Log::SetQuiet(true);
-    // The two cases' repetitions are interleaved, so that a change in the
-    // shared machine's load falls on both rather than on one case's whole run.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data()); // a flag given later still wins
-    argc = int(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    auto& runs = FrameSeconds();
-    if (runs.count(0) && runs.count(1) && !runs[0].empty() && !runs[1].empty()) {
-        double without = Median(runs[0]), with = Median(runs[1]);
+    if (int failed = bench::RunInterleaved(argc, argv)) return failed;
+    double with = 0, without = 0;
+    if (bench::MedianWithAndWithout(with, without)) {
         std::printf("median frame: %.3f ms with the bosses, %.3f ms without; the bosses cost %.3f ms (%.2fx)\n",
                     with * 1e3, without * 1e3, (with - without) * 1e3, with / without);
     }

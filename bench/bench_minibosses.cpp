@@ -18,6 +18,8 @@
 //     build/bench/bench_minibosses --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -56,12 +58,6 @@ constexpr float kCastRange = 4.0f;
 // Slower than bench_horde's 2.5, so that chasers slower than the hero stay in range.
 constexpr float kHeroSpeed = 1.0f; // units per second around a circle of radius 6
 constexpr float kHeroCircle = 6.0f;
-
-// Per-frame seconds of every repetition, by case (1 with mini-bosses, 0 without).
-std::map<int64_t, std::vector<double>>& FrameSeconds() {
-    static std::map<int64_t, std::vector<double>> m;
-    return m;
-}
 
 // What the last run with mini-bosses placed and saw them do, for the closing line.
 struct Seen {
@@ -252,7 +248,7 @@ void BM_MiniBosses(benchmark::State& state) {
         spent += s;
         if (++frames % 25 == 0) topUp();
     }
-    FrameSeconds()[state.range(0)].push_back(spent / double(frames));
+    bench::FrameSeconds()[state.range(0)].push_back(spent / double(frames));
     counting.Reset();
 
     Seen seen;
@@ -279,12 +275,6 @@ void BM_MiniBosses(benchmark::State& state) {
     state.SetLabel(withMiniBosses ? "40 mini-bosses, 4 of each kind, by the hero" : "no mini-bosses");
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
 } // namespace
 
 BENCHMARK(BM_MiniBosses)
@@ -299,20 +289,9 @@ BENCHMARK(BM_MiniBosses)
 
 int main(int argc, char** argv) {
     Log::SetQuiet(true);
-    // The two cases' repetitions are interleaved, so that a change in the
-    // shared machine's load falls on both rather than on one case's whole run.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data()); // a flag given later still wins
-    argc = int(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    auto& runs = FrameSeconds();
-    if (runs.count(0) && runs.count(1) && !runs[0].empty() && !runs[1].empty()) {
-        double without = Median(runs[0]), with = Median(runs[1]);
+    if (int failed = bench::RunInterleaved(argc, argv)) return failed;
+    double with = 0, without = 0;
+    if (bench::MedianWithAndWithout(with, without)) {
         const Seen& seen = LastSeen();
         std::printf("median frame: %.3f ms with the mini-bosses, %.3f ms without; they cost %.3f ms (%.2fx)\n",
                     with * 1e3, without * 1e3, (with - without) * 1e3, with / without);
