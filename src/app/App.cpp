@@ -476,6 +476,7 @@ int RunApp(int argc, char** argv) {
     });
     // Headless runs start as if the player had picked the map at home and pressed start.
     if (options.headless || options.mapGiven) DataSaved::Set_Loading_Map_Index(options.map);
+    if (options.reviveCoins) DataSaved::Set_Revive_Coin(*options.reviveCoins);
 
     int exitCode = RunGame(options, std::move(script), dataDir, seed, notificationClock);
     LocalServices::Uninstall();

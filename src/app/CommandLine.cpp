@@ -130,6 +130,16 @@ OptionError ReviveOption(OptionValues& values, CommandLine& o) {
     return std::nullopt;
 }
 
+// profile: the revive coins the run starts with
+OptionError ReviveCoinsOption(OptionValues& values, CommandLine& o) {
+    std::string v;
+    int n = 0;
+    if (!values.Take(v)) return "--revive-coins needs a number";
+    if (!ParseNumber(v, n) || n < 0 || n > 9999) return "--revive-coins: expected 0 to 9999, got \"" + v + "\"";
+    o.reviveCoins = n;
+    return std::nullopt;
+}
+
 // skills: start the run with these cards already taken
 OptionError SkillsOption(OptionValues& values, CommandLine& o) {
     std::string v;
@@ -307,6 +317,8 @@ OptionError ParseOption(const std::string& a, OptionValues& values, CommandLine&
         o.testAds = true;
     else if (a == "--full-coin")
         o.fullCoin = true;
+    else if (a == "--revive-coins") // profile
+        return ReviveCoinsOption(values, o);
     else if (a == "--at-real") {
         o.screenshotAtReal = true;
         return ScreenshotAtOption(values, o);
@@ -358,6 +370,7 @@ std::string UsageText() {
                         (never), slow (loads take 3 s) or flaky (one load in two fails)
   --test-ads            rewarded adverts pay at once; no interstitials
   --full-coin           the coin bank is set to 10000 at start
+  --revive-coins N      the profile's revive coins are set to N at start
   --at-real SECONDS     as --at, in real seconds, which run on while play is paused
   --help                show this text
 

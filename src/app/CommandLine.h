@@ -44,6 +44,8 @@ struct CommandLine {
     std::string ads;       // how adverts fill: fill, none, slow, flaky; "" for the data's
     bool testAds = false;  // rewarded adverts answer at once, interstitials are skipped
     bool fullCoin = false; // the coin bank is set to 10000 at start
+    // profile: the revive coins are set to this at start (a test of the coin revives); unset: kept
+    std::optional<int> reviveCoins;
     // --at-real: the screenshot is taken at this many seconds of real (unscaled) time,
     // which runs on while play is paused (adverts over the revive screen)
     bool screenshotAtReal = false;

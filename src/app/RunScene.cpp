@@ -195,6 +195,9 @@ GameplayUI* BuildHud() {
     // moment and continue, as a player would.
     if (auto* wheel = dynamic_cast<UI_Lucky_Wheel*>(ui->Get_UI_Lucky_Wheel()))
         wheel->answeredByBot = CurrentSession().headless || HeroBot::RequestedMode() != HeroBotMode::None;
+    // So do they close the minion popup after a short read.
+    if (ui->m_UI_Minion)
+        ui->m_UI_Minion->answeredByBot = CurrentSession().headless || HeroBot::RequestedMode() != HeroBotMode::None;
     return ui;
 }
 

@@ -303,7 +303,7 @@ void GameplayUI::BuildWarningBanners(GameObject& root) {
 // A revive or result screen set before the build is kept.
 void GameplayUI::BuildPlaceholderScreens(GameObject& root, std::vector<Subscription>& buttonLinks) {
     BuildLuckyWheelScreen(root);
-    BuildMinionScreen(root);
+    BuildMinionScreen(root, buttonLinks);
     BuildPauseScreen(root, buttonLinks);
     if (!m_UI_Revive) BuildReviveScreen(root, buttonLinks);
     if (!m_UI_Win_Lose) BuildResultScreen(root, buttonLinks);
@@ -314,11 +314,27 @@ void GameplayUI::BuildLuckyWheelScreen(GameObject& root) {
     m_UI_Lucky_Wheel = UI_Lucky_Wheel::Create();
 }
 
-void GameplayUI::BuildMinionScreen(GameObject& root) {
-    GameObject* o = ScreenRoot(root, "UI_Minion", 0);
+void GameplayUI::BuildMinionScreen(GameObject& root, std::vector<Subscription>& buttonLinks) {
+    GameObject* o = ScreenRoot(root, "UI_Minion", 0.55f);
     m_UI_Minion = o->AddComponent<UI_Minion>();
-    m_UI_Minion->m_Txt_Description = Label(*o, "Text", "", 48, ui::TextAnchor::MiddleCenter);
-    m_UI_Minion->m_Txt_Description->rect().Span({0, 0.34f}, {1, 0.42f});
+    UI_Minion* popup = m_UI_Minion;
+    ui::Panel* p = CentrePanel(*o, {760, 620});
+    ui::Text* title =
+        Label(p->gameObject(), "Title", Localization::Translate("hud/minion"), 64, ui::TextAnchor::MiddleCenter);
+    title->rect().Span({0.04f, 0.8f}, {0.96f, 0.96f});
+    title->SetShrinkToFit(0.5f);
+    popup->levelText = Label(p->gameObject(), "Level", "", 56, ui::TextAnchor::MiddleCenter);
+    popup->levelText->rect().Span({0.04f, 0.62f}, {0.64f, 0.78f});
+    popup->levelText->SetColor({1, 0.85f, 0.3f, 1});
+    popup->numberMinionText = Label(p->gameObject(), "Number", "", 72, ui::TextAnchor::MiddleCenter);
+    popup->numberMinionText->rect().Span({0.64f, 0.6f}, {0.96f, 0.8f});
+    popup->numberMinionText->SetBold(true);
+    popup->description = Label(p->gameObject(), "Description", "", 40, ui::TextAnchor::MiddleCenter);
+    popup->description->rect().Span({0.06f, 0.3f}, {0.94f, 0.58f});
+    popup->description->SetShrinkToFit(0.5f);
+    popup->closeButton = ui::CreateButton(p->gameObject(), "Close", Localization::Translate("ui/ok"));
+    popup->closeButton->rect()->Span({0.25f, 0.06f}, {0.75f, 0.24f});
+    buttonLinks.push_back(popup->closeButton->onClick.Subscribe([popup] { popup->_Btn_Close_OnClick(); }));
     o->SetActive(false);
 }
 

@@ -133,7 +133,7 @@ private:
     void BuildWarningBanners(GameObject& root);
     void BuildPlaceholderScreens(GameObject& root, std::vector<Subscription>& buttonLinks);
     void BuildLuckyWheelScreen(GameObject& root);
-    void BuildMinionScreen(GameObject& root);
+    void BuildMinionScreen(GameObject& root, std::vector<Subscription>& buttonLinks);
     void BuildPauseScreen(GameObject& root, std::vector<Subscription>& buttonLinks);
     void BuildReviveScreen(GameObject& root, std::vector<Subscription>& buttonLinks);
     void BuildResultScreen(GameObject& root, std::vector<Subscription>& buttonLinks);

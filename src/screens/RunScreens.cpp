@@ -12,6 +12,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
+#include "platform/input/Input.h"
 #include "platform/ui/FocusNavigation.h"
 #include "platform/ui/Widgets.h"
 #include "profile/DataSaved.h"
@@ -337,14 +338,38 @@ void UI_Pause::_Btn_Home_OnClick() {
 void UI_Minion::SetData(int lv, int count, const std::string& text) {
     level = lv;
     number = count;
-    description = text;
+    descriptionStr = text;
+    // The level word is the player's language; the "X" after the count reads the same in every one.
+    if (levelText) levelText->SetText(Localization::Translate("minion/level") + " " + std::to_string(level));
+    if (numberMinionText) numberMinionText->SetText(std::to_string(number) + numberMinionStr);
+    if (description) description->SetText(descriptionStr);
 }
 
 void UI_Minion::OnReadyOpenUI() {
     Trace::Emit("minion_popup", {{"level", level}, {"number", number}});
-    if (m_Txt_Description) m_Txt_Description->SetText(Localization::Translate("hud/minion") + "\n" + description);
-    // NOT YET: the full popup ("Level N", the count as "NX", play paused while it is up); this one shows and goes.
-    Invoke("Close_UI", 2.0f, [this] { Close_UI(); });
+    m_openedAt = Time::unscaledTime();
+    // A popup over another paused screen (a wheel opened the same frame) leaves
+    // the restart to that screen: the pause switch keeps no count.
+    if (!m_paused && !GameplayTime::isPausing) {
+        GameplayTime::PauseGame();
+        m_paused = true;
+    }
+    if (closeButton) ui::FocusNavigation::PushScope(&gameObject(), nullptr);
+}
+
+void UI_Minion::Perpare_Before_Close_UI() {
+    if (closeButton) ui::FocusNavigation::PopScope(&gameObject());
+    if (m_paused) GameplayTime::UnPauseGame();
+    m_paused = false;
+}
+
+void UI_Minion::Update() {
+    if (!isUIOpening) return;
+    if (Input::GetKeyDown(KeyCode::Space)) {
+        _Btn_Close_OnClick();
+        return;
+    }
+    if (answeredByBot && Time::unscaledTime() - m_openedAt >= kBotCloseSeconds) Close_UI();
 }
 
 } // namespace horde

@@ -171,17 +171,34 @@ public:
     std::vector<Model_Item_Spell> m_All_Item_Spells, m_All_Item_Buffs;
 };
 
-// The popup a broken cage opens (through the HUD): what the minions became.
-// NOT YET: its "Level N" and "NX" labels and pausing play while it is up; today it shows the text and
-// closes itself after 2 s.
+// The popup a broken cage opens (through the HUD): what the minions became,
+// as "Level N", the minion count as "NX" and the level's description. Play
+// stops while it is up and goes on when it is closed (its button, Enter, Space
+// or the pad's A). A bot-steered run closes it itself after a short read, on
+// unscaled time, since game time stands still under it.
 class UI_Minion : public Base_UI {
 public:
-    int level = 0, number = 0;
-    std::string description;
-    ui::Text* m_Txt_Description = nullptr;
+    static constexpr const char* levelStr = "Level ";
+    static constexpr const char* numberMinionStr = "X";
+    static constexpr float kBotCloseSeconds = 1.5f;
 
-    void SetData(int level, int number, const std::string& description);
+    int level = 0, number = 0;
+    std::string descriptionStr;
+    ui::Text* levelText = nullptr;
+    ui::Text* description = nullptr;
+    ui::Text* numberMinionText = nullptr;
+    ui::Button* closeButton = nullptr;
+    bool answeredByBot = false;
+
+    void SetData(int level, int numberMinion, const std::string& description);
     void OnReadyOpenUI() override;
+    void Perpare_Before_Close_UI() override;
+    void Update() override;
+    bool isOpen() const { return m_paused; }
+
+private:
+    bool m_paused = false; // this popup stopped play and owes the restart
+    float m_openedAt = 0;  // unscaled
 };
 
 } // namespace horde

@@ -81,6 +81,10 @@ TEST(CommandLine, ReviveNames) {
         EXPECT_EQ(r.options->revive, name);
     }
     EXPECT_TRUE(ParseCommandLine({"--headless"}).options->revive.empty());
+    // profile: the revive coins a test run starts with; none given keeps the profile's own
+    EXPECT_EQ(ParseCommandLine({"--headless", "--revive-coins", "0"}).options->reviveCoins, 0);
+    EXPECT_EQ(ParseCommandLine({"--headless", "--revive-coins", "4"}).options->reviveCoins, 4);
+    EXPECT_FALSE(ParseCommandLine({"--headless"}).options->reviveCoins);
 }
 
 // skills: the start list keeps order and repeats (a repeat is one more star)
@@ -246,6 +250,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--pick", "best"}, "--pick: expected first or random, got \"best\""},       // offers
         BadLine{{"--revive"}, "--revive needs a name: coin, ad or never"},                   // screens
         BadLine{{"--revive", "gems"}, "--revive: expected coin, ad or never, got \"gems\""}, // screens
+        BadLine{{"--revive-coins"}, "--revive-coins needs a number"},
+        BadLine{{"--revive-coins", "-1"}, "--revive-coins: expected 0 to 9999, got \"-1\""},
+        BadLine{{"--revive-coins", "two"}, "--revive-coins: expected 0 to 9999, got \"two\""},
         BadLine{{"--skills"}, "--skills needs a list of skill ids, e.g. SA001,SB003"},
         BadLine{{"--skills", "SA001,,SB001"},
                 "--skills: \"\" is not a skill id (SA001..SA008, SB001..SB008, SSA01..SSA08)"},

@@ -10,6 +10,7 @@
 #include "hero/PlayerBase.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Localization.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/input/Input.h"
@@ -21,6 +22,7 @@
 #include "screens/GameplayUI.h"
 #include "screens/HudReadouts.h"
 #include "screens/RunScreens.h"
+#include "skills/SpawnMinion.h"
 
 namespace horde {
 namespace {
@@ -168,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(OverCase{"LevelUp", [](GameplayUI& h) { h.m_UI_Select_Skill->Open_UI(); }},
                     OverCase{"Revive", [](GameplayUI& h) { h.m_UI_Revive->Open_UI(1); }},
                     OverCase{"Result", [](GameplayUI& h) { h.m_UI_Win_Lose->Open_UI(Status_Complete::Lose); }},
-                    OverCase{"LuckyWheel", [](GameplayUI& h) { h.m_UI_Lucky_Wheel->Open_UI(2); }}),
+                    OverCase{"LuckyWheel", [](GameplayUI& h) { h.m_UI_Lucky_Wheel->Open_UI(2); }},
+                    OverCase{"Minion", [](GameplayUI& h) { h.m_UI_Minion->Open_UI(); }}),
     [](const testing::TestParamInfo<OverCase>& i) { return std::string(i.param.name); });
 
 // [SECTION] Every screen opens focused
@@ -192,8 +195,60 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, OpeningFocusTest,
     testing::Values(FocusCase{"Pause", [](GameplayUI& h) { h.OnPauseButtonClick(); }, "Resume"},
                     FocusCase{"Revive", [](GameplayUI& h) { h.m_UI_Revive->Open_UI(1); }, "ReviveAd"},
-                    FocusCase{"Result", [](GameplayUI& h) { h.m_UI_Win_Lose->Open_UI(Status_Complete::Win); }, "OK"}),
+                    FocusCase{"Result", [](GameplayUI& h) { h.m_UI_Win_Lose->Open_UI(Status_Complete::Win); }, "OK"},
+                    FocusCase{"Minion", [](GameplayUI& h) { h.m_UI_Minion->Open_UI(); }, "Close"}),
     [](const testing::TestParamInfo<FocusCase>& i) { return std::string(i.param.name); });
+
+// [SECTION] The minion popup
+
+TEST_F(RunScreensFixture, ABrokenCageShowsWhatTheMinionsBecameAndHoldsPlayUntilClosed) {
+    ASSERT_TRUE(Localization::Load(HORDE_SOURCE_DATA_DIR).empty());
+    struct Unload {
+        ~Unload() { Localization::Clear(); }
+    } unload;
+    ASSERT_TRUE(Localization::SetLanguage("Vietnamese"));
+    SpawnMinion::OnUpgradeMinion.Raise(2, 2, "Minion Desc Lv 2");
+    Run(kFrame);
+    UI_Minion& popup = *hud->m_UI_Minion;
+    ASSERT_TRUE(popup.gameObject().activeInHierarchy());
+    EXPECT_EQ(popup.levelText->text(), "Cấp 2") << "the level word is the player's language";
+    ASSERT_TRUE(Localization::SetLanguage("English"));
+    popup.SetData(2, 2, "Minion Desc Lv 2");
+    EXPECT_EQ(popup.levelText->text(), "Level 2");
+    EXPECT_EQ(popup.numberMinionText->text(), "2X");
+    EXPECT_EQ(popup.description->text(), "Minion Desc Lv 2");
+    EXPECT_EQ(Time::timeScale(), 0) << "play stands still while the popup is up";
+    Run(5.0); // a player reads as long as they like: it stays
+    EXPECT_TRUE(popup.gameObject().activeInHierarchy());
+    PressEnter();
+    EXPECT_FALSE(popup.gameObject().activeInHierarchy());
+    EXPECT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(RunScreensFixture, ABotClosesTheMinionPopupOnUnscaledTime) {
+    UI_Minion& popup = *hud->m_UI_Minion;
+    popup.answeredByBot = true;
+    SpawnMinion::OnUpgradeMinion.Raise(1, 1, "found");
+    Run(kFrame);
+    ASSERT_EQ(Time::timeScale(), 0);
+    Run(UI_Minion::kBotCloseSeconds - 0.2);
+    EXPECT_TRUE(popup.gameObject().activeInHierarchy());
+    Run(0.4);
+    EXPECT_FALSE(popup.gameObject().activeInHierarchy()) << "game time stands still, so only real time can close it";
+    EXPECT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(RunScreensFixture, AMinionPopupOverAPausedScreenLeavesTheRestartToThatScreen) {
+    hud->m_UI_Select_Skill->Open_UI();
+    Run(kFrame);
+    ASSERT_EQ(Time::timeScale(), 0);
+    hud->m_UI_Minion->Open_UI();
+    Run(kFrame);
+    hud->m_UI_Minion->Close_UI();
+    EXPECT_EQ(Time::timeScale(), 0) << "the level-up screen below still waits for its pick";
+    hud->m_UI_Select_Skill->Close_UI();
+    EXPECT_EQ(Time::timeScale(), 1);
+}
 
 TEST_F(RunScreensFixture, EnterOnTheResultScreenTakesThePlayerHome) {
     hud->m_UI_Win_Lose->Open_UI(Status_Complete::Lose);
