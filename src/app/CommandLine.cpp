@@ -307,6 +307,8 @@ OptionError ParseOption(const std::string& a, OptionValues& values, CommandLine&
         o.testAds = true;
     else if (a == "--full-coin")
         o.fullCoin = true;
+    else if (a == "--quick-loading")
+        o.quickLoading = true;
     else if (a == "--at-real") {
         o.screenshotAtReal = true;
         return ScreenshotAtOption(values, o);
@@ -358,6 +360,7 @@ std::string UsageText() {
                         (never), slow (loads take 3 s) or flaky (one load in two fails)
   --test-ads            rewarded adverts pay at once; no interstitials
   --full-coin           the coin bank is set to 10000 at start
+  --quick-loading       the loading screen fills its bar in one step of 0.04 s
   --at-real SECONDS     as --at, in real seconds, which run on while play is paused
   --help                show this text
 
