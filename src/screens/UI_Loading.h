@@ -51,7 +51,9 @@ public:
 
     Step Next(bool advertShown);
     // The bar shows enough for the home scene to start loading.
-    bool Done() const { return m_countLoad >= m_pace.homeAt; }
+    // The slack is float rounding: fifteen of the smallest gains, 0.06 each,
+    // must reach 0.9 as they do on paper.
+    bool Done() const { return m_countLoad >= m_pace.homeAt - 1e-5f; }
     float countLoad() const { return m_countLoad; }
 
 private:
