@@ -88,6 +88,14 @@ def shade(hex_colour, factor, alpha=None):
     return "#" + "".join("%02x" % c for c in rgb) + a
 
 
+def towards_white(hex_colour, share, alpha=0xc0):
+    """The colour mixed with white: a rim that shows on the darkest grounds too."""
+    h = hex_colour.lstrip("#")
+    rgb = [int(h[i:i + 2], 16) for i in (0, 2, 4)]
+    rgb = [int(round(c + (255 - c) * share)) for c in rgb]
+    return "#" + "".join("%02x" % c for c in rgb) + "%02x" % alpha
+
+
 def moved(shape, sprite_size, at, scale):
     """A decoration shape moved from its own sprite onto the island."""
     s = dict(shape)
@@ -145,7 +153,10 @@ def extra(kind):
             {"type": "circle", "center": [334, 196], "radius": 24, "fill": "#ffffffd0"},
         ]
     if kind == "abyss_glow":
-        return [{"type": "ring", "center": [192, 118], "radius": 150, "thickness": 6, "fill": "#9b6bff40"}]
+        # Motes of the void drifting up around the island.
+        return [{"type": "circle", "center": [x, y], "radius": r, "fill": "#b08cffa0",
+                 "shadow": "#9b6bff80", "shadowOffset": [0, 0], "shadowBlur": 6}
+                for x, y, r in ((40, 70, 5), (64, 40, 3), (340, 60, 4), (356, 150, 3), (30, 170, 3), (300, 30, 3))]
     return []
 
 
@@ -167,7 +178,7 @@ def island(index, look, grounds):
         {"type": "roundrect", "center": [TOP_C[0], TOP_C[1] + 16], "size": list(TOP_SIZE), "radius": 62,
          "fill": shade(top, 0.62)},
         {"type": "roundrect", "center": list(TOP_C), "size": list(TOP_SIZE), "radius": 62, "fill": shade(top, 1.12),
-         "fillBottom": top, "outline": shade(top, 1.35, 0xc0), "outlineWidth": 3},
+         "fillBottom": top, "outline": towards_white(top, 0.3), "outlineWidth": 3},
     ]
     for sprite, x, y, scale in decorations:
         recipe = grounds[sprite]
