@@ -192,11 +192,16 @@ void UI_Home::_Btn_Setting_Click() {
     GameObject* parent = PopupParent();
     if (!parent) return;
     GameObject* before = ui::FocusNavigation::CurrentScope();
+    size_t children = parent->transform().childCount();
     openSettings(*parent);
     OnShowUICoverMapSelect.Raise();
-    // The settings screen takes the focus while it is open; when it has gone, the home has it back.
+    // The settings screen is what took the focus, else what the hook put on
+    // the popups' canvas; the home comes back when it has gone.
     GameObject* settings = ui::FocusNavigation::CurrentScope();
-    Cover(settings != before ? settings : nullptr);
+    if (settings == before) settings = nullptr;
+    if (!settings && parent->transform().childCount() > children)
+        settings = &parent->transform().GetChild(parent->transform().childCount() - 1)->gameObject();
+    Cover(settings);
 }
 
 void UI_Home::_Btn_Revive_OnClick() {
@@ -236,7 +241,11 @@ void UI_Home::Cover(GameObject* screen) {
 void UI_Home::Update() {
     if (!m_covered) return;
     GameObject* screen = m_cover.Get();
-    if (screen && screen->activeInHierarchy()) return;
+    if (screen && screen->activeInHierarchy()) {
+        // A popup's buttons take the focus only once they are enabled, a frame after it opened.
+        ui::FocusNavigation::EnsureFocus();
+        return;
+    }
     // The notice also closes itself once an advert paid enough, without its close event.
     m_covered = false;
     m_cover = nullptr;

@@ -175,21 +175,31 @@ TEST_F(HomeScreen, TheShopSellsAReviveCoinOnlyToABankThatHoldsItsPrice) {
 }
 
 TEST_F(HomeScreen, TheNotEnoughCoinsNoticeTakesTheFocusAndGivesItBackWhenClosed) {
-    DataSaved::Set_Coin(100, false);
-    OpenHome();
-    home->m_Btn_Revive->Press();
-    Run(kFrame);
-    ASSERT_TRUE(notice->gameObject().activeSelf());
-    EXPECT_EQ(ui::FocusNavigation::CurrentScope(), &notice->gameObject());
-    // Escape is not the notice's; its close button is, by the keys like any control.
-    auto* close = notice->gameObject().GetComponentInChildren<ui::Button>(false);
-    ASSERT_NE(close, nullptr);
-    notice->_Btn_Close_OnClick();
-    Run(2 * kFrame);
-    EXPECT_FALSE(notice->gameObject().activeSelf());
-    EXPECT_NE(ui::FocusNavigation::CurrentScope(), &notice->gameObject());
-    EXPECT_TRUE(Shown(Centre()->characterTransform->gameObject())) << "the open map's hero is back";
-    EXPECT_NE(ui::FocusNavigation::Focused(), nullptr) << "Enter works on the home screen again";
+    struct Case {
+        const char* how;
+        std::function<void(Notice_Not_Enough_Coin&)> close;
+    };
+    const Case cases[] = {
+        {"its close button, pressed by Enter", [](Notice_Not_Enough_Coin&) { ui::FocusNavigation::Submit(); }},
+        // After an advert paid enough the notice closes itself, without its close event.
+        {"an advert that paid enough", [](Notice_Not_Enough_Coin& n) { n.Close_UI(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        CloseHome();
+        DataSaved::Set_Coin(100, false);
+        OpenHome();
+        home->m_Btn_Revive->Press();
+        Run(kFrame);
+        ASSERT_TRUE(notice->gameObject().activeSelf());
+        ASSERT_EQ(ui::FocusNavigation::CurrentScope(), &notice->gameObject());
+        ASSERT_NE(ui::FocusNavigation::Focused(), nullptr) << "Enter and the pad's A work on the notice at once";
+        c.close(*notice);
+        Run(2 * kFrame);
+        EXPECT_FALSE(notice->gameObject().activeSelf());
+        EXPECT_EQ(ui::FocusNavigation::CurrentScope(), GameObject::Find("Safe")) << "the home has the keys again";
+        EXPECT_TRUE(Shown(Centre()->characterTransform->gameObject())) << "the open map's hero is back";
+    }
 }
 
 // [SECTION] Locks and ends of the list
@@ -305,27 +315,33 @@ TEST_F(HomeScreen, TheSettingsButtonOpensWhatTheHookBuildsAndTheHomeComesBackWhe
     OpenHome();
     EXPECT_FALSE(Shown(home->m_Btn_Setting->gameObject())) << "no settings screen to open: no button";
 
-    CloseHome();
-    GameObject* opened = nullptr;
-    GameObject* parentGiven = nullptr;
-    UI_Home::openSettings = [&](GameObject& parent) {
-        parentGiven = &parent;
-        ui::RectTransform* screen = ui::CreateRect(parent, "Settings");
-        screen->Stretch();
-        ui::Button* back = ui::CreateButton(screen->gameObject(), "Back", "Back");
-        ui::FocusNavigation::PushScope(&screen->gameObject(), back);
-        opened = &screen->gameObject();
-    };
-    OpenHome();
-    ASSERT_TRUE(Shown(home->m_Btn_Setting->gameObject()));
-    Tap(home->m_Btn_Setting);
-    ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(parentGiven, GameObject::Find("HomePopups")) << "over the home screen, on the popups' canvas";
-    EXPECT_FALSE(Shown(Centre()->characterTransform->gameObject()));
-    opened->SetActive(false); // the settings screen closes
-    Run(2 * kFrame);
-    EXPECT_TRUE(Shown(Centre()->characterTransform->gameObject()));
-    EXPECT_EQ(ui::FocusNavigation::CurrentScope(), GameObject::Find("Safe")) << "the home has the keys again";
+    // A settings screen that takes the focus, and one that does not: the home
+    // finds out either way when it has closed.
+    for (bool takesFocus : {true, false}) {
+        SCOPED_TRACE(takesFocus ? "takes the focus" : "leaves the focus");
+        CloseHome();
+        GameObject* opened = nullptr;
+        GameObject* parentGiven = nullptr;
+        UI_Home::openSettings = [&](GameObject& parent) {
+            parentGiven = &parent;
+            ui::RectTransform* screen = ui::CreateRect(parent, "Settings");
+            screen->Stretch();
+            ui::Button* back = ui::CreateButton(screen->gameObject(), "Back", "Back");
+            if (takesFocus) ui::FocusNavigation::PushScope(&screen->gameObject(), back);
+            opened = &screen->gameObject();
+        };
+        OpenHome();
+        ASSERT_TRUE(Shown(home->m_Btn_Setting->gameObject()));
+        Tap(home->m_Btn_Setting);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(parentGiven, GameObject::Find("HomePopups")) << "over the home screen, on the popups' canvas";
+        Run(2 * kFrame);
+        EXPECT_FALSE(Shown(Centre()->characterTransform->gameObject())) << "while the settings screen is open";
+        opened->SetActive(false); // the settings screen closes
+        Run(2 * kFrame);
+        EXPECT_TRUE(Shown(Centre()->characterTransform->gameObject()));
+        EXPECT_EQ(ui::FocusNavigation::CurrentScope(), GameObject::Find("Safe")) << "the home has the keys again";
+    }
 }
 
 TEST_F(HomeScreen, ALanguageChangeReachesEveryTextOfTheHome) {
