@@ -107,7 +107,10 @@ void UI_Home::BuildWidgets() {
     price->rect().AnchorAt({1, 0.5f}, {-12, 0}, {60, 60});
 
     m_Btn_Setting = IconButton(root, "Btn_Setting", "home_gear");
-    m_Btn_Setting->rect()->AnchorAt({1, 1}, {-24, -24}, {110, 110});
+    m_Btn_Setting->rect()->AnchorAt({1, 1}, {-40, -20}, {110, 110});
+    m_Txt_Setting = ui::CreateText(m_Btn_Setting->gameObject(), "Txt_Setting", "", 30);
+    m_Txt_Setting->SetShrinkToFit(0.6f);
+    m_Txt_Setting->rect().AnchorAt({0.5f, 1}, {0, -118}, {170, 40});
     m_Btn_Setting->gameObject().SetActive(bool(openSettings));
 
     // [SECTION] The carousel
@@ -161,6 +164,7 @@ void UI_Home::BuildWidgets() {
 }
 
 void UI_Home::RefreshTexts() {
+    if (m_Txt_Setting) m_Txt_Setting->SetText(Localization::Translate("ui/settings"));
     if (m_Txt_Start) m_Txt_Start->SetText(Localization::Translate("home/start"));
     if (m_Txt_Buy)
         m_Txt_Buy->SetText(Localization::Translate("home/buy") + " " +
@@ -181,6 +185,8 @@ GameObject* UI_Home::PopupParent() {
 void UI_Home::_Btn_Start_Click() {
     // The button is hidden on a locked map; a press that still comes (a script, a test) plays nothing.
     if (m_Tab_Home_Controller && m_Tab_Home_Controller->SelectedLocked()) return;
+    // Mid-slide the button still belongs to the map sliding away; the profile still names that one too.
+    if (m_Tab_Home_Controller && m_Tab_Home_Controller->m_Is_Lock_Click) return;
     SoundController::Play_Sound_Clicks();
     Trace::Emit("home_start", {{"map", DataSaved::Get_Loading_Map_Index()}});
     SceneManager::LoadScene(SceneManager::ActiveSceneIndex() + 1);

@@ -60,6 +60,7 @@ private:
     GameObject* m_root = nullptr;
     ui::Text* m_Txt_Buy = nullptr;
     ui::Text* m_Txt_Start = nullptr;
+    ui::Text* m_Txt_Setting = nullptr;
     Handle<GameObject> m_cover;
     bool m_covered = false;
     int m_localize = 0;
