@@ -299,7 +299,12 @@ TEST_F(HomeScreen, TheMouseTheKeysAndThePadEachSlideToTheNextMap) {
 
 TEST_F(HomeScreen, StartPlaysAnOpenMapAndNeverALockedOne) {
     OpenHome();
-    Next(); // the second map, locked
+    home->m_Btn_Next->Press();
+    Run(kFrame);
+    home->_Btn_Start_Click(); // mid-slide, towards a locked map
+    Run(kHomeSettings.Global().slideSeconds + 0.2);
+    EXPECT_FALSE(runBuilt) << "a start pressed while the map slides away";
+    // Now on the second map, locked.
     home->_Btn_Start_Click();
     Run(2 * kFrame);
     EXPECT_FALSE(runBuilt);
