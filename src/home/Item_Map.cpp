@@ -38,6 +38,7 @@ void Item_Map::Start() {
     isStart = true;
     // The hero figure would show through a screen laid over the carousel.
     m_subs.push_back(UI_Home::OnShowUICoverMapSelect.Subscribe([this] {
+        m_covered = true;
         if (characterTransform) characterTransform->gameObject().SetActive(false);
     }));
     m_subs.push_back(UI_Home::OnHideUICoverMapSelect.Subscribe([this] { ShowFigureIfOpen(); }));
@@ -60,13 +61,15 @@ void Item_Map::Load_Data() {
     bool locked = IsLocked();
     if (lockImage) lockImage->gameObject().SetActive(locked);
     if (m_Txt_Unlock) m_Txt_Unlock->gameObject().SetActive(locked);
-    if (characterTransform) characterTransform->gameObject().SetActive(!locked);
+    // A language change lays the cards out again while the settings screen still covers them.
+    if (characterTransform) characterTransform->gameObject().SetActive(!locked && !m_covered);
     if (m_Icon_Map) m_Icon_Map->SetColor(locked ? kLockedTint : Color::White());
     RefreshTexts();
     LateUpdate();
 }
 
 void Item_Map::ShowFigureIfOpen() {
+    m_covered = false;
     if (characterTransform && !IsLocked()) characterTransform->gameObject().SetActive(true);
 }
 

@@ -50,6 +50,7 @@ public:
 private:
     void Load_Data();
     std::vector<Subscription> m_subs;
+    bool m_covered = false; // a screen lies over the carousel: the figure stays hidden
 };
 
 } // namespace horde

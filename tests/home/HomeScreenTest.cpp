@@ -342,6 +342,10 @@ TEST_F(HomeScreen, TheSettingsButtonOpensWhatTheHookBuildsAndTheHomeComesBackWhe
         EXPECT_EQ(parentGiven, GameObject::Find("HomePopups")) << "over the home screen, on the popups' canvas";
         Run(2 * kFrame);
         EXPECT_FALSE(Shown(Centre()->characterTransform->gameObject())) << "while the settings screen is open";
+        ASSERT_TRUE(Localization::SetLanguage("Vietnamese")); // what the settings screen is for
+        Run(kFrame);
+        EXPECT_FALSE(Shown(Centre()->characterTransform->gameObject())) << "the cards laid out again, still covered";
+        Localization::SetLanguage("English");
         opened->SetActive(false); // the settings screen closes
         Run(2 * kFrame);
         EXPECT_TRUE(Shown(Centre()->characterTransform->gameObject()));
