@@ -80,11 +80,15 @@ void Item_Map::RefreshTexts() {
                           WithMinutes(Localization::Translate("home/played"), std::min(played, 359999)));
 }
 
+float Item_Map::IslandWidth() const {
+    Rect card = m_Icon_Map ? m_Icon_Map->rect().CanvasRect() : rect().CanvasRect();
+    return std::min(card.width, card.height * kIslandAspect);
+}
+
 void Item_Map::LateUpdate() {
     // The island keeps its shape inside the card, so the card's own rect is
     // not the island's: the figure and the padlock follow the island as drawn.
-    Rect card = m_Icon_Map ? m_Icon_Map->rect().CanvasRect() : rect().CanvasRect();
-    float width = std::min(card.width, card.height * kIslandAspect);
+    float width = IslandWidth();
     float scale = width > 0 ? width / kDesignWidth : 1;
     if (characterTransform) {
         ui::RectTransform& r = characterTransform->rect();

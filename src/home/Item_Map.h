@@ -43,6 +43,8 @@ public:
     void RefreshTexts();
 
     ui::RectTransform& rect() const;
+    // Canvas units: the island as drawn, which keeps its shape in any card.
+    float IslandWidth() const;
 
     // A card under parent, filling it; the carousel moves it sideways.
     static Item_Map* Create(GameObject& parent, std::string name);

@@ -33,6 +33,19 @@ void Layout_Map::Start() {
     Update_UI_Layout();
 }
 
+void Layout_Map::LateUpdate() {
+    // The slide buttons stand just beside the island: on a wide window the
+    // island is far narrower than the carousel and buttons at its edges would
+    // look unrelated to it. On a narrow one they keep clear of the edge.
+    constexpr float kButton = 150, kGap = 8, kEdge = 24;
+    Item_Map* centre = m_All_Item_Maps[1];
+    if (!centre) return;
+    float inset = std::max(kEdge, (Width() - centre->IslandWidth()) / 2 - kGap - kButton);
+    for (auto [button, sign] : {std::pair{m_Obj_Btn_Prev, 1.0f}, std::pair{m_Obj_Btn_Next, -1.0f}})
+        if (button)
+            if (auto* r = button->GetComponent<ui::RectTransform>()) r->SetAnchoredPosition({sign * inset, 0});
+}
+
 void Layout_Map::OnDestroy() {
     if (m_localize) Localization::OnLocalizeEvent.Unsubscribe(m_localize);
     m_localize = 0;

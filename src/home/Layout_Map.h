@@ -38,6 +38,7 @@ public:
     const Data_Map* m_Data_Map = nullptr; // the maps; the map table's when null
 
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     void Update_UI_Layout();
