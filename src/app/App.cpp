@@ -41,6 +41,7 @@
 #include "run/MapData.h"
 #include "scenarios/SpawnBossData.h" // --boss-at, --bosses, --minibosses
 #include "screens/RunScreens.h"      // the result ends a headless run
+#include "screens/UI_Loading.h"      // --quick-loading
 #include "screens/UI_Select_Skill.h" // offers: --pick
 #include "services/AdNetwork.h"      // the window's focus is the application's foreground
 #include "services/HandleFireBase.h"
@@ -241,6 +242,7 @@ std::optional<int> PrepareGameData(const CommandLine& options, const char* argv0
     if (!options.ads.empty()) services.ads.fill = ParseAdFill(options.ads).value_or(services.ads.fill);
     if (options.testAds) services.switches.testAds = true;
     if (options.fullCoin) services.switches.fullCoin = true;
+    UI_Loading::quickLoading = options.quickLoading;
     if (size_t(options.map) >= MapData::Global().maps.size())
         return Fail("--map " + std::to_string(options.map) + ": there are " +
                         std::to_string(MapData::Global().maps.size()) + " maps (0 to " +

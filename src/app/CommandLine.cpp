@@ -319,6 +319,8 @@ OptionError ParseOption(const std::string& a, OptionValues& values, CommandLine&
         o.fullCoin = true;
     else if (a == "--revive-coins") // profile
         return ReviveCoinsOption(values, o);
+    else if (a == "--quick-loading")
+        o.quickLoading = true;
     else if (a == "--at-real") {
         o.screenshotAtReal = true;
         return ScreenshotAtOption(values, o);
@@ -371,6 +373,7 @@ std::string UsageText() {
   --test-ads            rewarded adverts pay at once; no interstitials
   --full-coin           the coin bank is set to 10000 at start
   --revive-coins N      the profile's revive coins are set to N at start
+  --quick-loading       the loading screen fills its bar in one step of 0.04 s
   --at-real SECONDS     as --at, in real seconds, which run on while play is paused
   --help                show this text
 

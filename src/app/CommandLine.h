@@ -41,9 +41,10 @@ struct CommandLine {
     std::optional<std::vector<MiniBossWaveData>> miniBosses;
     bool notifications = false; // print the pending reminders (scheduling them first if none) and exit
     // services: the advert stand-in and the build switches, over data/app.json
-    std::string ads;       // how adverts fill: fill, none, slow, flaky; "" for the data's
-    bool testAds = false;  // rewarded adverts answer at once, interstitials are skipped
-    bool fullCoin = false; // the coin bank is set to 10000 at start
+    std::string ads;           // how adverts fill: fill, none, slow, flaky; "" for the data's
+    bool testAds = false;      // rewarded adverts answer at once, interstitials are skipped
+    bool fullCoin = false;     // the coin bank is set to 10000 at start
+    bool quickLoading = false; // the loading bar fills in one step (tests and development)
     // profile: the revive coins are set to this at start (a test of the coin revives); unset: kept
     std::optional<int> reviveCoins;
     // --at-real: the screenshot is taken at this many seconds of real (unscaled) time,

@@ -12,6 +12,7 @@
 #include "foes/EnemyKinds.h"            // foes: data/enemies.json and the enemy templates
 #include "hero/HeroData.h"              // hero: data/hero.json
 #include "hero/XPData.h"                // hero: data/xp.json
+#include "home/Data_Map.h"              // home: data/home.json
 #include "pickups/DropItem.h"           // pickups: data/drops.json
 #include "pickups/PickupTemplates.h"    // pickups: the item pool templates
 #include "platform/Localization.h"
@@ -30,6 +31,7 @@
 #include "scenarios/SpawnScenarioData.h" // foes: wave scenarios
 #include "screens/LuckyWheelRules.h"     // lucky wheel: data/lucky_wheel.json
 #include "screens/SkillCards.h"          // offers: data/offers_cards.json
+#include "screens/UI_Loading.h"          // loading: data/loading.json
 #include "services/ServiceSettings.h"    // services: keys, units, the advert stand-in, switches
 #include "services/SoundController.h"    // the cues the game plays
 #include "skills/CharmData.h"            // charms: data/charms.json
@@ -49,12 +51,24 @@ namespace {
 // game would still start, with magenta stand-ins or a hero that never moves,
 // so a missing one is refused like any other bad data.
 const std::vector<std::string> kSpriteRecipeFiles = {
-    "boss_framework.json",   "bosses.json",         "enemies.json",
-    "grounds.json",          "hero_player.json",    "hud.json",
-    "pickups.json",          "placeholders.json",   "skill_icons.json",
-    "skills.json",           "skills_auras.json",   "skills_missiles.json",
-    "skills_returning.json", "skills_strikes.json", "toxic.json",
-    "minibosses.json",       "minions.json"}; // minions: the butterfly, its bullets and the cage
+    "boss_framework.json",
+    "bosses.json",
+    "enemies.json",
+    "grounds.json",
+    "hero_player.json",
+    "hud.json",
+    "pickups.json",
+    "placeholders.json",
+    "skill_icons.json",
+    "skills.json",
+    "skills_auras.json",
+    "skills_missiles.json",
+    "skills_returning.json",
+    "skills_strikes.json",
+    "toxic.json",
+    "minibosses.json",
+    "minions.json", // minions: the butterfly, its bullets and the cage
+    "home.json"};   // loading and home: the title, the bar, the islands, the padlock
 const std::vector<std::string> kAnimatorFiles = {"boss_gbs001.json", "boss_gbs002.json", "boss_gbs003.json",
                                                  "boss_gbs004.json", "boss_gbs005.json", "boss_gbs006.json",
                                                  "figures.json",     "foe.json",         "hero.json"};
@@ -277,6 +291,8 @@ std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     add(kHeroTable.Load(dataDir));
     RegisterHeroTemplate();
     add(kNotificationTable.Load(dataDir)); // services: the reminders' plan
+    add(kLoadingPace.Load(dataDir));       // loading: how the bar fills
+    add(kHomeSettings.Load(dataDir));      // home: the shop's price, the carousel's slide
     return errors;
 }
 
@@ -312,6 +328,8 @@ void RegisterDataChecks() {
     kLuckyWheelTable.Register(catalog); // lucky wheel: data/lucky_wheel.json
     // services: data/notifications.json, the reminders' plan
     kNotificationTable.Register(catalog);
+    kLoadingPace.Register(catalog);  // loading: data/loading.json
+    kHomeSettings.Register(catalog); // home: data/home.json
 }
 
 } // namespace horde

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Math.h"
 #include "platform/data/DataTable.h"
 
 namespace horde {
@@ -28,6 +29,14 @@ struct Map {
     bool isAllowSpawnRight = false;
     float winTime = 0;
     std::string name; // localisation term of the map's title
+    // The home screen's card: the number before the name, whether the map
+    // starts locked and the total play time that opens it, the card's art and
+    // where the hero stands on it.
+    int id_Map = 0;
+    bool isLock = false;
+    Type_Map type_Map = Type_Map::Map_1;
+    Vector2 characterPosition; // canvas units from the card's centre, y up
+    int unlockTime = 0;        // seconds of play over all runs
 };
 
 class MapData {

@@ -69,7 +69,7 @@ private:
     void OnRewardLanded(int finalCoin);
 };
 
-// NOT YET: the home's shop, which is to open this popup when the bank cannot pay for a revive coin.
+// The home scene's holder of the popup; the home's shop opens it when the bank cannot pay for a revive coin.
 class UI_Notice_In_Home : public Singleton_One_Scene<UI_Notice_In_Home> {
 public:
     Notice_Not_Enough_Coin* m_Notice_Not_Enough_Coin = nullptr;

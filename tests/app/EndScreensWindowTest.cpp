@@ -33,9 +33,9 @@ TEST(EndScreensWindow, EscapePausesWithTheSkillsAndTheirDamageAndContinueResumes
         {"t": 9.0, "type": "key_down", "key": "escape"}, {"t": 9.1, "type": "key_up", "key": "escape"},
         {"t": 10.0, "type": "key_down", "key": "enter"}, {"t": 10.1, "type": "key_up", "key": "enter"}
     ])";
-    test::Outcome run = test::RunHorde("--window-size 720x1280 --seed 3 --seconds 13 --skills SA004 --profile-dir " +
-                                       (dir.Path() / "profile").string() + " --script " + script.string() +
-                                       " --trace " + trace.string());
+    test::Outcome run = test::RunHorde(
+        "--quick-loading --window-size 720x1280 --seed 3 --seconds 13 --skills SA004 --profile-dir " +
+        (dir.Path() / "profile").string() + " --script " + script.string() + " --trace " + trace.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<nlohmann::json> events = test::ReadTrace(trace);
     size_t runScene = SceneLoaded(events, 2);
@@ -71,7 +71,7 @@ TEST(EndScreensWindow, ARunPlayedToItsLimitOpensTheWinAndOkGoesHome) {
         {"t": 17.0, "type": "key_down", "key": "enter"}, {"t": 17.1, "type": "key_up", "key": "enter"}
     ])";
     test::Outcome run =
-        test::RunHorde("--window-size 1280x720 --test-ads --seed 3 --seconds 20 --data-dir " +
+        test::RunHorde("--quick-loading --window-size 1280x720 --test-ads --seed 3 --seconds 20 --data-dir " +
                        (dir.Path() / "data").string() + " --profile-dir " + (dir.Path() / "profile").string() +
                        " --script " + script.string() + " --trace " + trace.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;

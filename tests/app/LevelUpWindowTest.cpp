@@ -19,9 +19,9 @@ TEST(LevelUpWindow, ATapOnTheFirstCardTakesItAndPlayResumes) {
         {"t": 3.0, "type": "key_down", "key": "space"}, {"t": 3.1, "type": "key_up", "key": "space"},
         {"t": 4.5, "type": "pointer_down", "x": 360, "y": 500}, {"t": 4.6, "type": "pointer_up", "x": 360, "y": 500}
     ])";
-    test::Outcome run = test::RunHorde("--cheats --window-size 720x1280 --seed 3 --seconds 8 --profile-dir " +
-                                       (dir.Path() / "profile").string() + " --script " + script.string() +
-                                       " --trace " + trace.string());
+    test::Outcome run = test::RunHorde(
+        "--cheats --quick-loading --window-size 720x1280 --seed 3 --seconds 8 --profile-dir " +
+        (dir.Path() / "profile").string() + " --script " + script.string() + " --trace " + trace.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     std::vector<nlohmann::json> events = test::ReadTrace(trace);

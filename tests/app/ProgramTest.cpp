@@ -65,8 +65,8 @@ TEST(Program, WindowStartsAtTheLoadingSceneAndGoesHome) {
     test::ScratchDir dir;
     auto trace = dir.Path() / "window.jsonl";
     // Under the dummy video driver of the test environment; X leaks are not ours.
-    Outcome run =
-        RunHorde("--seconds 1 --profile-dir " + (dir.Path() / "profile").string() + " --trace " + trace.string());
+    Outcome run = RunHorde("--quick-loading --seconds 1 --profile-dir " + (dir.Path() / "profile").string() +
+                           " --trace " + trace.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<int> scenes;
     std::istringstream lines(ReadFile(trace));

@@ -152,7 +152,32 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{
             "HugeName",
             [](const fs::path& d) { Replace(d / "maps.json", "\"waves/map_4.json\"", "\"waves/" + kHugeName + "\""); },
-            "data/maps.json: maps[3].spawnCreepData: no wave scenario file data/waves/nnn"}),
+            "data/maps.json: maps[3].spawnCreepData: no wave scenario file data/waves/nnn"},
+        // The home's map cards.
+        Refusal{"LockedMapThatOpensAtNoPlayTime",
+                [](const fs::path& d) { Replace(d / "maps.json", "\"unlockTime\": 600", "\"unlockTime\": 0"); },
+                "data/maps.json: maps[1].unlockTime: a locked map needs an unlock time above 0"},
+        Refusal{
+            "TwoMapsWithOneIsland",
+            [](const fs::path& d) { Replace(d / "maps.json", "\"type_Map\": \"Map_3\"", "\"type_Map\": \"Map_1\""); },
+            "data/maps.json: maps[2].type_Map: another map before it has this type_Map"},
+        Refusal{
+            "UnknownMapType",
+            [](const fs::path& d) { Replace(d / "maps.json", "\"type_Map\": \"Map_3\"", "\"type_Map\": \"Map_11\""); },
+            "data/maps.json: maps[2].type_Map: expected one of \"Map_1\""},
+        Refusal{"MapCardWithoutItsNumber", [](const fs::path& d) { Replace(d / "maps.json", "\"id_Map\": 4,", ""); },
+                "data/maps.json: maps[3].id_Map: missing field"},
+        // The loading bar must get to the home scene.
+        Refusal{"LoadingStepsThatAddNothing",
+                [](const fs::path& d) { Replace(d / "loading.json", "[0.06, 0.2]", "[0, 0.2]"); },
+                "data/loading.json: stepGain: expected [min, max] with 0.01 <= min <= max <= 1.00"},
+        Refusal{"AdvertJumpBelowTheHomeMark",
+                [](const fs::path& d) { Replace(d / "loading.json", "\"afterAdvert\": 0.99", "\"afterAdvert\": 0.5"); },
+                "data/loading.json: afterAdvert: expected at least homeAt"},
+        Refusal{
+            "FreeReviveCoins",
+            [](const fs::path& d) { Replace(d / "home.json", "\"reviveCoinPrice\": 500", "\"reviveCoinPrice\": 0"); },
+            "data/home.json: reviveCoinPrice: "}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 } // namespace

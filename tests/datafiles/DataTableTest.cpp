@@ -248,8 +248,9 @@ std::string Maps(const std::string& boss3, const std::string& miniBoss5) {
                 R"(/name", "mapTemplate": "Ground_Map_1", "deadZoneWidth": 1, "deadZoneHeight": 1,
                     "cameraOrthoGraphicSize": 9, "spawnCreepData": "waves/map_1.json",
                     "isAllowSpawnTop": true, "isAllowSpawnBottom": true, "isAllowSpawnLeft": true,
-                    "isAllowSpawnRight": true, "winTime": 1200)" +
-                extra + "}";
+                    "isAllowSpawnRight": true, "winTime": 1200, "isLock": false, "characterPosition": [0, 0],
+                    "unlockTime": 0, "id_Map": )" +
+                std::to_string(i + 1) + R"(, "type_Map": "Map_)" + std::to_string(i + 1) + "\"" + extra + "}";
     }
     return R"({"maps": [)" + maps + "]}";
 }
