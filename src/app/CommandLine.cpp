@@ -242,6 +242,15 @@ OptionError AdsOption(OptionValues& values, CommandLine& o) {
     return std::nullopt;
 }
 
+// screens: a screen to open at once
+OptionError OpenOption(OptionValues& values, CommandLine& o) {
+    std::string v;
+    if (!values.Take(v)) return "--open needs a screen: settings";
+    if (v != "settings") return "--open: expected settings, got \"" + v + "\"";
+    o.open = v;
+    return std::nullopt;
+}
+
 OptionError ScreenshotAtOption(OptionValues& values, CommandLine& o) {
     std::string v;
     if (!values.Take(v)) return "--at needs a number of seconds";
@@ -291,6 +300,8 @@ OptionError ParseOption(const std::string& a, OptionValues& values, CommandLine&
         return PickOption(values, o);
     else if (a == "--revive") // screens
         return ReviveOption(values, o);
+    else if (a == "--open") // screens
+        return OpenOption(values, o);
     else if (a == "--skills")
         return SkillsOption(values, o);
     else if (a == "--at")
@@ -359,6 +370,8 @@ std::string UsageText() {
   --test-ads            rewarded adverts pay at once; no interstitials
   --full-coin           the coin bank is set to 10000 at start
   --at-real SECONDS     as --at, in real seconds, which run on while play is paused
+  --open settings       open the settings screen as soon as the home screen (or,
+                        with --map, the run's pause screen) is up
   --help                show this text
 
 Files written (--report, --trace, --screenshot) and the --profile-dir folder go

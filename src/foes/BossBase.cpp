@@ -18,6 +18,7 @@
 #include "platform/tween/Tweens.h"
 #include "spawning/Pool.h"
 #include "spawning/Spawner.h"
+#include "profile/FlashLimiter.h"
 
 namespace horde {
 
@@ -82,7 +83,12 @@ void BossBase::DealDamage(int damageNumber) {
         if (Pool* pool = spawner->HitBloodEffect())
             if (Poolable* fx = pool->Get()) fx->transform().SetPosition(at);
 
-    // The flash rises and falls again; a new hit starts it over from nothing.
+    // The flash rises and falls again; a new hit starts it over from nothing
+    // (one over the flash limit leaves the running one alone).
+    if (!FlashLimiter::TryFlash()) {
+        if (currentHp <= 0 && !isDied) DoDie();
+        return;
+    }
     m_hitFlash.Kill();
     SetHitEffectValue(0);
     m_hitFlash = Tweens::Value(

@@ -16,6 +16,7 @@
 #include "spawning/Pool.h"
 #include "spawning/RunSignals.h"
 #include "spawning/Spawner.h"
+#include "profile/FlashLimiter.h"
 
 namespace horde {
 
@@ -183,7 +184,7 @@ void EnemyBase::DealDamage(int damageNumber) {
             if (Pool* pool = spawner->HitBloodEffect())
                 if (Poolable* fx = pool->Get()) fx->transform().SetPosition(at);
     SoundController::Play_Sounds(Type_Sound::Enemy_Hit);
-    if (characterMeshRenderer) characterMeshRenderer->Flash();
+    if (characterMeshRenderer && FlashLimiter::TryFlash()) characterMeshRenderer->Flash();
     if (currentHp.Value() <= 0 && !isDied) DoDie();
 }
 

@@ -8,6 +8,7 @@
 #include "pickups/Pickups.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
 #include "platform/input/Joystick.h"
@@ -108,8 +109,15 @@ int GameplayUI::Get_Current_Player() const {
 }
 
 void GameplayUI::UpdateExpBar() {
-    if (levelNumberText)
-        levelNumberText->SetText(Localization::Translate("hud/level") + " " + std::to_string(Get_Current_Player()));
+    if (levelNumberText) {
+        // Bound once; each change of level (or of language) composes the label again.
+        if (auto* bound = levelNumberText->gameObject().GetComponent<ui::LocalizedText>())
+            bound->Refresh();
+        else
+            ui::BindText(levelNumberText, [this] {
+                return Localization::Translate("hud/level") + " " + std::to_string(Get_Current_Player());
+            });
+    }
     if (xpSlider) xpSlider->SetValue(playerXP ? playerXP->Progress() : 0, false);
 }
 

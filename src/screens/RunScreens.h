@@ -159,6 +159,8 @@ public:
     void Perpare_Before_Close_UI() override;
     void _Btn_Home_OnClick();
     void _Btn_Sound_Click();
+    // Opens the settings over the pause screen.
+    void _Btn_Settings_OnClick();
     void Update_UI_Sound();
     // The master switch: anything on turns everything off; all off turns both on.
     static void ToggleMasterSound();
@@ -177,7 +179,7 @@ public:
 class UI_Minion : public Base_UI {
 public:
     int level = 0, number = 0;
-    std::string description;
+    std::string description; // the term of what the cage did; translated as shown
     ui::Text* m_Txt_Description = nullptr;
 
     void SetData(int level, int number, const std::string& description);
