@@ -69,7 +69,7 @@ ui::RectTransform* MakeRow(GameObject& panel, const std::string& name, const cha
                            std::vector<UI_Settings::Row>& rows, int column) {
     ui::RectTransform* row = ui::CreateRect(panel, name);
     ui::Text* label = Label(row->gameObject(), "Label", term, 42, ui::TextAnchor::MiddleLeft);
-    label->rect().Span({0, 0}, {0.5f, 1});
+    label->rect().Span({0, 0}, {0.56f, 1});
     rows.push_back({row, column});
     return row;
 }
@@ -87,7 +87,7 @@ void MakeHeader(GameObject& panel, const std::string& name, const char* term, st
 ui::Button* MakeSwitch(ui::RectTransform& row, GameObject** onIcon, GameObject** offIcon,
                        std::function<bool()> isOn) {
     ui::Button* b = ui::CreateButton(row.gameObject(), "Switch", "", 40);
-    b->rect()->Span({0.55f, 0.1f}, {1, 0.9f});
+    b->rect()->Span({0.58f, 0.1f}, {1, 0.9f});
     ui::Image* on = ui::CreateImage(b->gameObject(), "Icon_On", kOnColor);
     on->SetSprite("white_circle");
     on->SetRaycastTarget(false);
@@ -114,11 +114,11 @@ void ShowSwitch(ui::Button* b, bool on) {
 // A slider with its value in percent beside it.
 ui::Slider* MakeSlider(ui::RectTransform& row, std::function<std::string()> readout) {
     ui::Slider* s = ui::CreateSlider(row.gameObject(), "Slider", 0);
-    s->rect()->Span({0.55f, 0.3f}, {0.84f, 0.7f});
+    s->rect()->Span({0.58f, 0.3f}, {0.8f, 0.7f});
     s->rect()->SetSizeDelta({0, 0});
     ui::Text* value = ui::CreateText(row.gameObject(), "Value", "", 38);
     value->SetAlignment(ui::TextAnchor::MiddleRight);
-    value->rect().Span({0.85f, 0}, {1, 1});
+    value->rect().Span({0.83f, 0}, {1, 1});
     value->SetShrinkToFit(0.5f);
     value->gameObject().AddComponent<ui::LocalizedText>()->SetCompose(std::move(readout));
     return s;
@@ -421,7 +421,7 @@ UI_Settings* UI_Settings::Create(GameObject& parent) {
     MakeHeader(p, "Header_Audio", "settings/section_audio", rows, 0);
     ui::RectTransform* language = MakeRow(p, "Row_Language", "settings/language", rows, 0);
     screen->m_Btn_Language = ui::CreateButton(language->gameObject(), "Btn_Language", "", 40);
-    screen->m_Btn_Language->rect()->Span({0.55f, 0.1f}, {1, 0.9f});
+    screen->m_Btn_Language->rect()->Span({0.58f, 0.1f}, {1, 0.9f});
     screen->m_Txt_Language = ui::ButtonLabel(screen->m_Btn_Language);
     click(screen->m_Btn_Language, [screen] { screen->_Btn_Change_Language_OnClick(); });
 
@@ -450,7 +450,7 @@ UI_Settings* UI_Settings::Create(GameObject& parent) {
     click(screen->m_Btn_Fullscreen, [screen] { screen->_Btn_Fullscreen_OnClick(); });
     ui::RectTransform* windowSize = MakeRow(p, "Row_Window_Size", "settings/window_size", rows, 1);
     screen->m_Btn_Window_Size = ui::CreateButton(windowSize->gameObject(), "Btn_Window_Size", "", 40);
-    screen->m_Btn_Window_Size->rect()->Span({0.55f, 0.1f}, {1, 0.9f});
+    screen->m_Btn_Window_Size->rect()->Span({0.58f, 0.1f}, {1, 0.9f});
     ui::BindText(ui::ButtonLabel(screen->m_Btn_Window_Size), [] {
         auto [w, h] = CurrentWindowSize();
         return std::to_string(w) + " x " + std::to_string(h);
