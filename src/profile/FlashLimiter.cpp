@@ -1,5 +1,6 @@
 #include "profile/FlashLimiter.h"
 
+#include "platform/EngineGeneration.h"
 #include "platform/Time.h"
 #include "profile/DataSaved.h"
 
@@ -32,7 +33,13 @@ FlashLimiter& FlashLimiter::Shared() {
 
 bool FlashLimiter::TryFlash() {
     if (!DataSaved::Get_Limit_Flashes()) return true;
-    return Shared().Allow(Time::unscaledTimeAsDouble());
+    FlashLimiter& shared = Shared();
+    // A new engine's clock starts at zero again: flashes of the last one do not count.
+    if (shared.m_engine != EngineGeneration()) {
+        shared.Reset();
+        shared.m_engine = EngineGeneration();
+    }
+    return shared.Allow(Time::unscaledTimeAsDouble());
 }
 
 } // namespace horde

@@ -24,6 +24,7 @@ public:
 
 private:
     double m_times[kMaxFlashes] = {};
+    unsigned long long m_engine = 0; // the engine generation the times belong to (the shared limiter)
     int m_count = 0; // flashes recorded, up to kMaxFlashes
     int m_next = 0;  // the oldest of them once the ring is full
 };

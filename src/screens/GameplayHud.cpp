@@ -5,6 +5,7 @@
 #include "hero/Type_Skill.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
+#include "platform/ui/FocusNavigation.h"
 #include "platform/ui/JoystickView.h"
 #include "platform/ui/LocalizedText.h"
 #include "platform/ui/Ui.h"
@@ -403,8 +404,12 @@ void GameplayUI::BuildPauseScreen(GameObject& root, std::vector<Subscription>& b
     buttonLinks.push_back(sound->onClick.Subscribe([pause] { pause->_Btn_Sound_Click(); }));
     buttonLinks.push_back(settings->onClick.Subscribe([pause] { pause->_Btn_Settings_OnClick(); }));
     buttonLinks.push_back(quit->onClick.Subscribe([pause] { pause->_Btn_Home_OnClick(); }));
-    // Back from the settings, the pause screen's own sound switch shows what was chosen there.
-    buttonLinks.push_back(UI_Settings::OnSettingUIClose.Subscribe([pause] { pause->Update_UI_Sound(); }));
+    // Back from the settings, the pause screen's own sound switch shows what was chosen there, and
+    // the keys are back on the button that opened them.
+    buttonLinks.push_back(UI_Settings::OnSettingUIClose.Subscribe([pause, settings] {
+        pause->Update_UI_Sound();
+        if (pause->isOpen()) ui::FocusNavigation::SetFocus(settings);
+    }));
     // The confirmation before leaving, over the pause screen.
     GameObject* c = ScreenRoot(*o, "UI_Confirm_Back_Home", 0.4f);
     auto* confirm = c->AddComponent<UI_Confirm_Back_Home>();

@@ -20,6 +20,7 @@
 #include "scenarios/SpawnByScenario.h"
 #include "screens/DamagePopup.h"
 #include "screens/HudReadouts.h"
+#include "screens/UI_Settings.h"
 #include "screens/RunScreens.h"
 #include "services/AdNetwork.h" // the app going to the background
 #include "services/SoundController.h"
@@ -210,7 +211,11 @@ void GameplayUI::OnPauseButtonClick() {
 
 void GameplayUI::OnPauseRequest() {
     if (m_UI_Pause && m_UI_Pause->isOpen()) {
-        m_UI_Pause->_Btn_Close_OnClick(); // pressed again: resume, as the screen's own button does
+        // Pressed again: back out of the settings first, then resume, as the screens' own buttons do.
+        if (UI_Settings* settings = m_UI_Pause->OpenSettings())
+            settings->_Btn_Close_OnClick();
+        else
+            m_UI_Pause->_Btn_Close_OnClick();
         return;
     }
     if (IsOtherScreenUp()) return;

@@ -292,8 +292,15 @@ void UI_Pause::Perpare_Before_Close_UI() {
     Trace::Emit("resume");
     if (m_UI_Confirm_Back_Home && m_UI_Confirm_Back_Home->gameObject().activeSelf())
         m_UI_Confirm_Back_Home->_Btn_Close_OnClick();
+    if (UI_Settings* settings = OpenSettings()) settings->Close_UI();
     ui::FocusNavigation::PopScope(&gameObject());
     GameplayTime::UnPauseGame();
+}
+
+UI_Settings* UI_Pause::OpenSettings() const {
+    Transform* t = gameObject().transform().Find(UI_Settings::kObjectName);
+    auto* settings = t ? t->gameObject().GetComponent<UI_Settings>() : nullptr;
+    return settings && settings->gameObject().activeSelf() ? settings : nullptr;
 }
 
 void UI_Pause::ToggleMasterSound() {

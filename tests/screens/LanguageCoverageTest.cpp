@@ -105,9 +105,14 @@ TEST_F(LanguageCoverage, AChangeToVietnameseLeavesNoTextInEnglish) {
     BuildScreens();
     const auto english = Terms("English"), vietnamese = Terms("Vietnamese");
     // Texts that differ between the languages: one of them on screen after the change stayed behind.
+    // A text Vietnamese uses too (a language's own name in the chooser, "OK") is not one of them.
+    std::set<std::string> vietnameseTexts;
+    for (const auto& [term, text] : vietnamese)
+        vietnameseTexts.insert(text);
     std::set<std::string> englishOnly;
     for (const auto& [term, text] : english)
-        if (vietnamese.count(term) && vietnamese.at(term) != text && text.size() > 1) englishOnly.insert(text);
+        if (vietnamese.count(term) && vietnamese.at(term) != text && text.size() > 1 && !vietnameseTexts.count(text))
+            englishOnly.insert(text);
     size_t before = 0;
     for (ui::Text* t : AllTexts())
         before += englishOnly.count(t->text()) ? 1 : 0;

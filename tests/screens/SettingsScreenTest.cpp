@@ -88,6 +88,7 @@ TEST_F(SettingsScreen, AFreshInstallSpeaksEnglish) {
     EXPECT_EQ(s->m_Txt_Language->text(), "English");
     EXPECT_EQ(TextOf(s, "Panel/Title"), "Settings");
     s->m_Btn_Language->Press();
+    Frame(); // the panel's first frame runs its ready step
     ASSERT_TRUE(s->m_Language_Dropdown->gameObject().activeSelf()) << "the language button opens the panel";
     EXPECT_TRUE(s->m_Language_Dropdown->m_Bg_Btn_English->activeSelf());
     EXPECT_FALSE(s->m_Language_Dropdown->m_Bg_Btn_Vietnamese->activeSelf());
@@ -110,8 +111,8 @@ TEST_F(SettingsScreen, VietnameseIsStoredAndTheNextLaunchStartsInIt) {
     // The next launch: a new process starts in English and reads the profile again.
     GameObject::Destroy(&Language_Manager::Instance()->gameObject());
     Frame();
-    ASSERT_TRUE(Profile::Close().Ok());
     Localization::SetLanguage("English");
+    ASSERT_TRUE(Profile::Close().Ok());
     ASSERT_TRUE(Profile::Open(dir.Path()).Ok());
     GameObject::Create("Language_Manager")->AddComponent<Language_Manager>();
     Frame();
