@@ -2,7 +2,6 @@
 
 #include "platform/Localization.h"
 #include "platform/Log.h"
-#include "platform/Trace.h"
 #include "profile/DataSaved.h"
 
 namespace horde {
@@ -36,7 +35,6 @@ void Language_Manager::UseCurrentLanguage() {
     std::string stored = DataSaved::Get_Current_Language();
     // A name the data no longer lists leaves the language as it is (English on a fresh start).
     if (!Localization::SetLanguage(stored)) Log::Error("Language: \"" + stored + "\" is not an enabled language");
-    Trace::Emit("language_restored", {{"stored", stored}, {"language", Localization::CurrentLanguage()}});
 }
 
 void Language_Manager::SaveCurrentLanguage() {

@@ -172,7 +172,7 @@ void UI_Settings::OnReadyOpenUI() {
     if (m_Language_Dropdown) m_Language_Dropdown->gameObject().SetActive(false);
     Update_UI_All();
     ui::FocusNavigation::PushScope(&gameObject(), m_Btn_Language);
-    Trace::Emit("settings_open", {{"language", Localization::CurrentLanguage()}});
+    Trace::Emit("settings_open", {{"language", Localization::CurrentLanguage()}, {"title", TitleText()}});
 }
 
 void UI_Settings::Perpare_Before_Close_UI() {
@@ -334,8 +334,13 @@ void UI_Settings::Update_UI_All() {
 }
 
 void UI_Settings::Notify_Change_Language() {
-    Trace::Emit("language",
-                {{"language", Localization::CurrentLanguage()}, {"title", Localization::Translate("settings/title")}});
+    // The title as it now reads on screen: the trace shows the texts followed the change.
+    Trace::Emit("language", {{"language", Localization::CurrentLanguage()}, {"title", TitleText()}});
+}
+
+std::string UI_Settings::TitleText() const {
+    auto* text = m_title ? m_title->gameObject().GetComponent<ui::Text>() : nullptr;
+    return text ? text->text() : std::string();
 }
 
 const std::vector<std::pair<int, int>>& UI_Settings::WindowSizes() {

@@ -10,6 +10,7 @@
 //
 // The language button opens the language panel (Language_Dropdown) with the
 // two languages; choosing one closes it again.
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -104,6 +105,8 @@ public:
     bool Is_Eng_Lang() const;
     // Tells the trace the language changed (the texts follow by themselves).
     void Notify_Change_Language();
+    // The screen's title as it reads now.
+    std::string TitleText() const;
 
     // The window sizes the size button steps through, in order.
     static const std::vector<std::pair<int, int>>& WindowSizes();

@@ -44,11 +44,10 @@ TEST(SettingsWindow, ChoosingVietnameseTurnsTheTextsAndTheNextLaunchStartsInIt) 
                                        script.string() + profile + " --trace " + first.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<nlohmann::json> events = test::ReadTrace(first);
-    const nlohmann::json* restored = First(events, "language_restored");
-    ASSERT_NE(restored, nullptr) << "the launch restored no language";
-    EXPECT_EQ((*restored)["language"], "English") << "a fresh install";
     const nlohmann::json* opened = First(events, "settings_open");
     ASSERT_NE(opened, nullptr) << "--open settings opened nothing";
+    EXPECT_EQ((*opened)["language"], "English") << "a fresh install";
+    EXPECT_EQ((*opened)["title"], "Settings");
     const nlohmann::json* changed = Last(events, "language");
     ASSERT_NE(changed, nullptr) << "the keys never reached the language panel";
     EXPECT_EQ((*changed)["language"], "Vietnamese");
@@ -58,12 +57,10 @@ TEST(SettingsWindow, ChoosingVietnameseTurnsTheTextsAndTheNextLaunchStartsInIt) 
     run = test::RunHorde("--window-size 540x960 --seconds 1 --open settings" + profile + " --trace " + second.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     events = test::ReadTrace(second);
-    restored = First(events, "language_restored");
-    ASSERT_NE(restored, nullptr);
-    EXPECT_EQ((*restored)["language"], "Vietnamese");
     opened = First(events, "settings_open");
     ASSERT_NE(opened, nullptr);
-    EXPECT_EQ((*opened)["language"], "Vietnamese");
+    EXPECT_EQ((*opened)["language"], "Vietnamese") << "the second launch forgot the choice";
+    EXPECT_EQ((*opened)["title"], VietnameseText("settings/title"));
 }
 
 } // namespace
