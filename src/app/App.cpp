@@ -44,8 +44,8 @@
 #include "scenarios/SpawnBossData.h" // --boss-at, --bosses, --minibosses
 #include "screens/GameplayUI.h"      // --open settings over the pause screen
 #include "screens/RunScreens.h"      // the result ends a headless run
-#include "screens/UI_Settings.h"     // --open settings
 #include "screens/UI_Select_Skill.h" // offers: --pick
+#include "screens/UI_Settings.h"     // --open settings
 #include "services/AdNetwork.h"      // the window's focus is the application's foreground
 #include "services/HandleFireBase.h"
 #include "services/LocalServices.h"

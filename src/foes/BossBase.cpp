@@ -16,9 +16,9 @@
 #include "platform/animation/SkeletonAnimation.h"
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tweens.h"
+#include "profile/FlashLimiter.h"
 #include "spawning/Pool.h"
 #include "spawning/Spawner.h"
-#include "profile/FlashLimiter.h"
 
 namespace horde {
 

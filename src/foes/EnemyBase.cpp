@@ -12,11 +12,11 @@
 #include "platform/storage/Profile.h"
 #include "platform/tween/Tweens.h"
 #include "profile/DataSaved.h"
+#include "profile/FlashLimiter.h"
 #include "services/SoundController.h"
 #include "spawning/Pool.h"
 #include "spawning/RunSignals.h"
 #include "spawning/Spawner.h"
-#include "profile/FlashLimiter.h"
 
 namespace horde {
 

@@ -25,8 +25,8 @@ public:
 private:
     double m_times[kMaxFlashes] = {};
     unsigned long long m_engine = 0; // the engine generation the times belong to (the shared limiter)
-    int m_count = 0; // flashes recorded, up to kMaxFlashes
-    int m_next = 0;  // the oldest of them once the ring is full
+    int m_count = 0;                 // flashes recorded, up to kMaxFlashes
+    int m_next = 0;                  // the oldest of them once the ring is full
 };
 
 } // namespace horde

@@ -87,7 +87,8 @@ namespace SavedKeys {
 HORDE_SAVED_KEYS(HORDE_SAVED_KEY_CONSTANT)
 #undef HORDE_SAVED_KEY_CONSTANT
 
-#define HORDE_SAVED_KEY_ROW(id, name, store, type, kind, fallback) SavedKeyInfo{name, KeyStore::store, KeyType::kind, type(fallback)},
+#define HORDE_SAVED_KEY_ROW(id, name, store, type, kind, fallback)                                                     \
+    SavedKeyInfo{name, KeyStore::store, KeyType::kind, type(fallback)},
 inline constexpr std::array kAll{HORDE_SAVED_KEYS(HORDE_SAVED_KEY_ROW)};
 #undef HORDE_SAVED_KEY_ROW
 } // namespace SavedKeys

@@ -5,9 +5,9 @@
 
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
-#include "platform/ui/LocalizedText.h"
 #include "platform/Time.h"
 #include "platform/ui/FocusNavigation.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/Ui.h"
 #include "services/AdsManager.h"
 
@@ -59,7 +59,8 @@ void AdStandInLayer::ShowFullScreenAd(const FullScreenAd& ad, std::function<void
     m_adShown = ad;
     m_adClosed = std::move(closed);
     m_adLeft = ad.seconds;
-    ui::BindText(m_Txt_Ad_Format, [format = ad.format, network = ad.network] { return FormatTitle(format) + "\n" + network; });
+    ui::BindText(m_Txt_Ad_Format,
+                 [format = ad.format, network = ad.network] { return FormatTitle(format) + "\n" + network; });
     RefreshAdCountdown();
     if (m_Ad) m_Ad->SetActive(true); // the keys follow at the next frame (KeepFocus)
 }
@@ -215,9 +216,7 @@ AdStandInLayer* AdStandInLayer::Create() {
     GameObject& loading = Blocker(root, "LoadingAds", {0, 0, 0, 0.7f});
     ui::Panel* lp = ui::CreatePanel(loading, "Panel");
     lp->rect().AnchorAt({0.5f, 0.5f}, {0, 0}, {760, 520});
-    CentredTerm(lp->gameObject(), "Title", "ads/loading", 56)
-        ->rect()
-        .Span({0, 0.62f}, {1, 0.95f});
+    CentredTerm(lp->gameObject(), "Title", "ads/loading", 56)->rect().Span({0, 0.62f}, {1, 0.95f});
     layer->m_Txt_Loading_Countdown = CentredText(lp->gameObject(), "Countdown", "", 72);
     layer->m_Txt_Loading_Countdown->rect().Span({0, 0.38f}, {1, 0.62f});
     layer->m_Btn_Loading_Cancel = ui::CreateTermButton(lp->gameObject(), "Cancel", "ui/cancel");
@@ -236,9 +235,7 @@ AdStandInLayer* AdStandInLayer::Create() {
     tag->rect().Span({0, 0.78f}, {1, 0.95f});
     layer->m_Txt_Ad_Format = CentredText(card->gameObject(), "Format", "", 48);
     layer->m_Txt_Ad_Format->rect().Span({0.05f, 0.56f}, {0.95f, 0.78f});
-    CentredTerm(card->gameObject(), "About", "ads/stand_in", 36)
-        ->rect()
-        .Span({0.06f, 0.4f}, {0.94f, 0.56f});
+    CentredTerm(card->gameObject(), "About", "ads/stand_in", 36)->rect().Span({0.06f, 0.4f}, {0.94f, 0.56f});
     layer->m_Txt_Ad_Countdown = CentredText(card->gameObject(), "Countdown", "", 56);
     layer->m_Txt_Ad_Countdown->rect().Span({0, 0.24f}, {1, 0.4f});
     layer->m_Btn_Ad_Close = ui::CreateTermButton(card->gameObject(), "Close", "ads/close");
@@ -251,9 +248,7 @@ AdStandInLayer* AdStandInLayer::Create() {
     GameObject& review = Blocker(root, "RateApp", {0, 0, 0, 0.6f});
     ui::Panel* rp = ui::CreatePanel(review, "Panel");
     rp->rect().AnchorAt({0.5f, 0.5f}, {0, 0}, {800, 560});
-    CentredTerm(rp->gameObject(), "Title", "ads/rate_title", 56)
-        ->rect()
-        .Span({0.05f, 0.55f}, {0.95f, 0.95f});
+    CentredTerm(rp->gameObject(), "Title", "ads/rate_title", 56)->rect().Span({0.05f, 0.55f}, {0.95f, 0.95f});
     layer->m_Btn_Review_Rate = ui::CreateTermButton(rp->gameObject(), "Rate", "ads/rate");
     layer->m_Btn_Review_Rate->rect()->Span({0.06f, 0.1f}, {0.48f, 0.4f});
     ui::Button* later = ui::CreateTermButton(rp->gameObject(), "NotNow", "ads/not_now");

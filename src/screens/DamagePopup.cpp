@@ -7,8 +7,8 @@
 #include "platform/Templates.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tweens.h"
-#include "spawning/Spawner.h"
 #include "profile/DataSaved.h"
+#include "spawning/Spawner.h"
 
 namespace horde {
 

@@ -367,8 +367,7 @@ void GameplayUI::BuildPauseScreen(GameObject& root, std::vector<Subscription>& b
     GameObject* o = ScreenRoot(root, "UI_Pause", 0.55f);
     m_UI_Pause = o->AddComponent<UI_Pause>();
     ui::Panel* p = CentrePanel(*o, {900, 640});
-    ui::Text* title =
-        TermLabel(p->gameObject(), "Title", "ui/paused", 80, ui::TextAnchor::MiddleCenter);
+    ui::Text* title = TermLabel(p->gameObject(), "Title", "ui/paused", 80, ui::TextAnchor::MiddleCenter);
     title->rect().Span({0, 0.85f}, {1, 0.99f});
     // The two strips: spells (and super skills) above, buffs below.
     for (int row = 0; row < 2; ++row) {
@@ -414,8 +413,7 @@ void GameplayUI::BuildPauseScreen(GameObject& root, std::vector<Subscription>& b
     GameObject* c = ScreenRoot(*o, "UI_Confirm_Back_Home", 0.4f);
     auto* confirm = c->AddComponent<UI_Confirm_Back_Home>();
     ui::Panel* cp = CentrePanel(*c, {720, 420});
-    ui::Text* ask =
-        TermLabel(cp->gameObject(), "Text", "ui/confirm_home", 40, ui::TextAnchor::MiddleCenter);
+    ui::Text* ask = TermLabel(cp->gameObject(), "Text", "ui/confirm_home", 40, ui::TextAnchor::MiddleCenter);
     ask->rect().Span({0.05f, 0.5f}, {0.95f, 0.95f});
     ui::Button* leave = ui::CreateTermButton(cp->gameObject(), "Leave", "ui/leave");
     leave->rect()->Span({0.08f, 0.1f}, {0.46f, 0.4f});
@@ -432,8 +430,7 @@ void GameplayUI::BuildReviveScreen(GameObject& root, std::vector<Subscription>& 
     GameObject* o = ScreenRoot(root, "UI_Revive", 0.55f);
     m_UI_Revive = o->AddComponent<UI_Revive>();
     ui::Panel* p = CentrePanel(*o, {760, 660});
-    ui::Text* title =
-        TermLabel(p->gameObject(), "Title", "hud/revive_title", 80, ui::TextAnchor::MiddleCenter);
+    ui::Text* title = TermLabel(p->gameObject(), "Title", "hud/revive_title", 80, ui::TextAnchor::MiddleCenter);
     title->rect().Span({0, 0.74f}, {1, 0.96f});
     m_UI_Revive->m_Txt_Left = Label(p->gameObject(), "Left", "", 40, ui::TextAnchor::MiddleCenter);
     m_UI_Revive->m_Txt_Left->rect().Span({0, 0.6f}, {1, 0.74f});

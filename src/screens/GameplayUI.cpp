@@ -8,10 +8,10 @@
 #include "pickups/Pickups.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
-#include "platform/ui/LocalizedText.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
 #include "platform/input/Joystick.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/Selectables.h"
 #include "platform/ui/Widgets.h"
 #include "run/GameplayManager.h"
@@ -20,8 +20,8 @@
 #include "scenarios/SpawnByScenario.h"
 #include "screens/DamagePopup.h"
 #include "screens/HudReadouts.h"
-#include "screens/UI_Settings.h"
 #include "screens/RunScreens.h"
+#include "screens/UI_Settings.h"
 #include "services/AdNetwork.h" // the app going to the background
 #include "services/SoundController.h"
 #include "skills/SpawnMinion.h" // minions

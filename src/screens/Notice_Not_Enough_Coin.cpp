@@ -3,8 +3,8 @@
 
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
-#include "platform/ui/LocalizedText.h"
 #include "platform/Log.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/Ui.h"
 #include "profile/DataSaved.h"
 #include "screens/Animations.h"
@@ -43,7 +43,8 @@ void Notice_Not_Enough_Coin::OnReadyOpenUI() {
     if (m_Txt_Des_Notifications) {
         const Data_Notifications& data = m_Data_Notifications ? *m_Data_Notifications : Data_Notifications::Global();
         Model_Notification n = data.Get_Data_Notification(m_Type_Notification);
-        ui::BindText(m_Txt_Des_Notifications, [n] { return DataSaved::Is_Vietnamese_Lang() ? n.content_VI : n.content_EN; });
+        ui::BindText(m_Txt_Des_Notifications,
+                     [n] { return DataSaved::Is_Vietnamese_Lang() ? n.content_VI : n.content_EN; });
     }
     RefreshAdsButton();
     Animations::Play_Animation_Play(GetComponent<ScreenTween>());

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "platform/Localization.h"
-#include "platform/ui/LocalizedText.h"
 #include "platform/Time.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/render/SpriteRecipes.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "profile/DataSaved.h"

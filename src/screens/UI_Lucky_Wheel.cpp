@@ -6,12 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Localization.h"
-#include "platform/ui/LocalizedText.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
 #include "platform/input/Input.h"
 #include "platform/ui/FocusNavigation.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/Ui.h"
 #include "profile/DataSaved.h"
 #include "run/GameplayManager.h"

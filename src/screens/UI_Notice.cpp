@@ -100,9 +100,8 @@ UI_Notice* UI_Notice::Create() {
         panel->gameObject().SetActive(false);
         return std::pair{anim, t};
     };
-    notice->m_Anim_Not_Enough_Coin = banner("Notice_Not_Enough_Coin", Type_Notice::Not_Enough_Coin,
-                                            "notice/not_enough_coin")
-                                         .first;
+    notice->m_Anim_Not_Enough_Coin =
+        banner("Notice_Not_Enough_Coin", Type_Notice::Not_Enough_Coin, "notice/not_enough_coin").first;
     auto [reward, rewardText] = banner("Notice_Receive_Reward", Type_Notice::Receive_Reward, "");
     notice->m_Anim_Receive_Reward = reward;
     notice->m_Value_Receive_Reward = rewardText;
@@ -110,8 +109,7 @@ UI_Notice* UI_Notice::Create() {
     notice->m_Icon_Receive_Reward->SetSprite("hud_coin");
     notice->m_Icon_Receive_Reward->SetPreserveAspect(true);
     notice->m_Icon_Receive_Reward->rect().AnchorAt({0, 0.5f}, {30, 0}, {110, 110});
-    notice->m_Anim_Start_Pack =
-        banner("Notice_Start_Pack", Type_Notice::Start_Pack, "notice/start_pack").first;
+    notice->m_Anim_Start_Pack = banner("Notice_Start_Pack", Type_Notice::Start_Pack, "notice/start_pack").first;
     return notice;
 }
 

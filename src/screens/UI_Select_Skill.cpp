@@ -6,11 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Localization.h"
-#include "platform/ui/LocalizedText.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
 #include "platform/ui/FocusNavigation.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/Ui.h"
 #include "run/GameplayTime.h"
 #include "run/OfferPoolData.h"

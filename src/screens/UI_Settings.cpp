@@ -84,8 +84,7 @@ void MakeHeader(GameObject& panel, const std::string& name, const char* term, st
 }
 
 // A switch: a button whose label says On or Off, with a lit or dark lamp beside it.
-ui::Button* MakeSwitch(ui::RectTransform& row, GameObject** onIcon, GameObject** offIcon,
-                       std::function<bool()> isOn) {
+ui::Button* MakeSwitch(ui::RectTransform& row, GameObject** onIcon, GameObject** offIcon, std::function<bool()> isOn) {
     ui::Button* b = ui::CreateButton(row.gameObject(), "Switch", "", 40);
     b->rect()->Span({0.58f, 0.1f}, {1, 0.9f});
     ui::Image* on = ui::CreateImage(b->gameObject(), "Icon_On", kOnColor);
@@ -431,7 +430,8 @@ UI_Settings* UI_Settings::Create(GameObject& parent) {
     click(screen->m_Btn_Language, [screen] { screen->_Btn_Change_Language_OnClick(); });
 
     ui::RectTransform* music = MakeRow(p, "Row_Music", "settings/music", rows, 0);
-    click(MakeSwitch(*music, &screen->m_Ic_On_Music, &screen->m_Ic_Off_Music, [] { return DataSaved::Get_Status_Music(); }),
+    click(MakeSwitch(*music, &screen->m_Ic_On_Music, &screen->m_Ic_Off_Music,
+                     [] { return DataSaved::Get_Status_Music(); }),
           [screen] { screen->_Btn_Music_OnClick(); });
     ui::RectTransform* musicVolume = MakeRow(p, "Row_Music_Volume", "settings/music_volume", rows, 0);
     screen->m_Slider_Music_Volume = MakeSlider(*musicVolume, [] { return Percent(DataSaved::Get_Music_Volume()); });
@@ -440,7 +440,8 @@ UI_Settings* UI_Settings::Create(GameObject& parent) {
         [screen](float v) { screen->On_Music_Volume_Changed(v); }));
 
     ui::RectTransform* sound = MakeRow(p, "Row_Sound", "settings/sound", rows, 0);
-    click(MakeSwitch(*sound, &screen->m_Ic_On_Sound, &screen->m_Ic_Off_Sound, [] { return DataSaved::Get_Status_Sound(); }),
+    click(MakeSwitch(*sound, &screen->m_Ic_On_Sound, &screen->m_Ic_Off_Sound,
+                     [] { return DataSaved::Get_Status_Sound(); }),
           [screen] { screen->_Btn_Sound_OnClick(); });
     ui::RectTransform* soundVolume = MakeRow(p, "Row_Sound_Volume", "settings/sound_volume", rows, 0);
     screen->m_Slider_Sound_Volume = MakeSlider(*soundVolume, [] { return Percent(DataSaved::Get_Sound_Volume()); });
@@ -510,7 +511,8 @@ UI_Settings* UI_Settings::Create(GameObject& parent) {
         ui::BindTerm(b, term);
         return b;
     };
-    dropdown->m_Btn_English = languageButton("Btn_English", "settings/english", 0.42f, 0.68f, &dropdown->m_Bg_Btn_English);
+    dropdown->m_Btn_English =
+        languageButton("Btn_English", "settings/english", 0.42f, 0.68f, &dropdown->m_Bg_Btn_English);
     dropdown->m_Btn_Vietnamese =
         languageButton("Btn_Vietnamese", "settings/vietnamese", 0.1f, 0.36f, &dropdown->m_Bg_Btn_Vietnamese);
     click(dropdown->m_Btn_English, [dropdown] { dropdown->_Btn_English_OnCLick(); });

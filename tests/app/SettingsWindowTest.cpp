@@ -40,8 +40,8 @@ TEST(SettingsWindow, ChoosingVietnameseTurnsTheTextsAndTheNextLaunchStartsInIt) 
     ])";
     const std::string profile = " --profile-dir " + (dir.Path() / "profile").string();
     auto first = dir.Path() / "first.jsonl";
-    test::Outcome run = test::RunHorde("--window-size 540x960 --seconds 3 --open settings --script " +
-                                       script.string() + profile + " --trace " + first.string());
+    test::Outcome run = test::RunHorde("--window-size 540x960 --seconds 3 --open settings --script " + script.string() +
+                                       profile + " --trace " + first.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<nlohmann::json> events = test::ReadTrace(first);
     const nlohmann::json* opened = First(events, "settings_open");

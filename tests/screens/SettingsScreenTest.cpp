@@ -203,7 +203,9 @@ TEST_F(ClarityScreen, EachOptionTakesEffectAtOnceAndItsDefaultKeepsTheOldBehavio
     };
     const Case cases[] = {
         {"damage numbers", s->m_Btn_Damage_Numbers,
-         [] { return DamagePopup::Create({0, 0}, 12) != nullptr; }},
+         [] {
+             return DamagePopup::Create({0, 0}, 12) != nullptr;
+         }},
         {"screen shake", s->m_Btn_Screen_Shake,
          [this] {
              shaker->ShakeCamera(0.4f, 0.3f);

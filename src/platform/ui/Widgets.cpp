@@ -213,7 +213,8 @@ void Text::Draw(const DrawContext& ctx) {
         auto overflows = [&](Vector2 size) { return size.x > r.width || size.y > r.height; };
         Vector2 size = ctx.renderer->MeasureText(m_text, style);
         if (overflows(size)) {
-            float fit = std::max(m_minFitScale, std::min(r.width / std::max(size.x, 1.0f), r.height / std::max(size.y, 1.0f)));
+            float fit =
+                std::max(m_minFitScale, std::min(r.width / std::max(size.x, 1.0f), r.height / std::max(size.y, 1.0f)));
             fit = std::min(fit, 1.0f);
             style.size = std::max(1, int(std::floor(float(style.size) * fit)));
             style.outline = std::max(style.outline > 0 ? 1 : 0, int(std::lround(float(style.outline) * fit)));
