@@ -35,14 +35,18 @@
 #include "platform/storage/Profile.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/tween/TweenRunner.h"
+#include "platform/ui/Ui.h"
 #include "platform/ui/UiRender.h"
 #include "profile/DataSaved.h"
+#include "profile/SettingsEffects.h"
 #include "run/GameplayManager.h" // the exit event when the program quits during a run
 #include "run/MapData.h"
 #include "scenarios/SpawnBossData.h" // --boss-at, --bosses, --minibosses
+#include "screens/GameplayUI.h"      // --open settings over the pause screen
 #include "screens/RunScreens.h"      // the result ends a headless run
 #include "screens/UI_Loading.h"      // --quick-loading
 #include "screens/UI_Select_Skill.h" // offers: --pick
+#include "screens/UI_Settings.h"     // --open settings
 #include "services/AdNetwork.h"      // the window's focus is the application's foreground
 #include "services/HandleFireBase.h"
 #include "services/LocalServices.h"
@@ -338,6 +342,30 @@ void PrepareSession(const CommandLine& options, const std::filesystem::path& dat
     UI_Revive::requestedPolicy = ParseRevivePolicy(options.revive).value_or(RevivePolicy::CoinThenAd);
 }
 
+// --open settings: the settings screen, opened at the first frame of the home
+// scene over everything there, or in a run over the pause screen, as the
+// player's own buttons would open it.
+class OpenSettingsAtStart : public Component {
+public:
+    void Update() override {
+        if (m_done) return;
+        m_done = true;
+        if (SceneManager::ActiveSceneIndex() == kRunScene) {
+            GameplayUI* hud = GameplayUI::Instance();
+            if (hud && hud->m_UI_Pause) {
+                hud->OnPauseButtonClick();
+                UI_Settings::Open(hud->m_UI_Pause->gameObject());
+            }
+        } else {
+            ui::Canvas* canvas = ui::CreateCanvas("SettingsCanvas", {1080, 1920}, 0.5f, 20);
+            UI_Settings::Open(canvas->gameObject());
+        }
+    }
+
+private:
+    bool m_done = false;
+};
+
 // The modules that plug into the engine's frame.
 void InstallFrameModules(Engine& engine, std::optional<InputScript> script) {
     TweenRunner::Install(engine); // tweens: stepped after LateUpdate each frame
@@ -345,15 +373,19 @@ void InstallFrameModules(Engine& engine, std::optional<InputScript> script) {
     if (script) InputScript::Install(engine, std::move(*script)); // input: --script events at their times
 }
 
-// The window's size: --window-size, else what the profile remembers, else the default.
+// The window's size: --window-size, else what the profile remembers, else the
+// default; fullscreen as the player left it, unless a size was asked for.
 WindowConfig WindowConfigFor(const CommandLine& options) {
     WindowConfig config;
     if (options.windowWidth) {
         config.width = *options.windowWidth;
         config.height = *options.windowHeight;
     } else if (Profile::IsOpen()) {
-        config.width = std::clamp(Profile::Settings().GetInt("window/width", config.width), 160, 16384);
-        config.height = std::clamp(Profile::Settings().GetInt("window/height", config.height), 160, 16384);
+        if (DataSaved::Get_Window_Width() > 0 && DataSaved::Get_Window_Height() > 0) {
+            config.width = DataSaved::Get_Window_Width();
+            config.height = DataSaved::Get_Window_Height();
+        }
+        config.fullscreen = DataSaved::Get_Fullscreen();
     }
     return config;
 }
@@ -403,12 +435,20 @@ int RunGame(const CommandLine& options, std::optional<InputScript> script, const
     Subscription sceneTrace = SceneManager::OnSceneLoaded.Subscribe([](int index) {
         Trace::Emit("scene", {{"index", index}});
     });
-    // The window's size is remembered for the next start (when a profile is open).
-    Subscription rememberSize = Window::OnResized.Subscribe([](int w, int h) {
-        if (!Profile::IsOpen()) return;
-        if (!Profile::Settings().SetInt("window/width", w) || !Profile::Settings().SetInt("window/height", h))
-            Log::Error("Cannot remember the window size in the profile");
+    Subscription openAtStart = SceneManager::OnSceneLoaded.Subscribe([open = options.open](int index) {
+        if (open == "settings" && (index == kHomeScene || index == kRunScene))
+            GameObject::Create("OpenSettingsAtStart")->AddComponent<OpenSettingsAtStart>();
     });
+    // The window's size and fullscreen are remembered for the next start (when a profile is open), F11 included.
+    Subscription rememberSize = Window::OnResized.Subscribe([](int w, int h) {
+        if (Profile::IsOpen()) DataSaved::Set_Window_Size(w, h);
+    });
+    Subscription rememberFullscreen = Window::OnFullscreenChanged.Subscribe([](bool fullscreen) {
+        if (Profile::IsOpen() && DataSaved::Get_Fullscreen() != fullscreen) DataSaved::Set_Fullscreen(fullscreen);
+    });
+    // The volumes and the skill effects' opacity as the player left them (the window opens with its own).
+    SettingsEffects::ApplyVolumes();
+    SettingsEffects::ApplySkillEffectOpacity();
     // services: the window in front again is the player coming back to the game
     Subscription focus =
         Window::OnFocusChanged.Subscribe([](bool focused) { AppStateEvents::OnAppStateChanged.Raise(focused); });

@@ -252,6 +252,15 @@ OptionError AdsOption(OptionValues& values, CommandLine& o) {
     return std::nullopt;
 }
 
+// screens: a screen to open at once
+OptionError OpenOption(OptionValues& values, CommandLine& o) {
+    std::string v;
+    if (!values.Take(v)) return "--open needs a screen: settings";
+    if (v != "settings") return "--open: expected settings, got \"" + v + "\"";
+    o.open = v;
+    return std::nullopt;
+}
+
 OptionError ScreenshotAtOption(OptionValues& values, CommandLine& o) {
     std::string v;
     if (!values.Take(v)) return "--at needs a number of seconds";
@@ -301,6 +310,8 @@ OptionError ParseOption(const std::string& a, OptionValues& values, CommandLine&
         return PickOption(values, o);
     else if (a == "--revive") // screens
         return ReviveOption(values, o);
+    else if (a == "--open") // screens
+        return OpenOption(values, o);
     else if (a == "--skills")
         return SkillsOption(values, o);
     else if (a == "--at")
@@ -375,6 +386,8 @@ std::string UsageText() {
   --revive-coins N      the profile's revive coins are set to N at start
   --quick-loading       the loading screen fills its bar in one step of 0.04 s
   --at-real SECONDS     as --at, in real seconds, which run on while play is paused
+  --open settings       open the settings screen as soon as the home screen (or,
+                        with --map, the run's pause screen) is up
   --help                show this text
 
 Files written (--report, --trace, --screenshot) and the --profile-dir folder go

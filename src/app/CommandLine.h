@@ -52,6 +52,8 @@ struct CommandLine {
     bool screenshotAtReal = false;
     // screens: who answers the revive offer headless (coin, ad, never); "" for coins, then the advert
     std::string revive;
+    // screens: a screen opened as soon as its scene is up ("settings"), for trying it out and for screenshots
+    std::string open;
 };
 
 // The longest --seconds: a run's frames, 60 a second, must fit the frame count.

@@ -15,6 +15,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "profile/DataSaved.h"
+#include "profile/Language_Manager.h"
 #include "run/CameraAutoScale.h"
 #include "run/DataCollector.h"
 #include "run/DigitalClock.h"
@@ -241,6 +242,8 @@ void BuildEndlessGround(FollowCamera* follow) {
 
 void EnsurePersistentObjects() {
     if (!DataSaved::Instance()) GameObject::Create("DataSaved")->AddComponent<DataSaved>();
+    // The stored language, before any screen shows a text (a later change re-translates them all anyway).
+    if (!Language_Manager::Instance()) GameObject::Create("Language_Manager")->AddComponent<Language_Manager>();
     if (!Global_Canvas::Instance()) GameObject::Create("Global_Canvas")->AddComponent<Global_Canvas>();
     if (!SoundController::Instance()) SoundController::Create();
     UI_Notice::Create(); // hud: the notices that pop over any screen

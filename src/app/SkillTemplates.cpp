@@ -2,10 +2,14 @@
 // its volleys take from the pools. Skill numbers come from data/skills.json as
 // the template is built, so a template always carries the loaded record.
 #include "app/SkillTemplateGroups.h"
+
+#include <algorithm>
+
 #include "platform/GameObject.h"
 #include "platform/Templates.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Particles.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "skills/MagicFlareController.h"
 #include "skills/MagicFlareSkill.h"
@@ -82,7 +86,18 @@ GameObject* BuildMagicFlare() {
 
 } // namespace
 
+// Everything a skill template draws (its missiles, rings, blasts, trails and
+// sparks) is one opacity group, which the clarity setting fades; the foes'
+// warnings and the pickups are made elsewhere and stay as they are.
+static void MarkSkillEffects(GameObject& o) {
+    std::vector<Renderable*> renderers;
+    o.GetComponentsInChildren<Renderable>(renderers, true);
+    for (Renderable* r : renderers)
+        r->SetOpacityGroup(Renderable::OpacityGroup::SkillEffects);
+}
+
 void RegisterSkillTemplates() {
+    std::vector<std::string> before = Templates::Names();
     Templates::Register(kMagicFlareSkillTemplate, BuildMagicFlareSkill);
     Templates::Register(FlareTemplateName(), BuildMagicFlare);
     RegisterStrikeAndOrbSkillTemplates();
@@ -90,6 +105,14 @@ void RegisterSkillTemplates() {
     RegisterReturningSkillTemplates();
     RegisterAuraSkillTemplates();
     RegisterCharmSkillTemplates();
+    for (const std::string& name : Templates::Names()) {
+        if (std::find(before.begin(), before.end(), name) != before.end()) continue;
+        Templates::Register(name, [build = Templates::Get(name)]() -> GameObject* {
+            GameObject* o = build();
+            if (o) MarkSkillEffects(*o);
+            return o;
+        });
+    }
 }
 
 std::vector<SkillTemplate> SkillTemplateList() {

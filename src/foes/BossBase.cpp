@@ -16,6 +16,7 @@
 #include "platform/animation/SkeletonAnimation.h"
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tweens.h"
+#include "profile/FlashLimiter.h"
 #include "spawning/Pool.h"
 #include "spawning/Spawner.h"
 
@@ -82,7 +83,12 @@ void BossBase::DealDamage(int damageNumber) {
         if (Pool* pool = spawner->HitBloodEffect())
             if (Poolable* fx = pool->Get()) fx->transform().SetPosition(at);
 
-    // The flash rises and falls again; a new hit starts it over from nothing.
+    // The flash rises and falls again; a new hit starts it over from nothing
+    // (one over the flash limit leaves the running one alone).
+    if (!FlashLimiter::TryFlash()) {
+        if (currentHp <= 0 && !isDied) DoDie();
+        return;
+    }
     m_hitFlash.Kill();
     SetHitEffectValue(0);
     m_hitFlash = Tweens::Value(

@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/render/Camera.h"
+#include "profile/DataSaved.h"
 
 namespace horde {
 
@@ -15,6 +16,7 @@ void CameraShaker::OnDestroy() {
 }
 
 void CameraShaker::ShakeCamera(float intensity, float time) {
+    if (!DataSaved::Get_Screen_Shake()) return; // the player turned shaking off: the blow lands all the same
     m_amplitudeGain = intensity;
     m_frequencyGain = kShakeFrequency;
     // The follow camera's shake fades out over its length; it is cut at the

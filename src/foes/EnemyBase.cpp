@@ -12,6 +12,7 @@
 #include "platform/storage/Profile.h"
 #include "platform/tween/Tweens.h"
 #include "profile/DataSaved.h"
+#include "profile/FlashLimiter.h"
 #include "services/SoundController.h"
 #include "spawning/Pool.h"
 #include "spawning/RunSignals.h"
@@ -183,7 +184,7 @@ void EnemyBase::DealDamage(int damageNumber) {
             if (Pool* pool = spawner->HitBloodEffect())
                 if (Poolable* fx = pool->Get()) fx->transform().SetPosition(at);
     SoundController::Play_Sounds(Type_Sound::Enemy_Hit);
-    if (characterMeshRenderer) characterMeshRenderer->Flash();
+    if (characterMeshRenderer && FlashLimiter::TryFlash()) characterMeshRenderer->Flash();
     if (currentHp.Value() <= 0 && !isDied) DoDie();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/EngineGeneration.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Time.h"
@@ -19,8 +20,16 @@ std::map<int, SceneDefinition>& SceneTable() {
 }
 } // namespace
 
+static uint64_t& GenerationCounter() {
+    static uint64_t count = 0;
+    return count;
+}
+
+uint64_t EngineGeneration() { return GenerationCounter(); }
+
 Engine::Engine() : m_previous(g_current) {
     g_current = this;
+    ++GenerationCounter();
     Time::s = Time::State{};
     m_objects.reserve(1024);
     m_physics = std::make_unique<PhysicsWorld>();

@@ -17,6 +17,11 @@ void Templates::Register(std::string name, Builder builder) { Table()[std::move(
 
 bool Templates::Has(std::string_view name) { return Table().find(name) != Table().end(); }
 
+Templates::Builder Templates::Get(std::string_view name) {
+    auto it = Table().find(name);
+    return it == Table().end() ? Builder() : it->second;
+}
+
 std::vector<std::string> Templates::Names() {
     std::vector<std::string> names;
     for (auto& [n, b] : Table())

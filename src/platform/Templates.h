@@ -20,6 +20,8 @@ public:
     static void Register(std::string name, Builder builder);
     static bool Has(std::string_view name);
     static std::vector<std::string> Names();
+    // The builder registered under `name`; empty when there is none.
+    static Builder Get(std::string_view name);
 
     // Builds the template; the object and its children become active together
     // once built, so every Awake sees the whole object. nullptr (and one log

@@ -3,34 +3,38 @@
 // through these operations, one family per key. The component itself is a
 // persistent singleton holding the three change signals.
 #include <string>
+#include <string_view>
 
 #include "platform/Singleton.h"
 #include "profile/Bool_Global_Variable.h"
+#include "profile/SavedKeys.h"
 
 namespace horde {
 
+class SettingsStore;
+
 class DataSaved : public Singleton<DataSaved> {
 public:
-    // [SECTION] Keys
-    static constexpr const char* key_coin = "key_coin";
-    static constexpr const char* key_revive_coin = "key_revive_coin";
-    static constexpr const char* key_loading_map_index = "key_loading_map_index";
-    static constexpr const char* Key_Current_Level = "Key_Current_Level";
-    static constexpr const char* key_Sum_Enemy_Die = "key_Sum_Enemy_Die";
-    static constexpr const char* KEY_Type_Map_Playing = "KEY_Type_Map_Playing";
-    static constexpr const char* KEY_Highest_Time_Score = "KEY_Highest_Time_Score";
-    static constexpr const char* key_Coin_In_Game = "key_Coin_In_Game";
-    static constexpr const char* key_play_game_time = "key_play_game_time";
-    static constexpr const char* key_player_win_fail_time = "key_player_win_fail_time";
-    static constexpr const char* KEY_REMOVEADS = "KEY_REMOVEADS";
-    static constexpr const char* KEY_INSTALL = "KEY_INSTALL";
-    static constexpr const char* KEY_Status_Sound = "KEY_Status_Sound";
-    static constexpr const char* KEY_Status_Music = "KEY_Status_Music";
+    // [SECTION] Keys (their stores and defaults are listed in profile/SavedKeys.h)
+    static constexpr const char* key_coin = SavedKeys::Coin.name;
+    static constexpr const char* key_revive_coin = SavedKeys::ReviveCoin.name;
+    static constexpr const char* key_loading_map_index = SavedKeys::LoadingMapIndex.name;
+    static constexpr const char* Key_Current_Level = SavedKeys::CurrentLevel.name;
+    static constexpr const char* key_Sum_Enemy_Die = SavedKeys::SumEnemyDie.name;
+    static constexpr const char* KEY_Type_Map_Playing = SavedKeys::TypeMapPlaying.name;
+    static constexpr const char* KEY_Highest_Time_Score = SavedKeys::HighestTimeScore.name;
+    static constexpr const char* key_Coin_In_Game = SavedKeys::CoinInGame.name;
+    static constexpr const char* key_play_game_time = SavedKeys::PlayGameTime.name;
+    static constexpr const char* key_player_win_fail_time = SavedKeys::PlayerWinFailTime.name;
+    static constexpr const char* KEY_REMOVEADS = SavedKeys::RemoveAds.name;
+    static constexpr const char* KEY_INSTALL = SavedKeys::Install.name;
+    static constexpr const char* KEY_Status_Sound = SavedKeys::StatusSound.name;
+    static constexpr const char* KEY_Status_Music = SavedKeys::StatusMusic.name;
     static constexpr const char* KEY_Status_All_Sound = "KEY_Status_All_Sound"; // declared, nothing stored
-    static constexpr const char* KEY_Is_Complete_Tutorial = "KEY_Is_Complete_Tutorial";
-    static constexpr const char* KEY_CURRENT_LANGUAGE = "Current_Language";
-    static constexpr const char* KEY_NOTIFICATION_DAY_FIRST_CONNECTED = "KEY_NOTIFICATION_DAY_FIRST_CONNECTED";
-    static constexpr const char* KEY_NOTIFICATION_DAY_VESKARO_CONNECTED = "KEY_NOTIFICATION_DAY_VESKARO_CONNECTED";
+    static constexpr const char* KEY_Is_Complete_Tutorial = SavedKeys::CompleteTutorial.name;
+    static constexpr const char* KEY_CURRENT_LANGUAGE = SavedKeys::CurrentLanguage.name;
+    static constexpr const char* KEY_NOTIFICATION_DAY_FIRST_CONNECTED = SavedKeys::NotificationDayFirst.name;
+    static constexpr const char* KEY_NOTIFICATION_DAY_VESKARO_CONNECTED = SavedKeys::NotificationDay.name;
     static constexpr const char* kType = "none";
 
     // [SECTION] Change signals (set on the instance; the displays hold the same ones)
@@ -101,6 +105,45 @@ public:
     static void Set_Is_Remove_Ads(bool removed);
     static bool Get_Is_Complete_Tutorial();
     static void Set_Is_Complete_Tutorial(bool done);
+    // The home screen has been reached once: later launches may open with an advert.
+    static bool Get_Is_Installed();
+    static void Set_Is_Installed(bool installed);
+
+    // [SECTION] Volumes, window and clarity (what the settings screen offers beyond the switches)
+    // Percent, clamped to SettingBounds.
+    static int Get_Sound_Volume();
+    static void Set_Sound_Volume(int percent);
+    static int Get_Music_Volume();
+    static void Set_Music_Volume(int percent);
+    static bool Get_Fullscreen();
+    static void Set_Fullscreen(bool fullscreen);
+    // 0 x 0 until a size was remembered; a remembered size is clamped to SettingBounds.
+    static int Get_Window_Width();
+    static int Get_Window_Height();
+    static void Set_Window_Size(int width, int height);
+    static bool Get_Show_Damage_Numbers();
+    static void Set_Show_Damage_Numbers(bool show);
+    static bool Get_Screen_Shake();
+    static void Set_Screen_Shake(bool on);
+    static bool Get_Limit_Flashes();
+    static void Set_Limit_Flashes(bool on);
+    static int Get_Skill_Effect_Opacity();
+    static void Set_Skill_Effect_Opacity(int percent);
+
+    // [SECTION] The reminders' progress, in the plain store (the profile's unless one is given)
+    static bool Has_Notification_Day_First(SettingsStore* store = nullptr);
+    static std::string Get_Notification_Day_First(SettingsStore* store = nullptr);
+    static bool Set_Notification_Day_First(const std::string& when, SettingsStore* store = nullptr);
+    static int Get_Notification_Day(SettingsStore* store = nullptr);
+    static bool Set_Notification_Day(int day, SettingsStore* store = nullptr);
+
+    // [SECTION] Any key of the list
+    static int Get(const SavedKey<int>& key);
+    static bool Get(const SavedKey<bool>& key);
+    static std::string Get(const SavedKey<std::string_view>& key);
+    static void Set(const SavedKey<int>& key, int value);
+    static void Set(const SavedKey<bool>& key, bool value);
+    static void Set(const SavedKey<std::string_view>& key, std::string_view value);
 };
 
 // The persistent canvas that carries screens across scene loads.

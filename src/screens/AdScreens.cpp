@@ -7,6 +7,7 @@
 #include "platform/Localization.h"
 #include "platform/Time.h"
 #include "platform/ui/FocusNavigation.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/Ui.h"
 #include "services/AdsManager.h"
 
@@ -20,6 +21,13 @@ struct Links : Component {
 ui::Text* CentredText(GameObject& parent, const std::string& name, const std::string& text, float size) {
     ui::Text* t = ui::CreateText(parent, name, text, size);
     t->SetAlignment(ui::TextAnchor::MiddleCenter);
+    return t;
+}
+
+// A centred text that follows the language.
+ui::Text* CentredTerm(GameObject& parent, const std::string& name, const std::string& term, float size) {
+    ui::Text* t = CentredText(parent, name, "", size);
+    ui::BindTerm(t, term);
     return t;
 }
 
@@ -51,7 +59,8 @@ void AdStandInLayer::ShowFullScreenAd(const FullScreenAd& ad, std::function<void
     m_adShown = ad;
     m_adClosed = std::move(closed);
     m_adLeft = ad.seconds;
-    if (m_Txt_Ad_Format) m_Txt_Ad_Format->SetText(FormatTitle(ad.format) + "\n" + ad.network);
+    ui::BindText(m_Txt_Ad_Format,
+                 [format = ad.format, network = ad.network] { return FormatTitle(format) + "\n" + network; });
     RefreshAdCountdown();
     if (m_Ad) m_Ad->SetActive(true); // the keys follow at the next frame (KeepFocus)
 }
@@ -194,7 +203,7 @@ AdStandInLayer* AdStandInLayer::Create() {
     banner->rect().SetPivot({0.5f, 0});
     banner->rect().SetSizeDelta({0, 130});
     banner->rect().SetAnchoredPosition({0, 0});
-    ui::Text* bannerText = CentredText(banner->gameObject(), "Text", Localization::Translate("ads/banner"), 40);
+    ui::Text* bannerText = CentredTerm(banner->gameObject(), "Text", "ads/banner", 40);
     bannerText->rect().Stretch();
     bannerText->SetColor({1, 0.85f, 0.3f, 1});
     ui::Button* bannerButton = ui::CreateButton(banner->gameObject(), "Open", "i", 36);
@@ -207,12 +216,10 @@ AdStandInLayer* AdStandInLayer::Create() {
     GameObject& loading = Blocker(root, "LoadingAds", {0, 0, 0, 0.7f});
     ui::Panel* lp = ui::CreatePanel(loading, "Panel");
     lp->rect().AnchorAt({0.5f, 0.5f}, {0, 0}, {760, 520});
-    CentredText(lp->gameObject(), "Title", Localization::Translate("ads/loading"), 56)
-        ->rect()
-        .Span({0, 0.62f}, {1, 0.95f});
+    CentredTerm(lp->gameObject(), "Title", "ads/loading", 56)->rect().Span({0, 0.62f}, {1, 0.95f});
     layer->m_Txt_Loading_Countdown = CentredText(lp->gameObject(), "Countdown", "", 72);
     layer->m_Txt_Loading_Countdown->rect().Span({0, 0.38f}, {1, 0.62f});
-    layer->m_Btn_Loading_Cancel = ui::CreateButton(lp->gameObject(), "Cancel", Localization::Translate("ui/cancel"));
+    layer->m_Btn_Loading_Cancel = ui::CreateTermButton(lp->gameObject(), "Cancel", "ui/cancel");
     layer->m_Btn_Loading_Cancel->rect()->Span({0.2f, 0.06f}, {0.8f, 0.32f});
     subs.push_back(layer->m_Btn_Loading_Cancel->onClick.Subscribe([layer] { layer->CancelLoading(); }));
     loading.SetActive(false);
@@ -222,18 +229,16 @@ AdStandInLayer* AdStandInLayer::Create() {
     GameObject& ad = Blocker(root, "Advert", {0.04f, 0.05f, 0.09f, 0.96f});
     ui::Panel* card = ui::CreatePanel(ad, "Card");
     card->rect().AnchorAt({0.5f, 0.5f}, {0, 0}, {860, 1100});
-    ui::Text* tag = CentredText(card->gameObject(), "Tag", Localization::Translate("ads/advert"), 96);
+    ui::Text* tag = CentredTerm(card->gameObject(), "Tag", "ads/advert", 96);
     tag->SetBold(true);
     tag->SetColor({1, 0.85f, 0.3f, 1});
     tag->rect().Span({0, 0.78f}, {1, 0.95f});
     layer->m_Txt_Ad_Format = CentredText(card->gameObject(), "Format", "", 48);
     layer->m_Txt_Ad_Format->rect().Span({0.05f, 0.56f}, {0.95f, 0.78f});
-    CentredText(card->gameObject(), "About", Localization::Translate("ads/stand_in"), 36)
-        ->rect()
-        .Span({0.06f, 0.4f}, {0.94f, 0.56f});
+    CentredTerm(card->gameObject(), "About", "ads/stand_in", 36)->rect().Span({0.06f, 0.4f}, {0.94f, 0.56f});
     layer->m_Txt_Ad_Countdown = CentredText(card->gameObject(), "Countdown", "", 56);
     layer->m_Txt_Ad_Countdown->rect().Span({0, 0.24f}, {1, 0.4f});
-    layer->m_Btn_Ad_Close = ui::CreateButton(card->gameObject(), "Close", Localization::Translate("ads/close"));
+    layer->m_Btn_Ad_Close = ui::CreateTermButton(card->gameObject(), "Close", "ads/close");
     layer->m_Btn_Ad_Close->rect()->Span({0.25f, 0.05f}, {0.75f, 0.18f});
     subs.push_back(layer->m_Btn_Ad_Close->onClick.Subscribe([layer] { layer->CloseAd(); }));
     ad.SetActive(false);
@@ -243,12 +248,10 @@ AdStandInLayer* AdStandInLayer::Create() {
     GameObject& review = Blocker(root, "RateApp", {0, 0, 0, 0.6f});
     ui::Panel* rp = ui::CreatePanel(review, "Panel");
     rp->rect().AnchorAt({0.5f, 0.5f}, {0, 0}, {800, 560});
-    CentredText(rp->gameObject(), "Title", Localization::Translate("ads/rate_title"), 56)
-        ->rect()
-        .Span({0.05f, 0.55f}, {0.95f, 0.95f});
-    layer->m_Btn_Review_Rate = ui::CreateButton(rp->gameObject(), "Rate", Localization::Translate("ads/rate"));
+    CentredTerm(rp->gameObject(), "Title", "ads/rate_title", 56)->rect().Span({0.05f, 0.55f}, {0.95f, 0.95f});
+    layer->m_Btn_Review_Rate = ui::CreateTermButton(rp->gameObject(), "Rate", "ads/rate");
     layer->m_Btn_Review_Rate->rect()->Span({0.06f, 0.1f}, {0.48f, 0.4f});
-    ui::Button* later = ui::CreateButton(rp->gameObject(), "NotNow", Localization::Translate("ads/not_now"));
+    ui::Button* later = ui::CreateTermButton(rp->gameObject(), "NotNow", "ads/not_now");
     later->rect()->Span({0.52f, 0.1f}, {0.94f, 0.4f});
     subs.push_back(layer->m_Btn_Review_Rate->onClick.Subscribe([layer] { layer->AnswerReview(true); }));
     subs.push_back(later->onClick.Subscribe([layer] { layer->AnswerReview(false); }));

@@ -7,6 +7,7 @@
 #include "platform/Templates.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tweens.h"
+#include "profile/DataSaved.h"
 #include "spawning/Spawner.h"
 
 namespace horde {
@@ -19,6 +20,7 @@ void DamagePopup::Awake() {
 }
 
 DamagePopup* DamagePopup::Create(Vector2 position, int damageAmount) {
+    if (!DataSaved::Get_Show_Damage_Numbers()) return nullptr;
     Spawner* spawner = Spawner::Instance();
     Pool* pool = spawner ? spawner->DamagePopupPool() : nullptr;
     if (!pool) return nullptr;

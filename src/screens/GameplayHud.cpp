@@ -5,7 +5,9 @@
 #include "hero/Type_Skill.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
+#include "platform/ui/FocusNavigation.h"
 #include "platform/ui/JoystickView.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/Ui.h"
 #include "profile/DataSaved.h"
 #include "run/DigitalClock.h"
@@ -20,6 +22,7 @@
 #include "screens/SkillCards.h"
 #include "screens/UI_Lucky_Wheel.h"
 #include "screens/UI_Navigation.h"
+#include "screens/UI_Settings.h"
 
 namespace horde {
 namespace {
@@ -45,6 +48,14 @@ ui::Text* Label(GameObject& parent, const std::string& name, const std::string& 
     t->SetBold(true);
     t->SetAlignment(align);
     t->SetOutline(3, {0.05f, 0.05f, 0.08f, 0.9f});
+    return t;
+}
+
+// A label that follows the language.
+ui::Text* TermLabel(GameObject& parent, const std::string& name, const std::string& term, float size,
+                    ui::TextAnchor align) {
+    ui::Text* t = Label(parent, name, "", size, align);
+    ui::BindTerm(t, term);
     return t;
 }
 
@@ -281,21 +292,21 @@ void GameplayUI::BuildSkillCooldownSlot(GameObject& row, size_t i) {
 
 // The boss and horde warning banners, closed; the warning tint closes with them.
 void GameplayUI::BuildWarningBanners(GameObject& root) {
-    auto banner = [&](const char* name, const std::string& text) {
+    auto banner = [&](const char* name, const char* term) {
         ui::Image* band = ui::CreateImage(root, name, {0.35f, 0.02f, 0.02f, 0.8f});
         band->SetSprite("hud_banner");
         band->SetType(ui::ImageType::Sliced);
         band->SetRaycastTarget(false);
         band->rect().SetAnchors({0, 0.6f}, {1, 0.6f});
         band->rect().SetSizeDelta({0, 150});
-        ui::Text* t = Label(band->gameObject(), "Text", text, 64, ui::TextAnchor::MiddleCenter);
+        ui::Text* t = TermLabel(band->gameObject(), "Text", term, 64, ui::TextAnchor::MiddleCenter);
         t->SetColor({1, 0.9f, 0.3f, 1});
         t->rect().Stretch();
         band->gameObject().SetActive(false);
         return &band->gameObject();
     };
-    warningBoss = banner("WarningBoss", Localization::Translate("hud/warning_boss"));
-    warningEnemyScreen = banner("WarningEnemyScreen", Localization::Translate("hud/warning_horde"));
+    warningBoss = banner("WarningBoss", "hud/warning_boss");
+    warningEnemyScreen = banner("WarningEnemyScreen", "hud/warning_horde");
     warningScreen->SetActive(false);
 }
 
@@ -319,10 +330,8 @@ void GameplayUI::BuildMinionScreen(GameObject& root, std::vector<Subscription>& 
     m_UI_Minion = o->AddComponent<UI_Minion>();
     UI_Minion* popup = m_UI_Minion;
     ui::Panel* p = CentrePanel(*o, {760, 620});
-    ui::Text* title =
-        Label(p->gameObject(), "Title", Localization::Translate("hud/minion"), 64, ui::TextAnchor::MiddleCenter);
+    ui::Text* title = TermLabel(p->gameObject(), "Title", "hud/minion", 64, ui::TextAnchor::MiddleCenter);
     title->rect().Span({0.04f, 0.8f}, {0.96f, 0.96f});
-    title->SetShrinkToFit(0.5f);
     popup->levelText = Label(p->gameObject(), "Level", "", 56, ui::TextAnchor::MiddleCenter);
     popup->levelText->rect().Span({0.04f, 0.62f}, {0.64f, 0.78f});
     popup->levelText->SetColor({1, 0.85f, 0.3f, 1});
@@ -332,7 +341,7 @@ void GameplayUI::BuildMinionScreen(GameObject& root, std::vector<Subscription>& 
     popup->description = Label(p->gameObject(), "Description", "", 40, ui::TextAnchor::MiddleCenter);
     popup->description->rect().Span({0.06f, 0.3f}, {0.94f, 0.58f});
     popup->description->SetShrinkToFit(0.5f);
-    popup->closeButton = ui::CreateButton(p->gameObject(), "Close", Localization::Translate("ui/ok"));
+    popup->closeButton = ui::CreateTermButton(p->gameObject(), "Close", "ui/ok");
     popup->closeButton->rect()->Span({0.25f, 0.06f}, {0.75f, 0.24f});
     buttonLinks.push_back(popup->closeButton->onClick.Subscribe([popup] { popup->_Btn_Close_OnClick(); }));
     o->SetActive(false);
@@ -372,8 +381,7 @@ void GameplayUI::BuildPauseScreen(GameObject& root, std::vector<Subscription>& b
     GameObject* o = ScreenRoot(root, "UI_Pause", 0.55f);
     m_UI_Pause = o->AddComponent<UI_Pause>();
     ui::Panel* p = CentrePanel(*o, {900, 640});
-    ui::Text* title =
-        Label(p->gameObject(), "Title", Localization::Translate("ui/paused"), 80, ui::TextAnchor::MiddleCenter);
+    ui::Text* title = TermLabel(p->gameObject(), "Title", "ui/paused", 80, ui::TextAnchor::MiddleCenter);
     title->rect().Span({0, 0.85f}, {1, 0.99f});
     // The two strips: spells (and super skills) above, buffs below.
     for (int row = 0; row < 2; ++row) {
@@ -384,32 +392,46 @@ void GameplayUI::BuildPauseScreen(GameObject& root, std::vector<Subscription>& b
             (row == 0 ? m_UI_Pause->m_All_Item_Magic_Spells : m_UI_Pause->m_All_Item_Magic_Buffs)[i] = slot;
         }
     }
-    ui::Button* resume = ui::CreateButton(p->gameObject(), "Resume", Localization::Translate("ui/resume"));
-    resume->rect()->Span({0.05f, 0.05f}, {0.4f, 0.26f});
-    ui::Button* sound = ui::CreateButton(p->gameObject(), "Sound", Localization::Translate("ui/sound"));
-    sound->rect()->Span({0.43f, 0.05f}, {0.72f, 0.26f});
+    ui::Button* resume = ui::CreateButton(p->gameObject(), "Resume", "");
+    ui::BindTerm(resume, "ui/resume");
+    resume->rect()->Span({0.03f, 0.05f}, {0.3f, 0.26f});
+    ui::Button* sound = ui::CreateButton(p->gameObject(), "Sound", "");
+    ui::BindTerm(sound, "ui/sound");
+    sound->rect()->Span({0.32f, 0.05f}, {0.55f, 0.26f});
+    if (ui::Text* label = ui::ButtonLabel(sound)) label->rect().Stretch(12, 8, 48, 8); // clear of its lamp
     ui::Image* on = ui::CreateImage(sound->gameObject(), "Icon_Sound_On", {0.4f, 0.9f, 0.4f, 1});
     on->rect().Span({0.82f, 0.2f}, {0.95f, 0.8f});
     ui::Image* off = ui::CreateImage(sound->gameObject(), "Icon_Sound_Off", {0.9f, 0.3f, 0.3f, 1});
     off->rect().Span({0.82f, 0.2f}, {0.95f, 0.8f});
     m_UI_Pause->m_Icon_Sound_On = &on->gameObject();
     m_UI_Pause->m_Icon_Sound_Off = &off->gameObject();
-    ui::Button* quit = ui::CreateButton(p->gameObject(), "Quit", Localization::Translate("ui/home"));
-    quit->rect()->Span({0.75f, 0.05f}, {0.95f, 0.26f});
+    // The settings open over the pause screen, so every option can be changed in the run.
+    ui::Button* settings = ui::CreateButton(p->gameObject(), "Settings", "");
+    ui::BindTerm(settings, "settings/title");
+    settings->rect()->Span({0.57f, 0.05f}, {0.78f, 0.26f});
+    ui::Button* quit = ui::CreateButton(p->gameObject(), "Quit", "");
+    ui::BindTerm(quit, "ui/home");
+    quit->rect()->Span({0.8f, 0.05f}, {0.97f, 0.26f});
     UI_Pause* pause = m_UI_Pause;
     buttonLinks.push_back(resume->onClick.Subscribe([pause] { pause->_Btn_Close_OnClick(); }));
     buttonLinks.push_back(sound->onClick.Subscribe([pause] { pause->_Btn_Sound_Click(); }));
+    buttonLinks.push_back(settings->onClick.Subscribe([pause] { pause->_Btn_Settings_OnClick(); }));
     buttonLinks.push_back(quit->onClick.Subscribe([pause] { pause->_Btn_Home_OnClick(); }));
+    // Back from the settings, the pause screen's own sound switch shows what was chosen there, and
+    // the keys are back on the button that opened them.
+    buttonLinks.push_back(UI_Settings::OnSettingUIClose.Subscribe([pause, settings] {
+        pause->Update_UI_Sound();
+        if (pause->isOpen()) ui::FocusNavigation::SetFocus(settings);
+    }));
     // The confirmation before leaving, over the pause screen.
     GameObject* c = ScreenRoot(*o, "UI_Confirm_Back_Home", 0.4f);
     auto* confirm = c->AddComponent<UI_Confirm_Back_Home>();
     ui::Panel* cp = CentrePanel(*c, {720, 420});
-    ui::Text* ask =
-        Label(cp->gameObject(), "Text", Localization::Translate("ui/confirm_home"), 40, ui::TextAnchor::MiddleCenter);
+    ui::Text* ask = TermLabel(cp->gameObject(), "Text", "ui/confirm_home", 40, ui::TextAnchor::MiddleCenter);
     ask->rect().Span({0.05f, 0.5f}, {0.95f, 0.95f});
-    ui::Button* leave = ui::CreateButton(cp->gameObject(), "Leave", Localization::Translate("ui/leave"));
+    ui::Button* leave = ui::CreateTermButton(cp->gameObject(), "Leave", "ui/leave");
     leave->rect()->Span({0.08f, 0.1f}, {0.46f, 0.4f});
-    ui::Button* stay = ui::CreateButton(cp->gameObject(), "Stay", Localization::Translate("ui/stay"));
+    ui::Button* stay = ui::CreateTermButton(cp->gameObject(), "Stay", "ui/stay");
     stay->rect()->Span({0.54f, 0.1f}, {0.92f, 0.4f});
     buttonLinks.push_back(leave->onClick.Subscribe([confirm] { confirm->_Btn_Continue_OnClick(); }));
     buttonLinks.push_back(stay->onClick.Subscribe([confirm] { confirm->_Btn_Close_OnClick(); }));
@@ -422,21 +444,20 @@ void GameplayUI::BuildReviveScreen(GameObject& root, std::vector<Subscription>& 
     GameObject* o = ScreenRoot(root, "UI_Revive", 0.55f);
     m_UI_Revive = o->AddComponent<UI_Revive>();
     ui::Panel* p = CentrePanel(*o, {760, 660});
-    ui::Text* title =
-        Label(p->gameObject(), "Title", Localization::Translate("hud/revive_title"), 80, ui::TextAnchor::MiddleCenter);
+    ui::Text* title = TermLabel(p->gameObject(), "Title", "hud/revive_title", 80, ui::TextAnchor::MiddleCenter);
     title->rect().Span({0, 0.74f}, {1, 0.96f});
     m_UI_Revive->m_Txt_Left = Label(p->gameObject(), "Left", "", 40, ui::TextAnchor::MiddleCenter);
     m_UI_Revive->m_Txt_Left->rect().Span({0, 0.6f}, {1, 0.74f});
-    ui::Button* ad = ui::CreateButton(p->gameObject(), "ReviveAd", Localization::Translate("hud/revive_ad"));
+    ui::Button* ad = ui::CreateTermButton(p->gameObject(), "ReviveAd", "hud/revive_ad");
     ad->rect()->Span({0.1f, 0.34f}, {0.9f, 0.54f});
-    ui::Button* coin = ui::CreateButton(p->gameObject(), "ReviveCoin", Localization::Translate("hud/revive_coin"));
+    ui::Button* coin = ui::CreateTermButton(p->gameObject(), "ReviveCoin", "hud/revive_coin");
     coin->rect()->Span({0.1f, 0.34f}, {0.9f, 0.54f});
     m_UI_Revive->reviveByCoinText = Label(coin->gameObject(), "Price", "", 36, ui::TextAnchor::MiddleRight);
     m_UI_Revive->reviveByCoinText->rect().Span({0.6f, 0}, {0.95f, 1});
     m_UI_Revive->reviveByCoinText->SetColor({1, 0.85f, 0.3f, 1});
     m_UI_Revive->reviveByAdButton = &ad->gameObject();
     m_UI_Revive->reviveByCoinButton = &coin->gameObject();
-    ui::Button* cancel = ui::CreateButton(p->gameObject(), "Cancel", Localization::Translate("hud/give_up"));
+    ui::Button* cancel = ui::CreateTermButton(p->gameObject(), "Cancel", "hud/give_up");
     cancel->rect()->Span({0.1f, 0.08f}, {0.9f, 0.28f});
     UI_Revive* revive = m_UI_Revive;
     buttonLinks.push_back(ad->onClick.Subscribe([revive] { revive->On_Revive_By_Ad_Button_Clicked(); }));
@@ -474,7 +495,7 @@ void GameplayUI::BuildResultScreen(GameObject& root, std::vector<Subscription>& 
     result->m_Item_Reward->m_Txt_Value->SetColor({1, 0.85f, 0.3f, 1});
     result->m_Txt_Damage = Label(p->gameObject(), "Damage", "", 26, ui::TextAnchor::UpperCenter);
     result->m_Txt_Damage->rect().Span({0.56f, 0.22f}, {0.98f, 0.8f});
-    ui::Button* ok = ui::CreateButton(p->gameObject(), "OK", Localization::Translate("ui/ok"));
+    ui::Button* ok = ui::CreateTermButton(p->gameObject(), "OK", "ui/ok");
     ok->rect()->Span({0.3f, 0.04f}, {0.7f, 0.2f});
     buttonLinks.push_back(ok->onClick.Subscribe([result] { result->_Btn_Ok_OnClick(); }));
     o->SetActive(false);

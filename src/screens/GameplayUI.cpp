@@ -11,6 +11,7 @@
 #include "platform/Time.h"
 #include "platform/Trace.h"
 #include "platform/input/Joystick.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/Selectables.h"
 #include "platform/ui/Widgets.h"
 #include "run/GameplayManager.h"
@@ -20,6 +21,7 @@
 #include "screens/DamagePopup.h"
 #include "screens/HudReadouts.h"
 #include "screens/RunScreens.h"
+#include "screens/UI_Settings.h"
 #include "services/AdNetwork.h" // the app going to the background
 #include "services/SoundController.h"
 #include "skills/SpawnMinion.h" // minions
@@ -108,8 +110,15 @@ int GameplayUI::Get_Current_Player() const {
 }
 
 void GameplayUI::UpdateExpBar() {
-    if (levelNumberText)
-        levelNumberText->SetText(Localization::Translate("hud/level") + " " + std::to_string(Get_Current_Player()));
+    if (levelNumberText) {
+        // Bound once; each change of level (or of language) composes the label again.
+        if (auto* bound = levelNumberText->gameObject().GetComponent<ui::LocalizedText>())
+            bound->Refresh();
+        else
+            ui::BindText(levelNumberText, [this] {
+                return Localization::Translate("hud/level") + " " + std::to_string(Get_Current_Player());
+            });
+    }
     if (xpSlider) xpSlider->SetValue(playerXP ? playerXP->Progress() : 0, false);
 }
 
@@ -202,7 +211,11 @@ void GameplayUI::OnPauseButtonClick() {
 
 void GameplayUI::OnPauseRequest() {
     if (m_UI_Pause && m_UI_Pause->isOpen()) {
-        m_UI_Pause->_Btn_Close_OnClick(); // pressed again: resume, as the screen's own button does
+        // Pressed again: back out of the settings first, then resume, as the screens' own buttons do.
+        if (UI_Settings* settings = m_UI_Pause->OpenSettings())
+            settings->_Btn_Close_OnClick();
+        else
+            m_UI_Pause->_Btn_Close_OnClick();
         return;
     }
     if (IsOtherScreenUp()) return;

@@ -7,6 +7,7 @@
 #include "platform/Time.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Widgets.h"
+#include "profile/FlashLimiter.h"
 
 namespace horde {
 
@@ -14,7 +15,7 @@ namespace horde {
 
 void FlashScreenEffect::ShowEffect() {
     ++shownCount;
-    if (!image) return;
+    if (!image || !FlashLimiter::TryFlash()) return;
     m_flash.Kill();
     image->gameObject().SetActive(true);
     image->SetAlpha(0);
@@ -93,7 +94,7 @@ void FlashAndFade(ui::Graphic* graphic, float peakAlpha, float fadeTime, Tween& 
 
 void HurtVignette::Show() {
     ++shownCount;
-    FlashAndFade(image, peakAlpha, fadeTime, m_fade);
+    if (FlashLimiter::TryFlash()) FlashAndFade(image, peakAlpha, fadeTime, m_fade);
 }
 
 bool HurtVignette::IsShowing() const { return image && image->gameObject().activeSelf() && image->color().a > 0; }

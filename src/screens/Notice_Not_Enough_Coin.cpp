@@ -4,6 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/Ui.h"
 #include "profile/DataSaved.h"
 #include "screens/Animations.h"
@@ -42,7 +43,8 @@ void Notice_Not_Enough_Coin::OnReadyOpenUI() {
     if (m_Txt_Des_Notifications) {
         const Data_Notifications& data = m_Data_Notifications ? *m_Data_Notifications : Data_Notifications::Global();
         Model_Notification n = data.Get_Data_Notification(m_Type_Notification);
-        m_Txt_Des_Notifications->SetText(Localization::CurrentLanguage() == "Vietnamese" ? n.content_VI : n.content_EN);
+        ui::BindText(m_Txt_Des_Notifications,
+                     [n] { return DataSaved::Is_Vietnamese_Lang() ? n.content_VI : n.content_EN; });
     }
     RefreshAdsButton();
     Animations::Play_Animation_Play(GetComponent<ScreenTween>());
@@ -108,7 +110,7 @@ Notice_Not_Enough_Coin* Notice_Not_Enough_Coin::Create(ui::Canvas& canvas) {
     auto* popup = o.AddComponent<Notice_Not_Enough_Coin>();
     o.AddComponent<ScreenTween>();
 
-    ui::Text* title = ui::CreateText(p, "Title", Localization::Translate("notice/not_enough_coin"), 60);
+    ui::Text* title = ui::CreateTermText(p, "Title", "notice/not_enough_coin", 60);
     title->SetBold(true);
     title->SetAlignment(ui::TextAnchor::MiddleCenter);
     title->rect().SetAnchors({0.05f, 0.78f}, {0.95f, 0.95f});
@@ -119,7 +121,7 @@ Notice_Not_Enough_Coin* Notice_Not_Enough_Coin::Create(ui::Canvas& canvas) {
     popup->m_Txt_Des_Notifications->rect().SetAnchors({0.06f, 0.5f}, {0.94f, 0.78f});
     popup->m_Txt_Des_Notifications->rect().SetSizeDelta({0, 0});
 
-    ui::Button* ads = ui::CreateButton(p, "Btn_Ads_Coin", Localization::Translate("notice/watch_ad"), 40);
+    ui::Button* ads = ui::CreateTermButton(p, "Btn_Ads_Coin", "notice/watch_ad", 40);
     ads->rect()->SetAnchors({0.2f, 0.1f}, {0.8f, 0.36f});
     ads->rect()->SetSizeDelta({0, 0});
     popup->m_Btn_Ads_Coin = &ads->gameObject();

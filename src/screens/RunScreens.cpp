@@ -14,12 +14,14 @@
 #include "platform/Trace.h"
 #include "platform/input/Input.h"
 #include "platform/ui/FocusNavigation.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/Widgets.h"
 #include "profile/DataSaved.h"
 #include "profile/MyExtensions.h"
 #include "run/GameplayManager.h"
 #include "run/GameplayTime.h"
 #include "screens/Animations.h"
+#include "screens/UI_Settings.h"
 #include "services/AdsManager.h"
 #include "services/HandleFireBase.h"
 #include "services/RateAppController.h"
@@ -108,27 +110,29 @@ void UI_Win_Lose::Open_UI(Status_Complete status) {
     OnResultShown.Raise();
     Base_UI::Open_UI();
     if (m_Txt_Title) {
-        m_Txt_Title->SetText(Localization::Translate(win ? "ui/win" : "ui/lose"));
+        ui::BindTerm(m_Txt_Title, win ? "ui/win" : "ui/lose");
         ui::FocusNavigation::PushScope(&gameObject(), nullptr);
         SoundController::Play_Sounds(win ? Type_Sound::Win : Type_Sound::Lose);
         // The title's entrance, on unscaled time: play stays paused under it.
         if (auto* tween = m_Txt_Title->gameObject().GetComponent<ScreenTween>()) tween->Play("Play");
     }
-    if (m_Txt_Title_Map)
-        m_Txt_Title_Map->SetText(std::to_string(map + 1) + ". " +
-                                 Localization::Translate("map/" + std::to_string(map + 1) + "/name"));
-    if (m_Txt_Enemy)
-        m_Txt_Enemy->SetText(Localization::Translate("ui/kills") + " " +
-                             std::to_string(DataSaved::Get_Sum_Enemy_Die()) + "   " +
-                             Localization::Translate("ui/level_reached") + " " +
-                             std::to_string(manager && manager->Player() ? manager->Player()->Level() : 0));
-    if (m_Txt_Time_Play)
-        m_Txt_Time_Play->SetText(Localization::Translate("ui/time_play") + " " + MyExtensions::TimeText(played));
-    if (m_Txt_Highest_Score)
-        m_Txt_Highest_Score->SetText(Localization::Translate("ui/best_time") + " " +
-                                     MyExtensions::TimeText(DataSaved::Get_Highest_Time_Score()));
+    // Each line is composed again when the language changes while the result is up.
+    ui::BindText(m_Txt_Title_Map, [map] {
+        return std::to_string(map + 1) + ". " + Localization::Translate("map/" + std::to_string(map + 1) + "/name");
+    });
+    const int kills = DataSaved::Get_Sum_Enemy_Die();
+    const int level = manager && manager->Player() ? manager->Player()->Level() : 0;
+    ui::BindText(m_Txt_Enemy, [kills, level] {
+        return Localization::Translate("ui/kills") + " " + std::to_string(kills) + "   " +
+               Localization::Translate("ui/level_reached") + " " + std::to_string(level);
+    });
+    ui::BindText(m_Txt_Time_Play,
+                 [played] { return Localization::Translate("ui/time_play") + " " + MyExtensions::TimeText(played); });
+    ui::BindText(m_Txt_Highest_Score, [best = DataSaved::Get_Highest_Time_Score()] {
+        return Localization::Translate("ui/best_time") + " " + MyExtensions::TimeText(best);
+    });
     if (m_Item_Reward) m_Item_Reward->Set_Data(reward);
-    if (m_Txt_Damage) m_Txt_Damage->SetText(DamageMeterText(8));
+    ui::BindText(m_Txt_Damage, [] { return DamageMeterText(8); });
     if (onOpened) onOpened(*this);
 }
 
@@ -164,8 +168,9 @@ void UI_Revive::Open_UI(int reviveTimeLeft) {
     if (reviveByAdButton) reviveByAdButton->SetActive(reviveCoinNeed == 0);
     if (reviveByCoinText && reviveCoinNeed > 0)
         reviveByCoinText->SetText(std::to_string(currentReviveCoin) + "/" + std::to_string(reviveCoinNeed));
-    if (m_Txt_Left)
-        m_Txt_Left->SetText(Localization::Translate("hud/revive_left") + ": " + std::to_string(reviveTimeLeft));
+    ui::BindText(m_Txt_Left, [reviveTimeLeft] {
+        return Localization::Translate("hud/revive_left") + ": " + std::to_string(reviveTimeLeft);
+    });
     if (m_Txt_Left) ui::FocusNavigation::PushScope(&gameObject(), nullptr);
     if (onOpened) onOpened(*this);
 }
@@ -288,8 +293,15 @@ void UI_Pause::Perpare_Before_Close_UI() {
     Trace::Emit("resume");
     if (m_UI_Confirm_Back_Home && m_UI_Confirm_Back_Home->gameObject().activeSelf())
         m_UI_Confirm_Back_Home->_Btn_Close_OnClick();
+    if (UI_Settings* settings = OpenSettings()) settings->Close_UI();
     ui::FocusNavigation::PopScope(&gameObject());
     GameplayTime::UnPauseGame();
+}
+
+UI_Settings* UI_Pause::OpenSettings() const {
+    Transform* t = gameObject().transform().Find(UI_Settings::kObjectName);
+    auto* settings = t ? t->gameObject().GetComponent<UI_Settings>() : nullptr;
+    return settings && settings->gameObject().activeSelf() ? settings : nullptr;
 }
 
 void UI_Pause::ToggleMasterSound() {
@@ -321,6 +333,11 @@ void UI_Pause::Update_UI_Sound() {
     if (m_Icon_Sound_Off) m_Icon_Sound_Off->SetActive(!on);
 }
 
+void UI_Pause::_Btn_Settings_OnClick() {
+    SoundController::Play_Sound_Clicks();
+    UI_Settings::Open(gameObject());
+}
+
 void UI_Pause::_Btn_Home_OnClick() {
     SoundController::Play_Sound_Clicks();
     if (auto* m = GameplayManager::Instance())
@@ -339,10 +356,11 @@ void UI_Minion::SetData(int lv, int count, const std::string& text) {
     level = lv;
     number = count;
     descriptionStr = text;
-    // The level word is the player's language; the "X" after the count reads the same in every one.
-    if (levelText) levelText->SetText(Localization::Translate("minion/level") + " " + std::to_string(level));
+    // The level word and the description follow the player's language; the
+    // "X" after the count reads the same in every one.
+    ui::BindText(levelText, [this] { return Localization::Translate("minion/level") + " " + std::to_string(level); });
     if (numberMinionText) numberMinionText->SetText(std::to_string(number) + numberMinionStr);
-    if (description) description->SetText(descriptionStr);
+    ui::BindText(description, [term = descriptionStr] { return Localization::Translate(term); });
 }
 
 void UI_Minion::OnReadyOpenUI() {

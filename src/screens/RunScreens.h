@@ -151,6 +151,8 @@ public:
 
 // The pause screen: the hero's spells and buffs with their stars and damage,
 // continue, the master sound switch and the way home (through the confirmation).
+class UI_Settings;
+
 class UI_Pause : public Base_UI {
 public:
     static constexpr size_t kSlots = 6;
@@ -159,6 +161,10 @@ public:
     void Perpare_Before_Close_UI() override;
     void _Btn_Home_OnClick();
     void _Btn_Sound_Click();
+    // Opens the settings over the pause screen.
+    void _Btn_Settings_OnClick();
+    // The settings screen while it is open over this one, else null.
+    UI_Settings* OpenSettings() const;
     void Update_UI_Sound();
     // The master switch: anything on turns everything off; all off turns both on.
     static void ToggleMasterSound();
@@ -183,7 +189,7 @@ public:
     static constexpr float kBotCloseSeconds = 1.5f;
 
     int level = 0, number = 0;
-    std::string descriptionStr;
+    std::string descriptionStr; // the term of what the cage did; translated as shown
     ui::Text* levelText = nullptr;
     ui::Text* description = nullptr;
     ui::Text* numberMinionText = nullptr;

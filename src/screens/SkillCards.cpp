@@ -7,6 +7,7 @@
 #include "platform/Time.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/render/SpriteRecipes.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "profile/DataSaved.h"
@@ -395,17 +396,18 @@ void Fill_Skill_Card(const Model_Item_Skill& model, const SkillCardView& view) {
     Data_Item_Skill d =
         SkillCardUtils::Clone_Data_Item_Skill(data.m_Data_Manager_Skill.Get_Data_Skill(model.type_Skill), model.level);
     Type_Skill skill = d.model_Item_Skill.type_Skill;
-    if (view.title) view.title->SetText(Skill_Card_Title(model));
-    if (view.description) {
+    // Bound, so a card on screen follows a change of language.
+    ui::BindText(view.title, [model] { return Skill_Card_Title(model); });
+    ui::BindText(view.description, [model, fit = view.fitDescription] {
         std::string text = Skill_Card_Description(model);
-        view.description->SetText(view.fitDescription ? view.fitDescription(text) : text);
-    }
+        return fit ? fit(text) : text;
+    });
     SkillCardUtils::Updat_Icon(skill, view.icon, view.iconRect, view.defaultHeight);
     SkillCardUtils::Update_Layout_Star(skill, view.stars, view.starAnims, model.level);
     bool buff = Utils::Check_Is_Skill_Buffs(skill);
     if (view.evolution) view.evolution->SetActive(buff);
     if (buff) {
-        if (view.evolutionText) view.evolutionText->SetText(Localization::Translate(data.evolutionText));
+        if (view.evolutionText) ui::BindTerm(view.evolutionText, data.evolutionText);
         SkillCardUtils::Update_Connect_Skill_Icon(skill, view.evolutionIcon);
     }
     if (view.titleBackground) view.titleBackground->SetSprite(data.m_Data_Sprite_Icon.Get_BG_Title_Select_Skill(skill));

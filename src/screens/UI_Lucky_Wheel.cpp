@@ -11,6 +11,7 @@
 #include "platform/Trace.h"
 #include "platform/input/Input.h"
 #include "platform/ui/FocusNavigation.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/Ui.h"
 #include "profile/DataSaved.h"
 #include "run/GameplayManager.h"
@@ -66,12 +67,6 @@ nlohmann::json PrizesJson(const std::vector<Model_Item_Skill>& shown, int coinsP
 
 const LuckyWheelData& Data() { return kLuckyWheelTable.Global(); }
 
-void SetButtonText(ui::Button* b, const std::string& text) {
-    if (!b) return;
-    if (Transform* label = b->transform().Find("Label"))
-        if (auto* t = label->gameObject().GetComponent<ui::Text>()) t->SetText(text);
-}
-
 } // namespace
 
 // [SECTION] Item_Wheel
@@ -101,9 +96,10 @@ void Item_Reward_Spin::Set_Data(int id, const Model_Item_Skill& model) {
     m_Id = id;
     m_Model_Item_Skill = model;
     Fill_Skill_Card(model, view);
-    if (model.type_Skill == Type_Skill::Coin && view.description)
-        view.description->SetText("+" + std::to_string(Data().coinsPerBag) + " " +
-                                  Localization::Translate("wheel/coins"));
+    if (model.type_Skill == Type_Skill::Coin)
+        ui::BindText(view.description, [] {
+            return "+" + std::to_string(Data().coinsPerBag) + " " + Localization::Translate("wheel/coins");
+        });
 }
 
 // [SECTION] UI_Reward_Lucky_Wheel
@@ -124,8 +120,8 @@ void UI_Reward_Lucky_Wheel::OnReadyOpenUI() {
                           {"openingCoins", m_UI_Lucky_Wheel->m_Coin_Reward}});
     m_All_Skill_reward = paid.shown;
     OrderForRewardScreen(m_All_Skill_reward);
-    if (m_Txt_Title) m_Txt_Title->SetText(Localization::Translate("wheel/rewards"));
-    SetButtonText(m_Btn_Continue, Localization::Translate("wheel/continue"));
+    ui::BindTerm(m_Txt_Title, "wheel/rewards");
+    ui::BindTerm(m_Btn_Continue, "wheel/continue");
     for (int i = 0; i < kCards; ++i) {
         Item_Reward_Spin* card = m_All_Item_Rewards[size_t(i)];
         if (!card) continue;
@@ -328,13 +324,13 @@ void UI_Lucky_Wheel::OnReadyOpenUI() {
     m_prevUnscaled = Time::unscaledTime();
     if (m_UI_Reward_Lucky_Wheel) m_UI_Reward_Lucky_Wheel->gameObject().SetActive(false);
     if (m_Txt_Coin_Reward) m_Txt_Coin_Reward->SetText("0");
-    if (m_Txt_Title) m_Txt_Title->SetText(Localization::Translate("wheel/title"));
-    if (m_Txt_Left)
-        m_Txt_Left->SetText(Localization::Translate("wheel/lights") + " " +
-                            std::to_string(SelectorCount(m_Type_Total_Item_Spin)) + "   " +
-                            Localization::Translate("wheel/chests") + " " + std::to_string(m_Total_Chest));
-    SetButtonText(m_Btn_Spin, Localization::Translate("wheel/spin"));
-    SetButtonText(m_Btn_Stop_Spin, Localization::Translate("wheel/stop"));
+    ui::BindTerm(m_Txt_Title, "wheel/title");
+    ui::BindText(m_Txt_Left, [lights = SelectorCount(m_Type_Total_Item_Spin), chests = m_Total_Chest] {
+        return Localization::Translate("wheel/lights") + " " + std::to_string(lights) + "   " +
+               Localization::Translate("wheel/chests") + " " + std::to_string(chests);
+    });
+    ui::BindTerm(m_Btn_Spin, "wheel/spin");
+    ui::BindTerm(m_Btn_Stop_Spin, "wheel/stop");
     if (m_Btn_Spin) m_Btn_Spin->gameObject().SetActive(true);
     if (m_Btn_Stop_Spin) m_Btn_Stop_Spin->gameObject().SetActive(false);
     Fill_Prizes();

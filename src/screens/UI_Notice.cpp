@@ -4,6 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/Ui.h"
 #include "screens/Animations.h"
 
@@ -83,11 +84,12 @@ UI_Notice* UI_Notice::Create() {
     GameObject& root = canvas->gameObject();
     auto* notice = root.AddComponent<UI_Notice>();
 
-    auto banner = [&](const char* name, Type_Notice type, const std::string& text) {
+    auto banner = [&](const char* name, Type_Notice type, const std::string& term) {
         ui::Panel* panel = ui::CreatePanel(root, name);
         panel->rect().AnchorAt({0.5f, 0.62f}, {0, 0}, {760, 150});
         panel->SetRaycastTarget(false);
-        ui::Text* t = ui::CreateText(panel->gameObject(), "Text", text, 48);
+        ui::Text* t = ui::CreateText(panel->gameObject(), "Text", "", 48);
+        if (!term.empty()) ui::BindTerm(t, term);
         t->SetBold(true);
         t->SetAlignment(ui::TextAnchor::MiddleCenter);
         t->rect().Stretch(150, 0, 20, 0);
@@ -98,9 +100,8 @@ UI_Notice* UI_Notice::Create() {
         panel->gameObject().SetActive(false);
         return std::pair{anim, t};
     };
-    notice->m_Anim_Not_Enough_Coin = banner("Notice_Not_Enough_Coin", Type_Notice::Not_Enough_Coin,
-                                            Localization::Translate("notice/not_enough_coin"))
-                                         .first;
+    notice->m_Anim_Not_Enough_Coin =
+        banner("Notice_Not_Enough_Coin", Type_Notice::Not_Enough_Coin, "notice/not_enough_coin").first;
     auto [reward, rewardText] = banner("Notice_Receive_Reward", Type_Notice::Receive_Reward, "");
     notice->m_Anim_Receive_Reward = reward;
     notice->m_Value_Receive_Reward = rewardText;
@@ -108,8 +109,7 @@ UI_Notice* UI_Notice::Create() {
     notice->m_Icon_Receive_Reward->SetSprite("hud_coin");
     notice->m_Icon_Receive_Reward->SetPreserveAspect(true);
     notice->m_Icon_Receive_Reward->rect().AnchorAt({0, 0.5f}, {30, 0}, {110, 110});
-    notice->m_Anim_Start_Pack =
-        banner("Notice_Start_Pack", Type_Notice::Start_Pack, Localization::Translate("notice/start_pack")).first;
+    notice->m_Anim_Start_Pack = banner("Notice_Start_Pack", Type_Notice::Start_Pack, "notice/start_pack").first;
     return notice;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Time.h"
 #include "platform/Trace.h"
 #include "platform/ui/FocusNavigation.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/Ui.h"
 #include "run/GameplayTime.h"
 #include "run/OfferPoolData.h"
@@ -197,9 +198,8 @@ void UI_Select_Skill::OnReadyOpenUI() {
     m_Is_Selected_Item = false;
     m_Is_Start_Close_UI = false;
     m_Start_Time_Open_UI = Time::unscaledTime();
-    // Texts in the language of this opening.
-    if (m_heading) m_heading->SetText(Localization::Translate("ui/level_up"));
-    if (m_subtitle) m_subtitle->SetText(Localization::Translate("ui/choose_skill"));
+    ui::BindTerm(m_heading, "ui/level_up");
+    ui::BindTerm(m_subtitle, "ui/choose_skill");
     if (m_Anim_Layout) m_Anim_Layout->Play("Play");
     Refresh_Hero_Skill_Lists();
     Refresh_Strips();

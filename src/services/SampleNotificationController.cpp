@@ -67,11 +67,11 @@ void SampleNotificationController::Push_Notification() {
     const int r = m_random->Range(1, 3);
     const LocalDateTime now = m_clock();
 
-    if (!m_settings->HasKey(KEY_NOTIFICATION_DAY_FIRST)) {
+    if (!DataSaved::Has_Notification_Day_First(m_settings)) {
         PushFirstLaunch(now, r);
         return;
     }
-    const std::string firstText = m_settings->GetString(KEY_NOTIFICATION_DAY_FIRST, "");
+    const std::string firstText = DataSaved::Get_Notification_Day_First(m_settings);
     const std::optional<LocalDateTime> first = ParseLocalDateTime(firstText);
     if (!first) {
         // Without the date the schedule cannot tell which day of the plan the
@@ -82,17 +82,15 @@ void SampleNotificationController::Push_Notification() {
         return;
     }
     // The game only ever counts up from 1; a counter edited below 0 reads as 0.
-    const int dayCur = std::max(0, m_settings->GetInt(KEY_NOTIFICATION_DAY, 0));
+    const int dayCur = std::max(0, DataSaved::Get_Notification_Day(m_settings));
     const bool lessThanTwoDays = ToWallSeconds(now) - ToWallSeconds(*first) < 2 * kDaySeconds;
     if (lessThanTwoDays && first->year >= now.year && first->month >= now.month && first->day >= now.day) return;
     Push_Notif(now, dayCount, r, dayCur);
 }
 
 void SampleNotificationController::PushFirstLaunch(const LocalDateTime& now, int r) {
-    if (auto stored = m_settings->SetString(KEY_NOTIFICATION_DAY_FIRST, LocalDateTimeText(now)); !stored)
-        Log::Error("Notifications: " + stored.Error().Describe());
-    if (auto stored = m_settings->SetInt(KEY_NOTIFICATION_DAY, 1); !stored)
-        Log::Error("Notifications: " + stored.Error().Describe());
+    DataSaved::Set_Notification_Day_First(LocalDateTimeText(now), m_settings);
+    DataSaved::Set_Notification_Day(1, m_settings);
     FlushSettings();
     NotificationChanges changes(*m_service); // the new schedule replaces the old one whole
     CancelAll();
@@ -121,8 +119,7 @@ void SampleNotificationController::PushFirstLaunch(const LocalDateTime& now, int
 void SampleNotificationController::Push_Notif(const LocalDateTime& now, int dayCount, int r, int dayCur) {
     if (!Ready()) return;
     const int nextDay = dayCur < std::numeric_limits<int>::max() ? dayCur + 1 : dayCur;
-    if (auto stored = m_settings->SetInt(KEY_NOTIFICATION_DAY, nextDay); !stored)
-        Log::Error("Notifications: " + stored.Error().Describe());
+    DataSaved::Set_Notification_Day(nextDay, m_settings);
     FlushSettings();
     NotificationChanges changes(*m_service); // the new schedule replaces the old one whole
     CancelAll();

@@ -14,6 +14,7 @@
 
 #include "platform/Component.h"
 #include "platform/Random.h"
+#include "profile/SavedKeys.h"
 #include "services/LocalClock.h"
 #include "services/LocalNotifications.h"
 #include "services/NotificationDataMulti.h"
@@ -37,8 +38,8 @@ class SampleNotificationController : public Component {
 public:
     // [SECTION] Fields
     const NotificationDataMulti* notificationData = nullptr;
-    static constexpr const char* KEY_NOTIFICATION_DAY = "KEY_NOTIFICATION_DAY_VESKARO_CONNECTED";
-    static constexpr const char* KEY_NOTIFICATION_DAY_FIRST = "KEY_NOTIFICATION_DAY_FIRST_CONNECTED";
+    static constexpr const char* KEY_NOTIFICATION_DAY = SavedKeys::NotificationDay.name;
+    static constexpr const char* KEY_NOTIFICATION_DAY_FIRST = SavedKeys::NotificationDayFirst.name;
     bool isTestNotify = false;
 
     // The fifteen days after the plan, each with the last plan day's slots.

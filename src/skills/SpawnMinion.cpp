@@ -6,7 +6,6 @@
 #include "hero/PlayerBase.h"
 #include "hero/XPReceiver.h"
 #include "platform/GameObject.h"
-#include "platform/Localization.h"
 #include "platform/Templates.h"
 #include "platform/Trace.h"
 #include "platform/physics/Physics.h"
@@ -100,7 +99,8 @@ void SpawnMinion::OnBreakCage(Vector2 position) {
         key = kMinionUpgradeKey;
     }
     Trace::Emit("cage_broken", {{"minions", currentMinionNumber}, {"level", MinionLevel()}});
-    if (tell) OnUpgradeMinion.Raise(MinionLevel(), currentMinionNumber, Localization::Translate(key));
+    // The popup gets the term, not its text, so it follows a language change while it is up.
+    if (tell) OnUpgradeMinion.Raise(MinionLevel(), currentMinionNumber, std::string(key));
     ++spawnCageTime;
     if (spawnCageTime < rules.maxCages) Invoke(kSpawnCage, rules.delaySeconds, &SpawnMinion::SpawnCage);
 }

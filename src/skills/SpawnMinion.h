@@ -4,7 +4,7 @@
 // minion, and the next cage comes a set time (40 s) after. The first cages
 // (two) free a minion each; every later one raises all minions one level; no
 // more than six cages come in a run. Each break tells the HUD, which shows the
-// popup, through OnUpgradeMinion.
+// popup, through OnUpgradeMinion (level, count, and the term of what happened).
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -339,3 +339,34 @@ TEST(Sprites, RecipeShapesCoverWhereTheyShould) {
 
 } // namespace
 } // namespace horde
+
+namespace horde {
+namespace {
+
+// The skill effects' opacity setting: a sprite of the group is drawn at the
+// group's opacity over what is under it; one outside the group is not touched.
+TEST(Renderer, AnOpacityGroupFadesItsRenderersOnly) {
+    struct Case {
+        const char* name;
+        Renderable::OpacityGroup group;
+        float opacity;
+        int expectRed; // a red sprite over black
+    };
+    const Case cases[] = {
+        {"in the group at a quarter", Renderable::OpacityGroup::SkillEffects, 0.25f, 64},
+        {"in the group at full", Renderable::OpacityGroup::SkillEffects, 1, 255},
+        {"outside the group", Renderable::OpacityGroup::None, 0.25f, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        Renderable::SetGroupOpacity(Renderable::OpacityGroup::SkillEffects, c.opacity);
+        s.Add("red", "Effects", 0)->SetOpacityGroup(c.group);
+        s.renderer.RenderFrame();
+        EXPECT_NEAR(s.Pixel(64, 64).r, c.expectRed, 3);
+        Renderable::SetGroupOpacity(Renderable::OpacityGroup::SkillEffects, 1);
+    }
+}
+
+} // namespace
+} // namespace horde

@@ -22,6 +22,7 @@
 #include "screens/GameplayUI.h"
 #include "screens/HudReadouts.h"
 #include "screens/RunScreens.h"
+#include "screens/UI_Settings.h"
 #include "skills/SpawnMinion.h"
 
 namespace horde {
@@ -141,6 +142,28 @@ TEST_F(RunScreensFixture, AfterLeavingARunFromThePauseScreenTheNextRunPausesAgai
     ASSERT_EQ(scenesLoaded, (std::vector<int>{kRunScene, kHomeScene, kRunScene}));
     Press(false);
     EXPECT_TRUE(hud->m_UI_Pause->isOpen());
+}
+
+TEST_F(RunScreensFixture, ThePauseScreenOpensTheSettingsAndEscapeBacksOutOfThemFirst) {
+    Press(false);
+    ASSERT_TRUE(hud->m_UI_Pause->isOpen());
+    Transform* button = hud->m_UI_Pause->transform().Find("Panel")->Find("Settings");
+    ASSERT_NE(button, nullptr) << "no settings button on the pause screen";
+    button->gameObject().GetComponent<ui::Button>()->Press();
+    Run(2 * kFrame);
+    UI_Settings* settings = hud->m_UI_Pause->OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(FocusedName(), "Btn_Language") << "the settings take the keys while they are up";
+    EXPECT_EQ(Time::timeScale(), 0);
+
+    Press(false); // Escape: out of the settings, still paused
+    EXPECT_EQ(hud->m_UI_Pause->OpenSettings(), nullptr);
+    EXPECT_TRUE(hud->m_UI_Pause->isOpen());
+    EXPECT_EQ(FocusedName(), "Settings") << "the pause screen has its keys back";
+    EXPECT_EQ(Time::timeScale(), 0);
+    Press(false);
+    EXPECT_FALSE(hud->m_UI_Pause->isOpen());
+    EXPECT_EQ(Time::timeScale(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, PauseKeyTest, testing::Values(false, true),

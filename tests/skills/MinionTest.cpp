@@ -138,7 +138,7 @@ TEST_F(MinionScene, SixCagesFreeTwoMinionsThenRaiseThemAndNoSeventhComes) {
         ASSERT_EQ(popups.size(), i + 1);
         EXPECT_EQ(popups.back().count, step.minions);
         EXPECT_EQ(popups.back().level, step.level);
-        EXPECT_EQ(popups.back().text, Localization::Translate(step.key));
+        EXPECT_EQ(popups.back().text, step.key); // the term: the popup translates it
         ASSERT_EQ(s->minions.size(), size_t(step.minions));
         for (const auto& m : s->minions)
             EXPECT_EQ(m.Get()->CurrentLevel(), step.level) << "every minion is raised together";

@@ -46,6 +46,23 @@ Renderable::~Renderable() {
         if (Renderer* r = Renderer::Current()) r->Unregister(this);
 }
 
+namespace {
+float& GroupOpacitySlot(Renderable::OpacityGroup group) {
+    static float opacity[size_t(Renderable::OpacityGroup::Count)] = {1, 1};
+    return opacity[std::min(size_t(group), size_t(Renderable::OpacityGroup::Count) - 1)];
+}
+} // namespace
+
+void Renderable::SetGroupOpacity(OpacityGroup group, float opacity) {
+    if (group == OpacityGroup::None || group >= OpacityGroup::Count) return;
+    GroupOpacitySlot(group) = Clamp01(opacity);
+}
+
+float Renderable::GroupOpacity(OpacityGroup group) {
+    if (group == OpacityGroup::None || group >= OpacityGroup::Count) return 1;
+    return GroupOpacitySlot(group);
+}
+
 void Renderable::OnEnable() {
     if (Renderer* r = Renderer::Current()) r->Register(this);
 }
@@ -185,8 +202,11 @@ void Renderer::RenderFrame() {
     size_t count = m_renderables.size();
     for (size_t i = 0; i < count && i < m_renderables.size(); ++i) {
         Renderable* r = m_renderables[i];
-        if (r->isActiveAndEnabled()) r->Submit(*this, m_view);
+        if (!r->isActiveAndEnabled()) continue;
+        m_submitAlpha = Renderable::GroupOpacity(r->opacityGroup());
+        r->Submit(*this, m_view);
     }
+    m_submitAlpha = 1;
 
     double now = Platform::Now();
     DevOverlay::AddFrameTime(now - m_lastFrameClock);
@@ -683,7 +703,7 @@ void Renderer::DrawSprite(const SpriteDraw& d) {
         return Vector2{cx + (l.x * cs - l.y * sn) * ppu, cy - (l.x * sn + l.y * cs) * ppu};
     };
     float borderScale = (sx + sy) * 0.5f / s->pixelsPerUnit;
-    Color8 c = ToColor8(d.color);
+    Color8 c = ToColor8({d.color.r, d.color.g, d.color.b, d.color.a * m_submitAlpha});
     bool visible = EmitSprite(*s, s->texture, false, w, h, ox, oy, d.sliced, borderScale, d.clipRight, d.fillAmount,
                               flipX, flipY, c, toScreen, kWorldPass, d.layer, d.order, d.blend);
     if (visible && d.flashAmount > 0.001f) {
@@ -707,7 +727,7 @@ void Renderer::DrawWorldTriangles(const Sprite* sprite, std::span<const WorldVer
         maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
-        Color8 c = ToColor8(v.color);
+        Color8 c = ToColor8({v.color.r, v.color.g, v.color.b, v.color.a * m_submitAlpha});
         m_vertices.push_back({p.x, p.y, c.r, c.g, c.b, c.a, v.u, v.v});
     }
     if (!Visible(minX, minY, maxX, maxY)) {

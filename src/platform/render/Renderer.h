@@ -111,9 +111,20 @@ public:
     void SetSortingOrder(int order) { m_order = order; }
     int sortingOrder() const { return m_order; }
 
+    // Opacity groups: every renderer of a group is drawn at the group's opacity
+    // times its own colour, so a whole family of effects (the hero's skills) can
+    // be faded by one setting without touching each effect's own fades.
+    enum class OpacityGroup : uint8_t { None, SkillEffects, Count };
+    OpacityGroup opacityGroup() const { return m_opacityGroup; }
+    void SetOpacityGroup(OpacityGroup group) { m_opacityGroup = group; }
+    // 0..1; None is always 1.
+    static void SetGroupOpacity(OpacityGroup group, float opacity);
+    static float GroupOpacity(OpacityGroup group);
+
 protected:
     int m_layer = 2;
     int m_order = 0;
+    OpacityGroup m_opacityGroup = OpacityGroup::None;
 
 private:
     friend class Renderer;
@@ -224,6 +235,7 @@ private:
     std::vector<RenderVertex> m_batchVertices;
     std::vector<int> m_batchIndices;
     uint32_t m_screenSeq = 0;
+    float m_submitAlpha = 1; // the opacity group's of the renderer submitting now
     int m_viewW = 1280, m_viewH = 720;
     CameraView m_view;
     bool m_viewFresh = false;

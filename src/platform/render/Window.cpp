@@ -113,6 +113,18 @@ void Window::SetFullscreen(bool fullscreen) {
     }
     g_fullscreen = fullscreen;
     if (!fullscreen) SDL_SetWindowSize(g_window, g_windowedW, g_windowedH);
+    OnFullscreenChanged.Raise(fullscreen);
+}
+
+void Window::SetSize(int width, int height) {
+    if (!g_window || width <= 0 || height <= 0) return;
+    g_windowedW = width;
+    g_windowedH = height;
+    if (!g_fullscreen) {
+        SDL_RestoreWindow(g_window); // a maximised window ignores a new size
+        SDL_SetWindowSize(g_window, width, height);
+    }
+    OnResized.Raise(width, height);
 }
 
 bool Window::IsFullscreen() { return g_fullscreen; }

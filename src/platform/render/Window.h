@@ -37,6 +37,13 @@ public:
     static void SetFullscreen(bool fullscreen);
     static bool IsFullscreen();
     static void ToggleFullscreen();
+    // The windowed size in screen coordinates; in fullscreen it is the size the
+    // window gets back when it leaves fullscreen. Raises OnResized.
+    static void SetSize(int width, int height);
+
+    // Raised after the window went into (true) or out of (false) fullscreen,
+    // whoever asked: the settings screen or the F11 key.
+    static inline Event<bool> OnFullscreenChanged;
 
     // Windowed size (width, height) after a resize by the player or the system;
     // not raised for the switch into fullscreen.

@@ -208,14 +208,18 @@ void Text::Draw(const DrawContext& ctx) {
     style.align = col == 0 ? TextAlign::Left : col == 1 ? TextAlign::Center : TextAlign::Right;
     style.valign = row == 0 ? TextVAlign::Top : row == 1 ? TextVAlign::Middle : TextVAlign::Bottom;
     Rect r = rect().ScreenRect();
-    if (m_minFitScale < 1 && r.width > 0) {
-        float wide = ctx.renderer->MeasureText(m_text, style).x;
-        if (wide > r.width) {
-            float fit = std::max(m_minFitScale, r.width / wide);
+    if (m_minFitScale < 1 && r.width > 0 && r.height > 0) {
+        // Both ways: a line too wide, or lines that stack higher than the rect.
+        auto overflows = [&](Vector2 size) { return size.x > r.width || size.y > r.height; };
+        Vector2 size = ctx.renderer->MeasureText(m_text, style);
+        if (overflows(size)) {
+            float fit =
+                std::max(m_minFitScale, std::min(r.width / std::max(size.x, 1.0f), r.height / std::max(size.y, 1.0f)));
+            fit = std::min(fit, 1.0f);
             style.size = std::max(1, int(std::floor(float(style.size) * fit)));
             style.outline = std::max(style.outline > 0 ? 1 : 0, int(std::lround(float(style.outline) * fit)));
             int smallest = std::max(1, int(std::floor(m_fontSize * ctx.scale * m_minFitScale)));
-            while (style.size > smallest && ctx.renderer->MeasureText(m_text, style).x > r.width)
+            while (style.size > smallest && overflows(ctx.renderer->MeasureText(m_text, style)))
                 --style.size;
         }
     }
