@@ -227,8 +227,11 @@ bool DataSaved::Set_Notification_Day(int day, SettingsStore* store) {
 
 // [SECTION] Any key of the list
 // The sealed keys all go through UtilGame, which composes the stored name,
-// flushes each write and keeps a refused one in memory.
+// flushes each write and keeps a refused one in memory. Without a profile (a
+// scene built by a test, a tool) a read is the default: a setting read at each
+// hit must not need one. A write without one stays the mistake it is.
 int DataSaved::Get(const SavedKey<int>& key) {
+    if (!Profile::IsOpen()) return key.fallback;
     if (key.store == KeyStore::Plain) {
         SettingsStore* s = PlainStore(nullptr);
         return s ? s->GetInt(key.name, key.fallback) : key.fallback;
@@ -236,6 +239,7 @@ int DataSaved::Get(const SavedKey<int>& key) {
     return UtilGame::GetDataInt(key.name, key.fallback, kType);
 }
 bool DataSaved::Get(const SavedKey<bool>& key) {
+    if (!Profile::IsOpen()) return key.fallback;
     if (key.store == KeyStore::Plain) {
         SettingsStore* s = PlainStore(nullptr);
         return s ? s->GetBool(key.name, key.fallback) : key.fallback;
@@ -243,6 +247,7 @@ bool DataSaved::Get(const SavedKey<bool>& key) {
     return UtilGame::GetBool(key.name, key.fallback);
 }
 std::string DataSaved::Get(const SavedKey<std::string_view>& key) {
+    if (!Profile::IsOpen()) return std::string(key.fallback);
     if (key.store == KeyStore::Plain) {
         SettingsStore* s = PlainStore(nullptr);
         return s ? s->GetString(key.name, key.fallback) : std::string(key.fallback);

@@ -4,7 +4,10 @@
 // second launch with the same profile starts in Vietnamese.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/ProgramSupport.h"
 #include "datafiles/TestFiles.h"
@@ -61,6 +64,47 @@ TEST(SettingsWindow, ChoosingVietnameseTurnsTheTextsAndTheNextLaunchStartsInIt) 
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ((*opened)["language"], "Vietnamese") << "the second launch forgot the choice";
     EXPECT_EQ((*opened)["title"], VietnameseText("settings/title"));
+}
+
+// The width and height a PNG says it has.
+std::pair<uint32_t, uint32_t> PngSize(const std::filesystem::path& file) {
+    std::string bytes = test::ReadFile(file);
+    if (bytes.size() < 24) return {0, 0};
+    auto word = [&](size_t at) {
+        return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+               uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
+    };
+    return {word(16), word(20)};
+}
+
+TEST(SettingsWindow, TheWindowSizeChosenThereIsTheSizeOfTheNextLaunch) {
+    test::ScratchDir dir;
+    auto script = dir.Path() / "input.json";
+    // Down from the language button past the four sound rows and fullscreen, to the size button.
+    std::string keys = "[";
+    double t = 1.0;
+    for (int i = 0; i < 7; ++i, t += 0.4) {
+        const char* key = i < 6 ? "down" : "enter";
+        keys += std::string(i ? "," : "") + "{\"t\": " + std::to_string(t) + ", \"type\": \"key_down\", \"key\": \"" +
+                key + "\"}, {\"t\": " + std::to_string(t + 0.1) + ", \"type\": \"key_up\", \"key\": \"" + key + "\"}";
+    }
+    std::ofstream(script) << keys << "]";
+    const std::string profile = " --profile-dir " + (dir.Path() / "profile").string();
+    auto trace = dir.Path() / "first.jsonl";
+    test::Outcome run = test::RunHorde("--window-size 540x960 --seconds 5 --open settings --script " + script.string() +
+                                       profile + " --trace " + trace.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<nlohmann::json> events = test::ReadTrace(trace);
+    const nlohmann::json* chosen = Last(events, "setting");
+    ASSERT_NE(chosen, nullptr) << "the keys never reached the size button";
+    EXPECT_EQ((*chosen)["name"], "window_size");
+    EXPECT_EQ((*chosen)["value"], "720x1280") << "the size after 540 x 960";
+
+    auto shot = dir.Path() / "second.png";
+    run = test::RunHorde("--ads none --seconds 5 --screenshot " + shot.string() + " --at-real 1" + profile,
+                         "SDL_RENDER_DRIVER=software");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(PngSize(shot), (std::pair<uint32_t, uint32_t>{720, 1280}));
 }
 
 } // namespace

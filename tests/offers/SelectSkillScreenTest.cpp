@@ -17,6 +17,7 @@
 #include "run/OfferPoolData.h"
 #include "screens/Item_Magic.h"
 #include "screens/Item_Select_Skill.h"
+#include "screens/SkillCards.h"
 #include "screens/UI_Select_Skill.h"
 #include "skills/SkillData.h"
 
@@ -106,6 +107,20 @@ TEST_F(SelectSkillScreen, OneLevelUpPausesUntilTheChoiceAndTakesOnePick) {
     RunReal(0.3);
     EXPECT_FALSE(screen->gameObject().activeSelf());
     EXPECT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(SelectSkillScreen, TheCardsOnScreenFollowAChangeOfLanguage) {
+    screen->Open_UI(1);
+    engine.Frame(kFrame);
+    Item_Select_Skill* card = Card(0);
+    const std::string title = card->m_Txt_Title->text(), description = card->m_Txt_Des->text();
+    ASSERT_FALSE(title.empty());
+    Localization::SetLanguage("Vietnamese");
+    EXPECT_EQ(card->m_Txt_Title->text(), Skill_Card_Title(screen->m_All_Item_Skill[0]));
+    EXPECT_NE(card->m_Txt_Title->text(), title) << "the skill's name stayed in English";
+    EXPECT_NE(card->m_Txt_Des->text(), description) << "its description stayed in English";
+    Localization::SetLanguage("English");
+    EXPECT_EQ(card->m_Txt_Title->text(), title);
 }
 
 TEST_F(SelectSkillScreen, ABurstOfThreeLevelUpsIsThreeChoicesBeforePlayResumes) {
