@@ -10,6 +10,7 @@
 #include "platform/ui/Ui.h"                 // hud
 #include "screens/Notice_Not_Enough_Coin.h" // hud
 #include "screens/UI_Loading.h"             // the loading screen
+#include "screens/UI_Settings.h"
 
 namespace horde {
 namespace {
@@ -27,6 +28,8 @@ void BuildHomeScene() {
     auto* cameraObject = GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
     cameraObject->AddComponent<Camera>();
+    // screens: the home's cog opens the same settings screen as the run's pause screen
+    UI_Home::openSettings = [](GameObject& parent) { UI_Settings::Open(parent); };
     GameObject::Create("UI_Home")->AddComponent<UI_Home>();
     // hud: the home's popups over the home screen; the not-enough-coins popup waits closed
     ui::Canvas* popups = ui::CreateCanvas("HomePopups", {1080, 1920}, 0.5f, 10);

@@ -10,7 +10,6 @@
 #include "platform/ui/FocusNavigation.h"
 #include "platform/ui/Ui.h"
 #include "profile/DataSaved.h"
-#include "profile/UtilGame.h"
 #include "screens/CoinBars.h"
 #include "screens/Notice_Not_Enough_Coin.h"
 #include "screens/Notice_Progress_Not_Saved.h"
@@ -59,7 +58,7 @@ void UI_Home::Start() {
     Time::SetTimeScale(1);
     AdsManager::HideBanner(); // the run's banner stays behind with the run
     // The home screen has been reached: from the next launch on, the loading screen may show an app-open advert.
-    UtilGame::SetDataBool(UtilGame::KEY_INSTALL, true, DataSaved::kType);
+    DataSaved::Set_Is_Installed(true);
     SoundController::Play_Musics(Type_Sound::Music);
     ShowReviveCoins();
     m_localize = Localization::OnLocalizeEvent.Subscribe([this] { RefreshTexts(); });
@@ -169,6 +168,10 @@ void UI_Home::RefreshTexts() {
     if (m_Txt_Buy)
         m_Txt_Buy->SetText(Localization::Translate("home/buy") + " " +
                            std::to_string(kHomeSettings.Global().reviveCoinPrice));
+    // The trace shows what a player would read, so a window test can tell the language reached the home.
+    Trace::Emit("home_texts", {{"language", Localization::CurrentLanguage()},
+                               {"start", m_Txt_Start ? m_Txt_Start->text() : ""},
+                               {"settings", m_Txt_Setting ? m_Txt_Setting->text() : ""}});
 }
 
 void UI_Home::ShowReviveCoins() {

@@ -11,7 +11,6 @@
 #include "platform/Trace.h"
 #include "platform/ui/Ui.h"
 #include "profile/DataSaved.h"
-#include "profile/UtilGame.h"
 #include "services/AppOpenAdManager.h"
 
 namespace horde {
@@ -105,7 +104,7 @@ bool UI_Loading::TryShowAdvert() {
 Routine UI_Loading::LoadingIE() {
     LoadingShow();
     if (AppOpenAdManager* ads = AppOpenAdManager::Instance()) ads->LoadAd();
-    isIntall = UtilGame::GetDataBool(UtilGame::KEY_INSTALL, false, DataSaved::kType);
+    isIntall = DataSaved::Get_Is_Installed();
     const LoadingPace pace = quickLoading ? LoadingPace::Quick() : kLoadingPace.Global();
     LoadingFill fill(pace, m_random);
     for (;;) {

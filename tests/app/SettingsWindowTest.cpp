@@ -43,8 +43,8 @@ TEST(SettingsWindow, ChoosingVietnameseTurnsTheTextsAndTheNextLaunchStartsInIt) 
     ])";
     const std::string profile = " --profile-dir " + (dir.Path() / "profile").string();
     auto first = dir.Path() / "first.jsonl";
-    test::Outcome run = test::RunHorde("--window-size 540x960 --seconds 3 --open settings --script " + script.string() +
-                                       profile + " --trace " + first.string());
+    test::Outcome run = test::RunHorde("--quick-loading --window-size 540x960 --seconds 3 --open settings --script " +
+                                       script.string() + profile + " --trace " + first.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<nlohmann::json> events = test::ReadTrace(first);
     const nlohmann::json* opened = First(events, "settings_open");
@@ -57,7 +57,8 @@ TEST(SettingsWindow, ChoosingVietnameseTurnsTheTextsAndTheNextLaunchStartsInIt) 
     EXPECT_EQ((*changed)["title"], VietnameseText("settings/title")) << "the screen's own text did not follow";
 
     auto second = dir.Path() / "second.jsonl";
-    run = test::RunHorde("--window-size 540x960 --seconds 1 --open settings" + profile + " --trace " + second.string());
+    run = test::RunHorde("--quick-loading --window-size 540x960 --seconds 1 --open settings" + profile + " --trace " +
+                         second.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     events = test::ReadTrace(second);
     opened = First(events, "settings_open");
@@ -91,8 +92,8 @@ TEST(SettingsWindow, TheWindowSizeChosenThereIsTheSizeOfTheNextLaunch) {
     std::ofstream(script) << keys << "]";
     const std::string profile = " --profile-dir " + (dir.Path() / "profile").string();
     auto trace = dir.Path() / "first.jsonl";
-    test::Outcome run = test::RunHorde("--window-size 540x960 --seconds 5 --open settings --script " + script.string() +
-                                       profile + " --trace " + trace.string());
+    test::Outcome run = test::RunHorde("--quick-loading --window-size 540x960 --seconds 5 --open settings --script " +
+                                       script.string() + profile + " --trace " + trace.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<nlohmann::json> events = test::ReadTrace(trace);
     const nlohmann::json* chosen = Last(events, "setting");
