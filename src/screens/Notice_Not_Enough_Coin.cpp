@@ -25,8 +25,8 @@ Model_Notification Data_Notifications::Get_Data_Notification(Type_Notification t
 
 Data_Notifications& Data_Notifications::Global() {
     static Data_Notifications data{{
-        {Type_Notification::Need_Coin_To_Revive, "Không đủ xu để mua xu hồi sinh. Xem quảng cáo để nhận thêm xu!",
-         "Not enough coins for a revive coin. Watch an advert for more coins!"},
+        {Type_Notification::Need_Coin_To_Revive, "Không đủ xu để mua xu hồi sinh.\nXem quảng cáo để nhận thêm xu!",
+         "Not enough coins for a revive coin.\nWatch an advert for more coins!"},
     }};
     return data;
 }
