@@ -49,6 +49,11 @@ struct CommandLine {
     bool screenshotAtReal = false;
     // screens: who answers the revive offer headless (coin, ad, never); "" for coins, then the advert
     std::string revive;
+    // app: the run's record (--record), a record to play back (--replay) and how much faster than recorded
+    // a replay in the window plays (--speed)
+    std::string recordFile;
+    std::string replayFile;
+    double speed = 1;
 };
 
 // The longest --seconds: a run's frames, 60 a second, must fit the frame count.

@@ -154,4 +154,65 @@ void DataSaved::Set_Is_Remove_Ads(bool removed) { SetTypedBool(KEY_REMOVEADS, re
 bool DataSaved::Get_Is_Complete_Tutorial() { return UtilGame::GetBool(KEY_Is_Complete_Tutorial, false); }
 void DataSaved::Set_Is_Complete_Tutorial(bool done) { UtilGame::SetBool(KEY_Is_Complete_Tutorial, done); }
 
+// [SECTION] A run's starting values
+
+namespace {
+// The keys read with GetInt above (stored as typed keys of kType).
+constexpr const char* kIntKeys[] = {DataSaved::key_coin,
+                                    DataSaved::key_revive_coin,
+                                    DataSaved::key_loading_map_index,
+                                    DataSaved::Key_Current_Level,
+                                    DataSaved::key_Sum_Enemy_Die,
+                                    DataSaved::KEY_Type_Map_Playing,
+                                    DataSaved::KEY_Highest_Time_Score,
+                                    DataSaved::key_Coin_In_Game,
+                                    DataSaved::key_play_game_time,
+                                    DataSaved::key_player_win_fail_time};
+constexpr const char* kTypedBoolKeys[] = {DataSaved::KEY_REMOVEADS, DataSaved::KEY_INSTALL};
+struct PlainBool {
+    const char* key;
+    bool fallback;
+};
+constexpr PlainBool kPlainBoolKeys[] = {{DataSaved::KEY_Status_Sound, true},
+                                        {DataSaved::KEY_Status_Music, true},
+                                        {DataSaved::KEY_Is_Complete_Tutorial, false}};
+} // namespace
+
+nlohmann::json DataSaved::RunStartValues() {
+    nlohmann::json ints = nlohmann::json::object(), typedBools = nlohmann::json::object(),
+                   bools = nlohmann::json::object();
+    for (const char* key : kIntKeys)
+        ints[key] = GetInt(key);
+    for (const char* key : kTypedBoolKeys)
+        typedBools[key] = GetTypedBool(key, false);
+    for (const PlainBool& b : kPlainBoolKeys)
+        bools[b.key] = UtilGame::GetBool(b.key, b.fallback);
+    return {{"ints", ints},
+            {"typed_bools", typedBools},
+            {"bools", bools},
+            {"strings", {{KEY_CURRENT_LANGUAGE, Get_Current_Language()}}}};
+}
+
+UtilGame::StoredValues DataSaved::StoredValuesFrom(const nlohmann::json& values) {
+    UtilGame::StoredValues out;
+    auto each = [&](const char* kind, auto&& put) {
+        if (auto it = values.find(kind); it != values.end() && it->is_object())
+            for (auto v = it->begin(); v != it->end(); ++v)
+                put(v.key(), v.value());
+    };
+    each("ints", [&](const std::string& k, const nlohmann::json& v) {
+        if (v.is_number_integer()) out[UtilGame::TypedKey(k, kType)] = v.get<int>();
+    });
+    each("typed_bools", [&](const std::string& k, const nlohmann::json& v) {
+        if (v.is_boolean()) out[UtilGame::TypedKey(k, kType)] = v.get<bool>();
+    });
+    each("bools", [&](const std::string& k, const nlohmann::json& v) {
+        if (v.is_boolean()) out[UtilGame::PlainKey(k)] = v.get<bool>();
+    });
+    each("strings", [&](const std::string& k, const nlohmann::json& v) {
+        if (v.is_string()) out[UtilGame::PlainKey(k)] = v.get<std::string>();
+    });
+    return out;
+}
+
 } // namespace horde

@@ -4,8 +4,11 @@
 // persistent singleton holding the three change signals.
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Singleton.h"
 #include "profile/Bool_Global_Variable.h"
+#include "profile/UtilGame.h"
 
 namespace horde {
 
@@ -101,6 +104,13 @@ public:
     static void Set_Is_Remove_Ads(bool removed);
     static bool Get_Is_Complete_Tutorial();
     static void Set_Is_Complete_Tutorial(bool done);
+
+    // [SECTION] A run's starting values, for its record
+    // Every value kept here as it reads now, by kind and key: a run's record
+    // starts with them and its replay reads them instead of the disk.
+    static nlohmann::json RunStartValues();
+    // The same values as stored keys, for UtilGame's replay view.
+    static UtilGame::StoredValues StoredValuesFrom(const nlohmann::json& values);
 };
 
 // The persistent canvas that carries screens across scene loads.
