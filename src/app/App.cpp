@@ -409,23 +409,9 @@ bool StartPlatformAndAudio(const CommandLine& options, const std::filesystem::pa
 // are, and who plays when nobody is at the keys.
 void PrepareSession(const CommandLine& options, const std::filesystem::path& dataDir) {
     Session& session = CurrentSession();
-    session.headless = options.headless;
-    session.map = options.map;
-    session.startSkills = options.skills;
-    if (options.bossAt) session.firstBossFight.time = float(*options.bossAt);
-    session.firstBossFight.bosses = options.bosses;
-    session.miniBosses = options.miniBosses;
+    ApplyPlayOptions(options);
     session.dataDir = dataDir;
     session.profileDir = ResolveProfileDir(options);
-    // hero: who steers the hero in the run scene (the run scene picks idle for a headless run)
-    HeroBot::SetRequestedMode(options.bot.empty() ? HeroBotMode::None
-                                                  : ParseHeroBotMode(options.bot).value_or(HeroBotMode::None));
-    // offers: who answers the level-up screen (the run scene picks random for a headless run)
-    UI_Select_Skill::SetRequestedPolicy(options.pick.empty()
-                                            ? SkillPickPolicy::None
-                                            : ParseSkillPickPolicy(options.pick).value_or(SkillPickPolicy::None));
-    // screens: how a headless run answers the revive offer
-    UI_Revive::requestedPolicy = ParseRevivePolicy(options.revive).value_or(RevivePolicy::CoinThenAd);
 }
 
 // The modules that plug into the engine's frame.

@@ -6,6 +6,8 @@
 #include "app/RunScene.h"
 #include "app/Scenes.h"
 #include "app/Session.h"
+#include "hero/Cheats.h"
+#include "hero/HeroBot.h"
 #include "home/UI_Continue_Run.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -21,9 +23,11 @@
 #include "profile/UtilGame.h"
 #include "run/GameplayManager.h"
 #include "screens/RunScreens.h"
+#include "screens/UI_Select_Skill.h"
 #include "services/AdNetwork.h"
 #include "services/AdsManager.h"
 #include "services/ServiceQueue.h"
+#include "services/ServiceSettings.h"
 #include "spawning/RunSignals.h"
 
 namespace horde {
@@ -32,9 +36,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// Frames of 1/60 s the persistent objects of a window record's replay run
-// before the run: their first frames (the advert service's start, its first
-// loads) are behind them then, as they were behind the home screen's.
+// Frames of 1/60 s the persistent objects of a replay run before the run when
+// the recorded run came from the home screen: their first frames (the advert
+// service's start, its first loads) are behind them then, as they were there.
 constexpr int kWarmUpFrames = 60;
 
 struct Recorder {
@@ -67,6 +71,7 @@ struct State {
     Recorder rec;
     Replayer rep;
     Subscription clock, result, scenes;
+    int lastScene = -1; // the scene loaded last, before the one being built
 };
 
 State& S() {
@@ -164,6 +169,8 @@ json StartState() {
         pads.push_back({p.id, p.stick.x, p.stick.y});
     return {{"args", s.playArgs},
             {"headless", CurrentSession().headless},
+            // The run scene came first (headless, --map): no home screen had started the persistent objects.
+            {"first_scene", S().lastScene < 0},
             {"map", DataSaved::Get_Loading_Map_Index()},
             {"seed", Random::CurrentSeed()},
             {"random", {random.state, random.inc, random.seed}},
@@ -250,6 +257,29 @@ void OnFrameTap(const Input::FrameEvents& events) {
 
 // [SECTION] Set-up
 
+void ApplyPlayOptions(const CommandLine& options) {
+    Session& session = CurrentSession();
+    session.headless = options.headless;
+    session.map = options.map;
+    session.startSkills = options.skills;
+    session.firstBossFight = {};
+    if (options.bossAt) session.firstBossFight.time = float(*options.bossAt);
+    session.firstBossFight.bosses = options.bosses;
+    session.miniBosses = options.miniBosses;
+    // hero: who steers the hero in the run scene (the run scene picks idle for a headless run)
+    HeroBot::SetRequestedMode(options.bot.empty() ? HeroBotMode::None
+                                                  : ParseHeroBotMode(options.bot).value_or(HeroBotMode::None));
+    // offers: who answers the level-up screen (the run scene picks random for a headless run)
+    UI_Select_Skill::SetRequestedPolicy(options.pick.empty()
+                                            ? SkillPickPolicy::None
+                                            : ParseSkillPickPolicy(options.pick).value_or(SkillPickPolicy::None));
+    // screens: how a bot answers the revive offer
+    UI_Revive::requestedPolicy = ParseRevivePolicy(options.revive).value_or(RevivePolicy::CoinThenAd);
+    Cheats::SetEnabled(options.cheats);
+    // services: the build switches (the advert stand-in's fill is fixed when it starts)
+    if (options.testAds) ServiceSettings::Current().switches.testAds = true;
+}
+
 std::vector<std::string> PlayArguments(const std::vector<std::string>& args) {
     // Options that change play, and whether each takes a value.
     static const std::pair<std::string_view, bool> kPlay[] = {
@@ -282,6 +312,7 @@ void RunRecording::Install(Engine& engine, std::string dataHash, std::vector<std
     // Another scene in place of the run: the player left it (its progress is lost, as the pause
     // screen warns), so there is nothing to continue. Only a process that stops mid-run leaves a record.
     s.scenes = SceneManager::OnSceneLoaded.Subscribe([](int index) {
+        S().lastScene = index;
         if (index != kRunScene && S().rec.writer) CloseRecord(true);
     });
 }
@@ -345,7 +376,7 @@ void RunRecording::OnRunSceneBuilding() {
 
 void RunRecording::PrepareReplayScene(Engine& engine) {
     State& s = S();
-    if (s.rep.record && !RecordedHeadless(*s.rep.record)) {
+    if (s.rep.record && !s.rep.record->header.run.value("first_scene", true)) {
         EnsurePersistentObjects();
         for (int i = 0; i < kWarmUpFrames; ++i)
             engine.Frame(1.0 / 60.0);
@@ -437,6 +468,14 @@ bool RunRecording::StartResume(const ResumeOffer& offer, bool keep) {
         Log::Error("The cut-off run cannot be continued: " + read.message);
         return false;
     }
+    // The run plays on as it was started: its bot, its boss fight, its switches.
+    ParseResult recorded = ParseCommandLine(RecordedArguments(*read.record));
+    if (!recorded.options) {
+        Log::Error("The cut-off run cannot be continued: " + offer.file.string() + ": " + recorded.error);
+        return false;
+    }
+    recorded.options->headless = false;
+    ApplyPlayOptions(*recorded.options);
     s.rep.record = std::move(read.record);
     s.rep.resume = true;
     s.rep.keep = keep;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "platform/replay/RunRecord.h"
 
 namespace horde {
@@ -73,8 +74,8 @@ public:
     // [SECTION] The loop's hooks
     // The run scene's builder calls this before it makes anything.
     static void OnRunSceneBuilding();
-    // A replay of a record made in the window builds the persistent objects and
-    // lets them start before the run, as the window's home screen had.
+    // A replay of a run started from the home screen builds the persistent
+    // objects and lets them start before the run, as the home screen had.
     static void PrepareReplayScene(Engine& engine);
     // Before each frame: the length to play (a replay's recorded one), or none when the replay is over.
     static std::optional<double> BeginFrame(double measured);
@@ -85,6 +86,11 @@ public:
     static size_t ReplayFrameCount();
     static size_t ReplayFramesPlayed();
 };
+
+// Sets what the arguments that change play ask for (the session's run, the
+// bot and its answers, the developer and advert switches): at launch, and
+// again for a continued run, from its record.
+void ApplyPlayOptions(const CommandLine& options);
 
 // The command-line arguments among `args` that change how a run plays, in their order.
 std::vector<std::string> PlayArguments(const std::vector<std::string>& args);
