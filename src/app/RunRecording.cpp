@@ -230,6 +230,9 @@ void StartRecording() {
     }
     r.lastView = CurrentView();
     ListenToTheRun();
+    // A new record in the place of one offered before: this one has not been offered.
+    std::error_code ec;
+    if (r.removeWhenFinished) fs::remove(r.file.parent_path() / RunRecording::kOfferedMarkName, ec);
 }
 
 // The input step of a frame: the recorder keeps what it applies; a replay puts
@@ -484,6 +487,7 @@ bool RunRecording::StartResume(const ResumeOffer& offer, bool keep) {
 }
 
 void RunRecording::OfferResume(const ResumeOffer& offer) {
+    Trace::Emit("resume_offered", {{"map", offer.map}, {"seconds", offer.clockSeconds}});
     auto* ui = GameObject::Create("UI_Continue_Run")->AddComponent<UI_Continue_Run>();
     ui->map = offer.map;
     ui->clockSeconds = offer.clockSeconds;
