@@ -1,6 +1,7 @@
 #include "app/RunRecording.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "app/RunScene.h"
@@ -506,7 +507,8 @@ void RunRecording::RunResume(Engine& engine, const std::function<void(float)>& p
     SceneManager::LoadSceneImmediate(kRunScene);
     auto render = engine.Hooks().render;
     engine.Hooks().render = nullptr; // the replayed frames are not drawn: only the progress is
-    double lastDrawn = Platform::Now();
+    const double started = Platform::Now();
+    double lastDrawn = started;
     const size_t total = std::max<size_t>(1, s.rep.record->frames.size());
     while (!Platform::QuitRequested()) {
         std::optional<double> dt = BeginFrame(0);
@@ -520,6 +522,10 @@ void RunRecording::RunResume(Engine& engine, const std::function<void(float)>& p
     }
     engine.Hooks().render = render;
     if (progress) progress(1.0f);
+    // How long the player waited for the run: the figure to keep small.
+    const double waited = Platform::Now() - started;
+    Report::Set("resume", {{"frames", s.rep.next}, {"wall_seconds", std::round(waited * 1000.0) / 1000.0}});
+    Log::Info("Resume: " + std::to_string(s.rep.next) + " frames played again in " + std::to_string(waited) + " s");
 
     // The hand-over. The profile takes what the replay saved: the same values
     // the cut-off run had saved by then, so saving them again counts nothing twice.

@@ -302,10 +302,13 @@ RunRecordRead RunRecord::Read(const fs::path& file, const std::string& gameVersi
                               bool headerOnly) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return Refuse(RecordRefusal::Unreadable, file, "cannot read the file");
+    // Read in pieces up to one past the limit: a file's claimed size means nothing for a pipe.
     std::string text;
-    text.resize(size_t(kMaxBytes) + 1);
-    in.read(text.data(), std::streamsize(text.size()));
-    text.resize(size_t(in.gcount()));
+    char piece[1 << 16];
+    while (in && text.size() <= kMaxBytes) {
+        in.read(piece, sizeof piece);
+        text.append(piece, size_t(in.gcount()));
+    }
     if (text.size() > kMaxBytes) return Refuse(RecordRefusal::NotARecord, file, "too large to be a run record");
 
     const std::string magic = std::string(kMagic) + " ";
