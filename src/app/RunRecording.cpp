@@ -112,7 +112,10 @@ RecordedView ViewFrom(const json& j) {
     return v;
 }
 
+RecordedView g_appliedView; // the replay's view now, put back after the progress is drawn
+
 void ApplyView(const RecordedView& v) {
+    g_appliedView = v;
     Camera::SetDefaultPixelSize(int(v.cameraWidth), int(v.cameraHeight));
     ui::Canvas::SetScreenSize({v.canvasWidth, v.canvasHeight});
 }
@@ -517,7 +520,13 @@ void RunRecording::RunResume(Engine& engine, const std::function<void(float)>& p
         if (Platform::Now() - lastDrawn >= 1.0 / 30.0) {
             lastDrawn = Platform::Now();
             if (progress) progress(float(s.rep.next) / float(total));
-            if (render) render();
+            if (render) {
+                // The progress is laid out for the window it is drawn in, not the recorded run's.
+                RecordedView view = g_appliedView;
+                ClearView();
+                render();
+                ApplyView(view);
+            }
         }
     }
     engine.Hooks().render = render;
