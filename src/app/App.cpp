@@ -144,14 +144,20 @@ public:
             double now = Platform::Now();
             double dt = std::min(now - last, 0.25);
             last = now;
+            // A replay plays at the recorded pace (or --speed times it): each frame waits for its
+            // moment, and one that is late is not drawn, so that drawing cannot hold the pace back.
+            bool late = false;
             if (replay) {
-                // At the recorded pace (or --speed times it): each frame waits for its moment.
                 double wait = replayStart + replayed / m_options.speed - Platform::Now();
                 if (wait > 0) Platform::SleepSeconds(wait);
+                late = wait < -0.05;
             }
             std::optional<double> frame = RunRecording::BeginFrame(dt);
             if (!frame) break; // the replay is over
+            auto render = engine.Hooks().render;
+            if (late) engine.Hooks().render = nullptr;
             TimedFrameOf(engine, *frame);
+            if (late) engine.Hooks().render = render;
             replayed += *frame;
             played += *frame;
             if (m_options.seconds && played >= *m_options.seconds) break;
