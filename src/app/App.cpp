@@ -12,11 +12,13 @@
 
 #include "app/CommandLine.h"
 #include "app/DataChecks.h"
+#include "app/RunRecording.h"
 #include "app/RunReport.h"
 #include "app/Scenes.h"
 #include "app/Session.h"
 #include "hero/Cheats.h"
 #include "hero/HeroBot.h"
+#include "home/UI_Continue_Run.h" // the resume's progress
 #include "platform/Engine.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
@@ -110,6 +112,13 @@ public:
     RunLoop(const CommandLine& options) : m_options(options) {}
 
     void Headless(Engine& engine) {
+        if (RunRecording::ReplayFrameCount() > 0) {
+            // A replay plays its record's frames, as fast as they go.
+            RunRecording::PrepareReplayScene(engine);
+            while (!Platform::QuitRequested() && !CurrentSession().finished)
+                if (!TimedFrame(engine, kHeadlessFrame)) break;
+            return;
+        }
         SceneManager::LoadSceneImmediate(kRunScene);
         double limit = m_options.seconds.value_or(kHeadlessLimitSeconds);
         long frames = long(std::llround(limit / kHeadlessFrame));
@@ -118,19 +127,48 @@ public:
     }
 
     void Windowed(Engine& engine) {
-        SceneManager::LoadSceneImmediate(m_options.demo ? kDemoScene : m_options.mapGiven ? kRunScene : kLoadingScene);
+        const bool replay = RunRecording::ReplayFrameCount() > 0;
+        if (replay)
+            RunRecording::PrepareReplayScene(engine);
+        else
+            SceneManager::LoadSceneImmediate(m_options.demo       ? kDemoScene
+                                             : m_options.mapGiven ? kRunScene
+                                                                  : kLoadingScene);
         double last = Platform::Now();
-        double startUnscaled = Time::unscaledTimeAsDouble();
+        double played = 0; // seconds of frames this loop played live (a resume's replayed ones are not)
+        double replayStart = last, replayed = 0;
         // The frame pumps the window's events itself: a quit among them ends the loop once that frame is over.
         while (!Platform::QuitRequested() && !CurrentSession().finished) {
+            if (RunRecording::ResumePending()) {
+                // The cut-off run plays again behind the progress bar; then the loop goes on live.
+                RunRecording::RunResume(engine, [](float f) { UI_Continue_Run::ShowProgress(f); });
+                UI_Continue_Run::HideProgress();
+                last = Platform::Now();
+                continue;
+            }
             double now = Platform::Now();
             double dt = std::min(now - last, 0.25);
             last = now;
-            TimedFrame(engine, dt);
-            if (m_options.seconds && Time::unscaledTimeAsDouble() - startUnscaled >= *m_options.seconds) break;
+            // A replay plays at the recorded pace (or --speed times it): each frame waits for its
+            // moment, and one that is late is not drawn, so that drawing cannot hold the pace back.
+            bool late = false;
+            if (replay) {
+                double wait = replayStart + replayed / m_options.speed - Platform::Now();
+                if (wait > 0) Platform::SleepSeconds(wait);
+                late = wait < -0.05;
+            }
+            std::optional<double> frame = RunRecording::BeginFrame(dt);
+            if (!frame) break; // the replay is over
+            auto render = engine.Hooks().render;
+            if (late) engine.Hooks().render = nullptr;
+            TimedFrameOf(engine, *frame);
+            if (late) engine.Hooks().render = render;
+            replayed += *frame;
+            played += *frame;
+            if (m_options.seconds && played >= *m_options.seconds) break;
             if (Renderer* r = Renderer::Current(); r && r->ScreenshotDone()) break;
             int fps = Time::targetFrameRate();
-            if (fps > 0) {
+            if (fps > 0 && !replay) {
                 double wait = 1.0 / fps - (Platform::Now() - now);
                 if (wait > 0) Platform::SleepSeconds(wait);
             }
@@ -141,9 +179,17 @@ public:
     long Frames() const { return long(m_stats.ms.size()); }
 
 private:
-    void TimedFrame(Engine& engine, double dt) {
+    // One frame of `dt` seconds, or of the replay's recorded length; false when the replay is over.
+    bool TimedFrame(Engine& engine, double dt) {
+        std::optional<double> frame = RunRecording::BeginFrame(dt);
+        if (!frame) return false;
+        TimedFrameOf(engine, *frame);
+        return true;
+    }
+    void TimedFrameOf(Engine& engine, double dt) {
         double t0 = Platform::Now();
         engine.Frame(dt); // the whole frame, events and audio included
+        RunRecording::EndFrame();
         m_stats.Add(Platform::Now() - t0);
     }
 
@@ -212,6 +258,58 @@ int PrintNotifications(const std::filesystem::path& profileDir, const LocalClock
     if (auto closed = Profile::Close(); !closed)
         return Fail("saving the profile failed: " + closed.Error().Describe(), 1);
     return 0;
+}
+
+// [SECTION] Replays
+
+// What a launch knows of records: the data's hash, the arguments that change
+// play, and the record --replay plays.
+struct ReplayLaunch {
+    std::string dataHash;
+    std::vector<std::string> playArgs;
+    std::optional<LoadedRunRecord> record;
+};
+
+// --replay: the record is read and checked, and the launch takes the arguments
+// the record's run was started with in place of the command line's own play
+// arguments (what it writes, where its profile is and whether it has a window
+// stay the command line's). Returns why the record cannot be played, or "".
+std::string ReadReplay(const CommandLine& given, const char* argv0, ReplayLaunch& replay, CommandLine& play) {
+    std::filesystem::path dataDir = given.dataDir.empty() ? FindDataDir(argv0) : std::filesystem::path(given.dataDir);
+    replay.dataHash = RunRecord::HashData(dataDir);
+    if (given.replayFile.empty()) return {};
+    RunRecordRead read = RunRecord::Read(given.replayFile, kGameVersion, replay.dataHash);
+    if (!read.record) return "--replay " + read.message;
+    if (read.record->cut)
+        std::fprintf(stderr, "horde: %s: cut off after its last whole frame; it plays up to there\n",
+                     given.replayFile.c_str());
+    ParseResult recorded = ParseCommandLine(RunRecording::RecordedArguments(*read.record));
+    if (!recorded.options) return "--replay " + given.replayFile + ": damaged header: " + recorded.error;
+    play = *recorded.options;
+    play.headless = given.headless;
+    play.mapGiven = true;
+    play.seed = given.seed ? given.seed : recorded.options->seed;
+    play.seconds = given.seconds;
+    play.reportFile = given.reportFile;
+    play.traceFile = given.traceFile;
+    play.profileDir = given.profileDir;
+    play.dataDir = given.dataDir;
+    play.screenshotFile = given.screenshotFile;
+    play.screenshotAt = given.screenshotAt;
+    play.screenshotAtReal = given.screenshotAtReal;
+    play.replayFile = given.replayFile;
+    play.speed = given.speed;
+    play.windowWidth = given.windowWidth;
+    play.windowHeight = given.windowHeight;
+    if (!play.windowWidth) {
+        // The window the run was played in; a headless run's, as big as its camera.
+        RecordedView view = RunRecording::RecordedStartView(*read.record);
+        bool headlessRun = RunRecording::RecordedHeadless(*read.record);
+        play.windowWidth = std::clamp(int(headlessRun ? view.cameraWidth : view.canvasWidth), 160, 16384);
+        play.windowHeight = std::clamp(int(headlessRun ? view.cameraHeight : view.canvasHeight), 160, 16384);
+    }
+    replay.record = std::move(read.record);
+    return {};
 }
 
 // [SECTION] Launch steps, in the order RunApp takes them
@@ -323,23 +421,9 @@ bool StartPlatformAndAudio(const CommandLine& options, const std::filesystem::pa
 // are, and who plays when nobody is at the keys.
 void PrepareSession(const CommandLine& options, const std::filesystem::path& dataDir) {
     Session& session = CurrentSession();
-    session.headless = options.headless;
-    session.map = options.map;
-    session.startSkills = options.skills;
-    if (options.bossAt) session.firstBossFight.time = float(*options.bossAt);
-    session.firstBossFight.bosses = options.bosses;
-    session.miniBosses = options.miniBosses;
+    ApplyPlayOptions(options);
     session.dataDir = dataDir;
     session.profileDir = ResolveProfileDir(options);
-    // hero: who steers the hero in the run scene (the run scene picks idle for a headless run)
-    HeroBot::SetRequestedMode(options.bot.empty() ? HeroBotMode::None
-                                                  : ParseHeroBotMode(options.bot).value_or(HeroBotMode::None));
-    // offers: who answers the level-up screen (the run scene picks random for a headless run)
-    UI_Select_Skill::SetRequestedPolicy(options.pick.empty()
-                                            ? SkillPickPolicy::None
-                                            : ParseSkillPickPolicy(options.pick).value_or(SkillPickPolicy::None));
-    // screens: how a headless run answers the revive offer
-    UI_Revive::requestedPolicy = ParseRevivePolicy(options.revive).value_or(RevivePolicy::CoinThenAd);
 }
 
 // --open settings: the settings screen, opened at the first frame of the home
@@ -425,11 +509,32 @@ void TellApplicationQuit() {
 
 // The engine's whole life: its modules and scenes, the frames until the run
 // ends, and the report's figures. Returns 1 when no window could open.
+// Which record this launch writes and which it plays: --replay plays one; a
+// run in the window is recorded into the profile folder (and one cut off
+// there is offered to be continued at home); --record names the file.
+void PrepareRecords(Engine& engine, const CommandLine& options, const ReplayLaunch& replay) {
+    RunRecording::Install(engine, replay.dataHash, replay.playArgs);
+    if (replay.record) {
+        RunRecording::ReplayNextRun(*replay.record);
+        return;
+    }
+    const std::filesystem::path& profileDir = CurrentSession().profileDir;
+    if (!options.headless && !options.mapGiven && !options.demo)
+        CurrentSession().resumeOffer = RunRecording::FindResumeOffer(profileDir);
+    // The offer is the home screen's first question: no run starts before it is answered, so the
+    // cut-off run's record is read (or ended) before a new run would write over it.
+    if (!options.recordFile.empty())
+        RunRecording::RecordRunsTo(options.recordFile, false);
+    else if (!options.headless)
+        RunRecording::RecordRunsTo(profileDir / RunRecording::kProfileRecordName, true);
+}
+
 int RunGame(const CommandLine& options, std::optional<InputScript> script, const std::filesystem::path& dataDir,
-            uint64_t seed, const LocalClock& notificationClock) {
+            uint64_t seed, const LocalClock& notificationClock, const ReplayLaunch& replay) {
     Engine engine;
     InstallFrameModules(engine, std::move(script));
     RegisterScenes();
+    PrepareRecords(engine, options, replay);
     // services: a launch in the window leaves its reminders; a headless run schedules none
     if (!options.headless) ScheduleNotifications(CurrentSession().profileDir, notificationClock);
     Subscription sceneTrace = SceneManager::OnSceneLoaded.Subscribe([](int index) {
@@ -449,9 +554,12 @@ int RunGame(const CommandLine& options, std::optional<InputScript> script, const
     // The volumes and the skill effects' opacity as the player left them (the window opens with its own).
     SettingsEffects::ApplyVolumes();
     SettingsEffects::ApplySkillEffectOpacity();
-    // services: the window in front again is the player coming back to the game
-    Subscription focus =
-        Window::OnFocusChanged.Subscribe([](bool focused) { AppStateEvents::OnAppStateChanged.Raise(focused); });
+    // services: the window in front again is the player coming back to the game (a replay plays the
+    // recorded comings and goings instead)
+    Subscription focus = Window::OnFocusChanged.Subscribe([](bool focused) {
+        RunRecording::NoteFocus(focused);
+        if (!RunRecording::Replaying()) AppStateEvents::OnAppStateChanged.Raise(focused);
+    });
     Time::SetTargetFrameRate(60);
     Report::Set("result", "running");
     Report::Set("clock_seconds", 0);
@@ -463,6 +571,14 @@ int RunGame(const CommandLine& options, std::optional<InputScript> script, const
     renderOptions.dataDir = dataDir;
     if (options.headless) {
         renderOptions.skipNullFrames = true; // sprite sizes only: no video, no frame building
+        if (replay.record) {
+            // The record's run saw a screen of this size: where foes appear follows it.
+            RecordedView view = RunRecording::RecordedStartView(*replay.record);
+            if (view.cameraWidth > 0 && view.cameraHeight > 0) {
+                renderOptions.nullWidth = int(view.cameraWidth);
+                renderOptions.nullHeight = int(view.cameraHeight);
+            }
+        }
         Renderer::Install(engine, true, renderOptions);
         loop.Headless(engine);
     } else if (!PlayInWindow(engine, loop, options, renderOptions)) {
@@ -470,6 +586,7 @@ int RunGame(const CommandLine& options, std::optional<InputScript> script, const
     }
     TellApplicationQuit();
     FillLaunchReport(loop, wallStart, seed);
+    RunRecording::Uninstall();
     Renderer::Uninstall(engine);
     engine.Hooks() = {};
     return exitCode;
@@ -481,17 +598,24 @@ int RunApp(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseResult parsed = ParseCommandLine(args);
     if (!parsed.options) return Fail(parsed.error, 2);
-    const CommandLine& options = *parsed.options;
-    if (options.help) {
+    if (parsed.options->help) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
     std::optional<InputScript> script;
-    if (std::string bad = CheckArguments(options, script); !bad.empty()) return Fail(bad, 2);
+    if (std::string bad = CheckArguments(*parsed.options, script); !bad.empty()) return Fail(bad, 2);
+    ReplayLaunch replay;
+    replay.playArgs = PlayArguments(args);
+    CommandLine replayed;
+    if (std::string bad = ReadReplay(*parsed.options, argv[0], replay, replayed); !bad.empty()) return Fail(bad, 2);
+    const CommandLine& options = replay.record ? replayed : *parsed.options;
     Cheats::SetEnabled(options.cheats); // hero: Space levels up only for a developer
 
     std::filesystem::path dataDir;
     if (std::optional<int> stop = PrepareGameData(options, argv[0], dataDir)) return *stop;
+    // A replay's services and scenes behave as in the run it plays (a bot run
+    // recorded headless watched in the window: its adverts still complete at once).
+    if (replay.record) ServiceSettings::Current().headless = RunRecording::RecordedHeadless(*replay.record);
     uint64_t seed = options.seed ? *options.seed : Random::ClockSeed();
     Random::Seed(seed);
     // services: the reminders' clock; --notifications prints what is pending and ends here
@@ -505,6 +629,7 @@ int RunApp(int argc, char** argv) {
     if (!options.traceFile.empty() && !Trace::Open(options.traceFile))
         return teardown.Abort("cannot write the trace file " + options.traceFile, 1);
     PrepareSession(options, dataDir);
+    if (replay.record) CurrentSession().headless = RunRecording::RecordedHeadless(*replay.record);
     // The profile: the player's saved data; nothing starts without it.
     const std::filesystem::path& profileDir = CurrentSession().profileDir;
     if (auto opened = Profile::Open(profileDir); !opened)
@@ -517,10 +642,11 @@ int RunApp(int argc, char** argv) {
         if (CurrentSession().headless) CurrentSession().finished = true;
     });
     // Headless runs start as if the player had picked the map at home and pressed start.
-    if (options.headless || options.mapGiven) DataSaved::Set_Loading_Map_Index(options.map);
-    if (options.reviveCoins) DataSaved::Set_Revive_Coin(*options.reviveCoins);
+    // A replay reads the profile values its record began with and leaves the profile as it was.
+    if ((options.headless || options.mapGiven) && !replay.record) DataSaved::Set_Loading_Map_Index(options.map);
+    if (options.reviveCoins && !replay.record) DataSaved::Set_Revive_Coin(*options.reviveCoins);
 
-    int exitCode = RunGame(options, std::move(script), dataDir, seed, notificationClock);
+    int exitCode = RunGame(options, std::move(script), dataDir, seed, notificationClock, replay);
     LocalServices::Uninstall();
     teardown.WriteReportTo(options.reportFile);
     return teardown.Finish(exitCode);

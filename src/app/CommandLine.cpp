@@ -261,6 +261,17 @@ OptionError OpenOption(OptionValues& values, CommandLine& o) {
     return std::nullopt;
 }
 
+// app: a replay in the window, faster than it was played
+OptionError SpeedOption(OptionValues& values, CommandLine& o) {
+    std::string v;
+    if (!values.Take(v)) return "--speed needs a number, e.g. 4";
+    double s;
+    if (!ParseNumber(v, s) || s <= 0 || s > 1000)
+        return "--speed: expected a number above 0, at most 1000, got \"" + v + "\"";
+    o.speed = s;
+    return std::nullopt;
+}
+
 OptionError ScreenshotAtOption(OptionValues& values, CommandLine& o) {
     std::string v;
     if (!values.Take(v)) return "--at needs a number of seconds";
@@ -304,6 +315,12 @@ OptionError ParseOption(const std::string& a, OptionValues& values, CommandLine&
         return PathOption(a, values, o.screenshotFile, "file name");
     else if (a == "--script")
         return PathOption(a, values, o.scriptFile, "file name");
+    else if (a == "--record")
+        return PathOption(a, values, o.recordFile, "file name");
+    else if (a == "--replay")
+        return PathOption(a, values, o.replayFile, "file name");
+    else if (a == "--speed")
+        return SpeedOption(values, o);
     else if (a == "--bot")
         return BotOption(values, o);
     else if (a == "--pick")
@@ -388,6 +405,12 @@ std::string UsageText() {
   --at-real SECONDS     as --at, in real seconds, which run on while play is paused
   --open settings       open the settings screen as soon as the home screen (or,
                         with --map, the run's pause screen) is up
+  --record FILE         write the run's record to FILE as it is played (frame
+                        times and input; runs in the window are recorded into
+                        the profile folder without it, to be continued if cut off)
+  --replay FILE         play a record back: the same run, frame for frame; in the
+                        window at the recorded pace, headless as fast as it goes
+  --speed N             a replay in the window plays N times as fast
   --help                show this text
 
 Files written (--report, --trace, --screenshot) and the --profile-dir folder go
@@ -408,6 +431,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.screenshotAt && o.screenshotFile.empty()) return fail("--at needs --screenshot FILE");
     if (!o.screenshotFile.empty() && o.headless) return fail("--screenshot needs a window; drop --headless");
     if (!o.screenshotFile.empty() && !o.screenshotAt) o.screenshotAt = 0;
+    if (!o.replayFile.empty() && !o.recordFile.empty()) return fail("--replay plays a record; drop --record");
+    if (o.speed != 1 && o.replayFile.empty()) return fail("--speed needs --replay FILE");
     return {o, {}};
 }
 
@@ -435,8 +460,10 @@ std::string CheckOutputFile(const std::string& option, const std::filesystem::pa
 } // namespace
 
 std::string CheckOutputFiles(const CommandLine& o) {
-    const std::pair<const char*, const std::string*> outputs[] = {
-        {"--report", &o.reportFile}, {"--trace", &o.traceFile}, {"--screenshot", &o.screenshotFile}};
+    const std::pair<const char*, const std::string*> outputs[] = {{"--report", &o.reportFile},
+                                                                  {"--trace", &o.traceFile},
+                                                                  {"--screenshot", &o.screenshotFile},
+                                                                  {"--record", &o.recordFile}};
     std::vector<std::pair<const char*, std::filesystem::path>> seen;
     for (auto& [option, file] : outputs) {
         if (file->empty()) continue;

@@ -54,6 +54,11 @@ struct CommandLine {
     std::string revive;
     // screens: a screen opened as soon as its scene is up ("settings"), for trying it out and for screenshots
     std::string open;
+    // app: the run's record (--record), a record to play back (--replay) and how much faster than recorded
+    // a replay in the window plays (--speed)
+    std::string recordFile;
+    std::string replayFile;
+    double speed = 1;
 };
 
 // The longest --seconds: a run's frames, 60 a second, must fit the frame count.

@@ -1,6 +1,7 @@
 #include "app/RunScene.h"
 
 #include "app/HeroTemplate.h"
+#include "app/RunRecording.h"
 #include "app/Session.h"
 #include "foes/CameraShaker.h"     // foes: the bosses' camera shake
 #include "foes/EnemyRunStats.h"    // foes
@@ -186,10 +187,11 @@ GameplayUI* BuildHud() {
     hud->AddComponent<CheckShowBanner>(); // services: the run carries the banner
     hud->AddComponent<DataCollector>();   // developer read-out of kills by kind
     ui->BuildWidgets();                   // hud: the whole layer, headless too (it just isn't drawn)
-    if (CurrentSession().headless) {
+    if (CurrentSession().headless || HeroBot::RequestedMode() != HeroBotMode::None) {
         // The bot answers the revive offer as --revive says (coins when they
         // cover the price, else the advert), through the buttons a player
-        // presses (headless adverts are watched at once).
+        // presses (headless adverts are watched at once). A bot steering in a
+        // window answers it too: nobody is at the keys.
         ui->m_UI_Revive->onOpened = [](UI_Revive& screen) { screen.Answer(UI_Revive::requestedPolicy); };
     }
     // The chest wheel: headless or bot-steered runs spin it, stop it at a seeded
@@ -254,6 +256,7 @@ void EnsurePersistentObjects() {
 }
 
 void BuildRunScene() {
+    RunRecording::OnRunSceneBuilding(); // first: a record starts from the state before anything is made
     EnsurePersistentObjects();
     const RunConfig& config = RunConfig::Global();
     Map map = MapData::Global().GetCurrentMapData();

@@ -1,6 +1,10 @@
 #include "app/Scenes.h"
 
+#include <memory>
+#include <utility>
+
 #include "app/DemoScene.h"
+#include "app/RunRecording.h"
 #include "app/RunScene.h"
 #include "app/Session.h"
 #include "home/UI_Home.h"
@@ -35,6 +39,8 @@ void BuildHomeScene() {
     ui::Canvas* popups = ui::CreateCanvas("HomePopups", {1080, 1920}, 0.5f, 10);
     popups->gameObject().AddComponent<UI_Notice_In_Home>()->m_Notice_Not_Enough_Coin =
         Notice_Not_Enough_Coin::Create(*popups);
+    // The run cut off last time, offered once, over everything: it is continued or ended before another starts.
+    if (auto offer = std::exchange(CurrentSession().resumeOffer, std::nullopt)) RunRecording::OfferResume(*offer);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/RunRecording.h"
 #include "scenarios/SpawnBossByScenario.h"
 #include "scenarios/SpawnMiniBossData.h"
 
@@ -20,6 +21,8 @@ struct Session {
     // --minibosses: the mini-boss entries played instead of the map's, in time order
     std::optional<std::vector<MiniBossWaveData>> miniBosses;
     bool finished = false; // set when the run has a result and the program should end
+    // A run of the window cut off before its result, to offer at the home screen (once)
+    std::optional<ResumeOffer> resumeOffer;
 };
 
 Session& CurrentSession();

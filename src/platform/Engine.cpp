@@ -112,6 +112,32 @@ double Engine::AdvanceClocks(double realDelta) {
     return scaled;
 }
 
+ClockState Engine::Clocks() const {
+    const auto& t = Time::s;
+    return {.time = t.time,
+            .unscaledTime = t.unscaledTime,
+            .fixedTime = t.fixedTime,
+            .fixedAccumulator = m_fixedAccumulator,
+            .deltaTime = t.deltaTime,
+            .unscaledDeltaTime = t.unscaledDeltaTime,
+            .fixedDeltaTime = t.fixedDeltaTime,
+            .timeScale = t.timeScale,
+            .frameCount = t.frameCount};
+}
+
+void Engine::SetClocks(const ClockState& c) {
+    auto& t = Time::s;
+    t.time = c.time;
+    t.unscaledTime = c.unscaledTime;
+    t.fixedTime = c.fixedTime;
+    m_fixedAccumulator = c.fixedAccumulator;
+    t.deltaTime = c.deltaTime;
+    t.unscaledDeltaTime = c.unscaledDeltaTime;
+    t.fixedDeltaTime = c.fixedDeltaTime;
+    t.timeScale = c.timeScale;
+    t.frameCount = c.frameCount;
+}
+
 void Engine::RunFixedSteps() {
     auto& t = Time::s;
     // The slack keeps a step whose time has come (up to rounding) from slipping to the next frame.

@@ -23,6 +23,15 @@ struct FrameHooks {
     std::function<void()> render;
 };
 
+// Everything the clocks hold, so that a replayed run starts at the same times,
+// frame number and fixed-step phase as the run it replays: game code compares
+// float times, so the same steps from another start could round apart.
+struct ClockState {
+    double time = 0, unscaledTime = 0, fixedTime = 0, fixedAccumulator = 0;
+    float deltaTime = 0, unscaledDeltaTime = 0, fixedDeltaTime = 0.02f, timeScale = 1;
+    long frameCount = 0;
+};
+
 class Engine {
 public:
     Engine();
@@ -39,6 +48,8 @@ public:
     void Frame(double realDelta);
 
     FrameHooks& Hooks() { return m_hooks; }
+    ClockState Clocks() const;
+    void SetClocks(const ClockState& clocks);
     PhysicsWorld& Physics() { return *m_physics; }
 
     // Objects made between these calls (templates, scene builders) become active

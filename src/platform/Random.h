@@ -45,6 +45,16 @@ public:
     // --- This instance ---
     void SetSeed(uint64_t seed, uint64_t stream = kDefaultStream);
     uint64_t GetSeed() const { return m_seed; }
+    // The whole generator, to start a replayed run from where its run began.
+    struct State {
+        uint64_t state = 0, inc = 1, seed = 0;
+    };
+    State GetState() const { return {m_state, m_inc, m_seed}; }
+    void SetState(const State& s) {
+        m_state = s.state;
+        m_inc = s.inc | 1; // PCG's increment must be odd
+        m_seed = s.seed;
+    }
 
     uint32_t NextU32();
     // Uniform in [0, n); n == 0 returns 0. Unbiased (Lemire's multiply-and-reject).

@@ -276,4 +276,51 @@ void DataSaved::Set(const SavedKey<std::string_view>& key, std::string_view valu
     UtilGame::SetString(key.name, value);
 }
 
+// [SECTION] A run's starting values
+
+// Every sealed key of the list, as it reads now. The plain store's keys (the
+// reminders' days) are not read by a run.
+nlohmann::json DataSaved::RunStartValues() {
+    nlohmann::json ints = nlohmann::json::object(), bools = nlohmann::json::object(),
+                   strings = nlohmann::json::object();
+    for (const SavedKeyInfo& key : SavedKeys::kAll) {
+        if (key.store != KeyStore::Sealed) continue;
+        switch (key.type) {
+        case KeyType::Int:
+            ints[key.name] = Get(SavedKey<int>{key.name, key.store, std::get<int>(key.fallback)});
+            break;
+        case KeyType::Bool:
+            bools[key.name] = Get(SavedKey<bool>{key.name, key.store, std::get<bool>(key.fallback)});
+            break;
+        case KeyType::String:
+            strings[key.name] =
+                Get(SavedKey<std::string_view>{key.name, key.store, std::get<std::string_view>(key.fallback)});
+            break;
+        }
+    }
+    return {{"ints", ints}, {"bools", bools}, {"strings", strings}};
+}
+
+UtilGame::StoredValues DataSaved::StoredValuesFrom(const nlohmann::json& values) {
+    UtilGame::StoredValues out;
+    auto each = [&](const char* kind, auto&& put) {
+        if (auto it = values.find(kind); it != values.end() && it->is_object())
+            for (auto v = it->begin(); v != it->end(); ++v)
+                put(v.key(), v.value());
+    };
+    each("ints", [&](const std::string& k, const nlohmann::json& v) {
+        if (v.is_number_integer()) out[UtilGame::TypedKey(k, kType)] = v.get<int>();
+    });
+    each("typed_bools", [&](const std::string& k, const nlohmann::json& v) {
+        if (v.is_boolean()) out[UtilGame::TypedKey(k, kType)] = v.get<bool>();
+    });
+    each("bools", [&](const std::string& k, const nlohmann::json& v) {
+        if (v.is_boolean()) out[UtilGame::PlainKey(k)] = v.get<bool>();
+    });
+    each("strings", [&](const std::string& k, const nlohmann::json& v) {
+        if (v.is_string()) out[UtilGame::PlainKey(k)] = v.get<std::string>();
+    });
+    return out;
+}
+
 } // namespace horde

@@ -5,9 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Singleton.h"
 #include "profile/Bool_Global_Variable.h"
 #include "profile/SavedKeys.h"
+#include "profile/UtilGame.h"
 
 namespace horde {
 
@@ -144,6 +147,13 @@ public:
     static void Set(const SavedKey<int>& key, int value);
     static void Set(const SavedKey<bool>& key, bool value);
     static void Set(const SavedKey<std::string_view>& key, std::string_view value);
+
+    // [SECTION] A run's starting values, for its record
+    // Every value kept here as it reads now, by kind and key: a run's record
+    // starts with them and its replay reads them instead of the disk.
+    static nlohmann::json RunStartValues();
+    // The same values as stored keys, for UtilGame's replay view.
+    static UtilGame::StoredValues StoredValuesFrom(const nlohmann::json& values);
 };
 
 // The persistent canvas that carries screens across scene loads.

@@ -45,7 +45,57 @@ void Save(const std::string& storedKey, const std::function<Result<void>()>& wri
     }
 }
 
+struct ReplayView {
+    bool on = false;
+    UtilGame::StoredValues values;
+    std::set<std::string, std::less<>> written;
+};
+ReplayView& View() {
+    static ReplayView v;
+    return v;
+}
+
+template <class T> std::optional<T> ViewRead(const std::string& key) {
+    ReplayView& v = View();
+    auto it = v.values.find(key);
+    if (it == v.values.end()) return std::nullopt;
+    if (const T* value = std::get_if<T>(&it->second)) return *value;
+    return std::nullopt;
+}
+
+// True when the replay view took the write.
+template <class T> bool ViewWrite(const std::string& key, T value) {
+    ReplayView& v = View();
+    if (!v.on) return false;
+    v.values[key] = UtilGame::StoredValue(std::move(value));
+    v.written.insert(key);
+    return true;
+}
+
 } // namespace
+
+void UtilGame::BeginReplayView(StoredValues startValues) {
+    ReplayView& v = View();
+    v.on = true;
+    v.values = std::move(startValues);
+    v.written.clear();
+}
+
+bool UtilGame::InReplayView() { return View().on; }
+
+void UtilGame::EndReplayView(bool saveWrites) {
+    ReplayView view = std::move(View());
+    View() = ReplayView{};
+    if (!saveWrites || !Profile::IsOpen()) return;
+    for (const std::string& key : view.written) {
+        const StoredValue& value = view.values[key];
+        Save(key, [&] {
+            if (const int* i = std::get_if<int>(&value)) return Profile::Secure().SetInt(key, *i);
+            if (const bool* b = std::get_if<bool>(&value)) return Profile::Secure().SetBool(key, *b);
+            return Profile::Secure().SetString(key, std::get<std::string>(value));
+        });
+    }
+}
 
 void UtilGame::SetPackageIdentifier(std::string identifier) {
     Identifier() = identifier.empty() ? kDefaultPackageIdentifier : std::move(identifier);
@@ -66,39 +116,51 @@ std::string UtilGame::PlainKey(std::string_view key) { return std::string(key) +
 
 void UtilGame::SetDataInt(std::string_view key, int value, std::string_view type) {
     std::string k = TypedKey(key, type);
+    if (ViewWrite(k, value)) return;
     Save(k, [&] { return Profile::Secure().SetInt(k, value); });
     Log::Info("KEY_OK : " + k);
 }
 
 int UtilGame::GetDataInt(std::string_view key, int defaultValue, std::string_view type) {
-    return Profile::Secure().GetInt(TypedKey(key, type), defaultValue);
+    std::string k = TypedKey(key, type);
+    if (View().on) return ViewRead<int>(k).value_or(defaultValue);
+    return Profile::Secure().GetInt(k, defaultValue);
 }
 
 void UtilGame::SetDataBool(std::string_view key, bool value, std::string_view type) {
     std::string k = TypedKey(key, type);
+    if (ViewWrite(k, value)) return;
     Save(k, [&] { return Profile::Secure().SetBool(k, value); });
 }
 
 bool UtilGame::GetDataBool(std::string_view key, bool defaultValue, std::string_view type) {
-    return Profile::Secure().GetBool(TypedKey(key, type), defaultValue);
+    std::string k = TypedKey(key, type);
+    if (View().on) return ViewRead<bool>(k).value_or(defaultValue);
+    return Profile::Secure().GetBool(k, defaultValue);
 }
 
 void UtilGame::SetBool(std::string_view key, bool value) {
     std::string k = PlainKey(key);
+    if (ViewWrite(k, value)) return;
     Save(k, [&] { return Profile::Secure().SetBool(k, value); });
 }
 
 bool UtilGame::GetBool(std::string_view key, bool defaultValue) {
-    return Profile::Secure().GetBool(PlainKey(key), defaultValue);
+    std::string k = PlainKey(key);
+    if (View().on) return ViewRead<bool>(k).value_or(defaultValue);
+    return Profile::Secure().GetBool(k, defaultValue);
 }
 
 void UtilGame::SetString(std::string_view key, std::string_view value) {
     std::string k = PlainKey(key);
+    if (ViewWrite(k, std::string(value))) return;
     Save(k, [&] { return Profile::Secure().SetString(k, value); });
 }
 
 std::string UtilGame::GetString(std::string_view key, std::string_view defaultValue) {
-    return Profile::Secure().GetString(PlainKey(key), defaultValue);
+    std::string k = PlainKey(key);
+    if (View().on) return ViewRead<std::string>(k).value_or(std::string(defaultValue));
+    return Profile::Secure().GetString(k, defaultValue);
 }
 
 std::optional<StoreErrorKind> UtilGame::Unsaved_Progress_Reason() {

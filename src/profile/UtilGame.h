@@ -2,9 +2,11 @@
 // The saved profile's storage layer: composes the stored key from the caller's
 // key, a type word and the package identifier, and reads or writes it through
 // the sealed store. Every write is flushed before it returns.
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "platform/storage/StoreResult.h"
 
@@ -43,6 +45,20 @@ public:
     static std::optional<StoreErrorKind> Unsaved_Progress_Reason();
 
     static bool IsConnectionNetwork();
+
+    // [SECTION] A replayed run's view of the profile
+    // While a run is replayed, its reads see the values its record began with
+    // plus its own writes, and nothing reaches the disk: the disk already holds
+    // what the part played before saved (and, after a resume, more). Ending the
+    // view with saveWrites saves the last value of every key the replay wrote,
+    // so the profile then holds what the uninterrupted run would have saved by
+    // the same moment: every value is written whole, so saving one again that
+    // was saved before the cut changes nothing, and one lost in the cut is saved now.
+    using StoredValue = std::variant<int, bool, std::string>;
+    using StoredValues = std::map<std::string, StoredValue, std::less<>>; // by stored key (TypedKey, PlainKey)
+    static void BeginReplayView(StoredValues startValues);
+    static void EndReplayView(bool saveWrites);
+    static bool InReplayView();
 };
 
 } // namespace horde

@@ -1,6 +1,7 @@
 #include "services/ServiceQueue.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/GameObject.h"
 #include "platform/Time.h"
@@ -32,6 +33,13 @@ void ServiceQueue::Drain(double now) {
 }
 
 size_t ServiceQueue::Pending() { return s_items.size(); }
+
+void ServiceQueue::Settle() {
+    constexpr int kRounds = 16; // a load that fails and retries forever must not hold the run's start
+    for (int i = 0; i < kRounds && !s_items.empty(); ++i)
+        Drain(std::numeric_limits<double>::infinity());
+    s_items.clear();
+}
 
 void ServiceQueue::Clear() { s_items.clear(); }
 

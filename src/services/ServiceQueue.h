@@ -23,6 +23,12 @@ public:
     // order they were posted. Callbacks posted meanwhile wait for the next call.
     static void Drain(double now);
     static size_t Pending();
+    // Answers everything queued now, as if its time had come, and what those
+    // answers post, a few rounds deep; what is still queued after that is
+    // dropped. A recorded run and its replay both start from this empty queue,
+    // whatever the services were busy with before (their times were counted on
+    // clocks the replay does not share).
+    static void Settle();
     // Drops everything queued (a test's clean slate, the program's end).
     static void Clear();
 

@@ -57,6 +57,8 @@ std::vector<HandlerEntry>& Handlers() {
 }
 int g_nextHandlerId = 1;
 int g_sdlHandlerId = 0;
+std::function<void(Input::FrameEvents&)> g_frameSource;
+std::function<void(const Input::FrameEvents&)> g_frameTap;
 
 constexpr std::array<std::pair<std::string_view, KeyCode>, 9> kNamedKeys{{
     {"up", KeyCode::Up},
@@ -318,9 +320,48 @@ void Input::Update() {
     // Handlers may inject more (a scripted tap on a button that opens a screen): those wait for the next frame.
     std::vector<InputEvent> events;
     events.swap(s.queue);
+    if (g_frameSource) g_frameSource(events);
+    if (g_frameTap) g_frameTap(events);
     for (auto& e : events)
         Apply(e);
     OnInputProcessed.Raise();
+}
+
+// [SECTION] Recording and replay
+
+void Input::SetFrameSource(std::function<void(FrameEvents&)> source) { g_frameSource = std::move(source); }
+void Input::SetFrameTap(std::function<void(const FrameEvents&)> tap) { g_frameTap = std::move(tap); }
+
+void Input::Settle() {
+    State& s = S();
+    for (auto& p : s.pointers)
+        if (p.phase != PointerPhase::Ended) {
+            p.phase = PointerPhase::Ended;
+            p.cancelled = true;
+            RoutePointer({p.id, p.position, PointerPhase::Ended, true});
+        }
+    s.pointers.clear();
+    s.owners.clear();
+    s.held.reset();
+    s.down.reset();
+    s.up.reset();
+    for (auto& p : s.pads) {
+        p.held.reset();
+        p.down.reset();
+    }
+}
+
+std::vector<Input::PadStick> Input::Pads() {
+    std::vector<PadStick> out;
+    for (auto& p : S().pads)
+        out.push_back({p.id, p.stick});
+    return out;
+}
+
+void Input::SetPads(const std::vector<PadStick>& pads) {
+    S().pads.clear();
+    for (auto& p : pads)
+        S().pads.push_back({p.id, p.stick, {}, {}});
 }
 
 void Input::Apply(const InputEvent& e) {

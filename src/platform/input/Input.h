@@ -214,6 +214,25 @@ public:
     // Raised at the end of Update, after every queued event has been applied.
     static inline Event<> OnInputProcessed;
 
+    // [SECTION] Recording and replay
+    // The source sees the frame's queued events before they are applied and may
+    // replace them (a replay puts the recorded ones in place of the live ones);
+    // the tap sees the events the frame applies, in order (a recorder keeps them).
+    using FrameEvents = std::vector<InputEvent>;
+    static void SetFrameSource(std::function<void(FrameEvents&)> source);
+    static void SetFrameTap(std::function<void(const FrameEvents&)> tap);
+    // Lets go of everything held (keys, pad buttons, pointers, which end as
+    // cancelled) without this frame's down and up flags, so that a recorded run
+    // and its replay start from the same input whatever was held before.
+    static void Settle();
+    struct PadStick {
+        int id = 0;
+        Vector2 stick; // raw, +y down
+    };
+    // The pads known and where their sticks rest; a replay puts them back.
+    static std::vector<PadStick> Pads();
+    static void SetPads(const std::vector<PadStick>& pads);
+
 private:
     static void Apply(const InputEvent& e);
     static void RoutePointer(const PointerEvent& e);

@@ -13,7 +13,13 @@ std::vector<Camera*>& Cameras() {
     static std::vector<Camera*> list;
     return list;
 }
+int g_defaultWidth = 0, g_defaultHeight = 0;
 } // namespace
+
+void Camera::SetDefaultPixelSize(int width, int height) {
+    g_defaultWidth = std::max(0, width);
+    g_defaultHeight = std::max(0, height);
+}
 
 // [SECTION] Camera
 
@@ -29,12 +35,14 @@ void Camera::OnDisable() { std::erase(Cameras(), this); }
 
 int Camera::pixelWidth() const {
     if (m_pixelWidth > 0) return m_pixelWidth;
+    if (g_defaultWidth > 0) return g_defaultWidth;
     Renderer* r = Renderer::Current();
     return r ? std::max(1, r->OutputWidth()) : 1280;
 }
 
 int Camera::pixelHeight() const {
     if (m_pixelHeight > 0) return m_pixelHeight;
+    if (g_defaultHeight > 0) return g_defaultHeight;
     Renderer* r = Renderer::Current();
     return r ? std::max(1, r->OutputHeight()) : 720;
 }

@@ -44,6 +44,10 @@ public:
     Color backgroundColor() const { return m_background; }
     void SetBackgroundColor(Color c) { m_background = c; }
 
+    // A replay plays at the recorded run's pixel size whatever window it has
+    // (none, headless): where foes appear and what the screen-wide blast hits
+    // follow it. 0 x 0 goes back to the renderer's size.
+    static void SetDefaultPixelSize(int width, int height);
     // Output size in pixels: the renderer's target unless set here (tests, offscreen views).
     int pixelWidth() const;
     int pixelHeight() const;
