@@ -28,6 +28,7 @@
 #include "screens/UI_Select_Skill.h"
 #include "services/AdNetwork.h"
 #include "services/AdsManager.h"
+#include "services/HandleFireBase.h"
 #include "services/RootManager.h"
 #include "services/ServiceQueue.h"
 #include "services/ServiceSettings.h"
@@ -534,6 +535,7 @@ void RunRecording::RunResume(Engine& engine, const std::function<void(float)>& p
     engine.Hooks().render = nullptr; // the replayed frames are not drawn: only the progress is
     const double started = Platform::Now();
     double lastDrawn = started;
+    HandleFireBase::SetMuted(true); // the cut-off run sent its events as it went
     const size_t total = std::max<size_t>(1, s.rep.record->frames.size());
     while (!Platform::QuitRequested()) {
         std::optional<double> dt = BeginFrame(0);
@@ -546,6 +548,7 @@ void RunRecording::RunResume(Engine& engine, const std::function<void(float)>& p
         }
     }
     engine.Hooks().render = render;
+    HandleFireBase::SetMuted(false);
     if (progress) progress(1.0f);
     // How long the player waited for the run: the figure to keep small.
     const double waited = Platform::Now() - started;
