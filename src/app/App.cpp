@@ -535,8 +535,9 @@ int RunGame(const CommandLine& options, std::optional<InputScript> script, const
     InstallFrameModules(engine, std::move(script));
     RegisterScenes();
     PrepareRecords(engine, options, replay);
-    // services: a launch in the window leaves its reminders; a headless run schedules none
-    if (!options.headless) ScheduleNotifications(CurrentSession().profileDir, notificationClock);
+    // services: a launch in the window leaves its reminders; a headless run schedules none, nor does a
+    // replay (it plays a run over again: the player is not back)
+    if (!options.headless && !replay.record) ScheduleNotifications(CurrentSession().profileDir, notificationClock);
     Subscription sceneTrace = SceneManager::OnSceneLoaded.Subscribe([](int index) {
         Trace::Emit("scene", {{"index", index}});
     });

@@ -20,6 +20,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiRender.h"
 #include "profile/DataSaved.h"
 #include "profile/UtilGame.h"
 #include "run/GameplayManager.h"
@@ -27,6 +28,8 @@
 #include "screens/UI_Select_Skill.h"
 #include "services/AdNetwork.h"
 #include "services/AdsManager.h"
+#include "services/HandleFireBase.h"
+#include "services/RootManager.h"
 #include "services/ServiceQueue.h"
 #include "services/ServiceSettings.h"
 #include "spawning/RunSignals.h"
@@ -114,6 +117,9 @@ RecordedView ViewFrom(const json& j) {
 
 RecordedView g_appliedView; // the replay's view now, put back after the progress is drawn
 
+// How often the progress is drawn while a resume plays the run again.
+constexpr double kProgressSeconds = 1.0 / 20.0;
+
 void ApplyView(const RecordedView& v) {
     g_appliedView = v;
     Camera::SetDefaultPixelSize(int(v.cameraWidth), int(v.cameraHeight));
@@ -197,6 +203,20 @@ void ApplyStartState(const json& run) {
     Input::SetPads(pads);
     ApplyRemote(run.value("remote", json::object()));
     UtilGame::BeginReplayView(DataSaved::StoredValuesFrom(run.value("profile", json::object())));
+}
+
+// One frame of the progress alone: the run under it is neither drawn (it would
+// cost more than playing it) nor laid out for the recorded run's window.
+void DrawProgressOnly(const std::function<void()>& render) {
+    RecordedView view = g_appliedView;
+    ClearView();
+    Renderer* renderer = Renderer::Current();
+    if (renderer) renderer->SetWorldHidden(true);
+    ui::UiRender::DrawOnly(UI_Continue_Run::ProgressCanvas());
+    render();
+    ui::UiRender::DrawOnly(nullptr);
+    if (renderer) renderer->SetWorldHidden(false);
+    ApplyView(view);
 }
 
 // [SECTION] Recording
@@ -283,8 +303,11 @@ void ApplyPlayOptions(const CommandLine& options) {
     // screens: how a bot answers the revive offer
     UI_Revive::requestedPolicy = ParseRevivePolicy(options.revive).value_or(RevivePolicy::CoinThenAd);
     Cheats::SetEnabled(options.cheats);
-    // services: the build switches (the advert stand-in's fill is fixed when it starts)
-    if (options.testAds) ServiceSettings::Current().switches.testAds = true;
+    // services: the test-advert switch, on the live object too (the advert stand-in's fill is fixed when it starts)
+    if (options.testAds) {
+        ServiceSettings::Current().switches.testAds = true;
+        if (RootManager* root = RootManager::Instance()) root->isTestAds = true;
+    }
 }
 
 std::vector<std::string> PlayArguments(const std::vector<std::string>& args) {
@@ -512,24 +535,20 @@ void RunRecording::RunResume(Engine& engine, const std::function<void(float)>& p
     engine.Hooks().render = nullptr; // the replayed frames are not drawn: only the progress is
     const double started = Platform::Now();
     double lastDrawn = started;
+    HandleFireBase::SetMuted(true); // the cut-off run sent its events as it went
     const size_t total = std::max<size_t>(1, s.rep.record->frames.size());
     while (!Platform::QuitRequested()) {
         std::optional<double> dt = BeginFrame(0);
         if (!dt) break;
         engine.Frame(*dt);
-        if (Platform::Now() - lastDrawn >= 1.0 / 30.0) {
-            lastDrawn = Platform::Now();
+        if (Platform::Now() - lastDrawn >= kProgressSeconds) {
             if (progress) progress(float(s.rep.next) / float(total));
-            if (render) {
-                // The progress is laid out for the window it is drawn in, not the recorded run's.
-                RecordedView view = g_appliedView;
-                ClearView();
-                render();
-                ApplyView(view);
-            }
+            if (render) DrawProgressOnly(render);
+            lastDrawn = Platform::Now(); // after the drawing: a slow one must not be done every frame
         }
     }
     engine.Hooks().render = render;
+    HandleFireBase::SetMuted(false);
     if (progress) progress(1.0f);
     // How long the player waited for the run: the figure to keep small.
     const double waited = Platform::Now() - started;

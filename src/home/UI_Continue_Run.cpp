@@ -19,6 +19,7 @@ constexpr int kProgressSortOrder = 1000;
 
 struct Progress {
     Handle<GameObject> root;
+    ui::Canvas* canvas = nullptr;
     ui::Image* fill = nullptr;
     ui::Text* percent = nullptr;
 };
@@ -102,12 +103,14 @@ void UI_Continue_Run::ShowProgress(float fraction) {
         ui::Text* percent = ui::CreateText(root, "Percent", "0%", 44);
         percent->SetAlignment(ui::TextAnchor::MiddleCenter);
         percent->rect().Span({0.3f, 0.39f}, {0.7f, 0.45f});
-        g_progress = {&root, fill, percent};
+        g_progress = {&root, canvas, fill, percent};
     }
     float f = std::clamp(fraction, 0.0f, 1.0f);
     g_progress.fill->SetFillAmount(f);
     g_progress.percent->SetText(std::to_string(int(f * 100.0f + 0.5f)) + "%");
 }
+
+const ui::Canvas* UI_Continue_Run::ProgressCanvas() { return g_progress.root.Get() ? g_progress.canvas : nullptr; }
 
 void UI_Continue_Run::HideProgress() {
     if (GameObject* root = g_progress.root.Get()) GameObject::Destroy(root);

@@ -11,6 +11,9 @@
 #include "platform/Event.h"
 
 namespace horde {
+namespace ui {
+class Canvas;
+}
 
 class UI_Continue_Run : public Component {
 public:
@@ -26,6 +29,8 @@ public:
     // The progress bar of the run playing again, over every scene until hidden.
     static void ShowProgress(float fraction);
     static void HideProgress();
+    // The progress's canvas while shown, else null: the only thing worth drawing meanwhile.
+    static const ui::Canvas* ProgressCanvas();
 
 private:
     GameObject* m_canvas = nullptr;

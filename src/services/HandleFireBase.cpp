@@ -18,6 +18,11 @@ void HandleFireBase::SetService(std::unique_ptr<IAnalyticsService> service) { Th
 
 IAnalyticsService* HandleFireBase::Service() { return TheService().get(); }
 
+namespace {
+bool g_muted = false;
+}
+void HandleFireBase::SetMuted(bool muted) { g_muted = muted; }
+
 void HandleFireBase::SetOutput(const std::filesystem::path& file) {
     if (file.empty())
         SetService(nullptr);
@@ -28,6 +33,7 @@ void HandleFireBase::SetOutput(const std::filesystem::path& file) {
 // [SECTION] Events
 
 void HandleFireBase::LogEvent(const std::string& name, const nlohmann::ordered_json& params) {
+    if (g_muted) return;
     if (IAnalyticsService* s = Service()) s->LogEvent(name, params);
 }
 

@@ -23,6 +23,9 @@ public:
     // [SECTION] The service
     static void SetService(std::unique_ptr<IAnalyticsService> service); // null: events are dropped
     static IAnalyticsService* Service();
+    // While muted, events are dropped: a run played again after a cut-off sent
+    // its events the first time.
+    static void SetMuted(bool muted);
     // A LocalAnalytics writing to `file`; an empty path drops events.
     static void SetOutput(const std::filesystem::path& file);
 

@@ -261,6 +261,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--skills", "sa001"},
                 "--skills: \"sa001\" is not a skill id (SA001..SA008, SB001..SB008, SSA01..SSA08)"},
         BadLine{{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window; drop --headless"},
+        BadLine{{"--replay"}, "--replay needs a file name"}, // app: records
+        BadLine{{"--replay", "a.rec", "--record", "b.rec"}, "--replay plays a record; drop --record"},
+        BadLine{{"--speed", "4"}, "--speed needs --replay FILE"},
+        BadLine{{"--replay", "a.rec", "--speed", "0"}, "--speed: expected a number above 0, at most 1000, got \"0\""},
         BadLine{{"--boss-at"}, "--boss-at needs a clock second"},
         BadLine{{"--boss-at", "-1"}, "--boss-at: expected a clock second from 0 to 35791394, got \"-1\""},
         BadLine{{"--boss-at", "soon"}, "--boss-at: expected a clock second from 0 to 35791394, got \"soon\""},

@@ -70,6 +70,20 @@ TEST(ReplayProgram, ARecordedBotRunReplaysToTheSameTraceByteForByteOnTwoMapsWith
     }
 }
 
+TEST(ReplayProgram, ABotRunRecordedHeadlessIsWatchedInTheWindowAsItWasPlayed) {
+    // Two minutes: long enough for the window's own objects (its reminders, its
+    // drawing) to have shown up in the run if they could.
+    test::ScratchDir dir;
+    RecordedRun run = RecordBotRun(dir, "bot", "--map 0 --seed 11 --seconds 120 --boss-at 30 --bosses GBS002");
+    fs::path watched = dir.Path() / "watched.jsonl";
+    fs::create_directories(dir.Path() / "window-profile");
+    test::Outcome out = test::RunHorde("--replay " + run.record.string() + " --speed 1000 --trace " + watched.string() +
+                                       " --profile-dir " + (dir.Path() / "window-profile").string());
+    ASSERT_EQ(out.exitCode, 0) << out.output;
+    EXPECT_TRUE(test::ReadFile(run.trace) == test::ReadFile(watched))
+        << "the bot run watched in the window played another run";
+}
+
 // Rewrites a record's header (keeping its frames) so that it names other values.
 void RewriteHeader(const fs::path& file, const std::function<void(RunRecordHeader&)>& change) {
     RunRecordRead read = RunRecord::Read(file, kGameVersion, RunRecord::HashData(HORDE_SOURCE_DATA_DIR));

@@ -199,7 +199,7 @@ void Renderer::RenderFrame() {
     uint64_t textMisses = m_text ? m_text->Misses() : 0;
 
     // World draws made before the frame (outside Submit) are already queued; renderers add theirs now.
-    size_t count = m_renderables.size();
+    size_t count = m_worldHidden ? 0 : m_renderables.size();
     for (size_t i = 0; i < count && i < m_renderables.size(); ++i) {
         Renderable* r = m_renderables[i];
         if (!r->isActiveAndEnabled()) continue;

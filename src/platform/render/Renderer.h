@@ -156,6 +156,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     bool IsNull() const { return m_sdl == nullptr; }
+    // The world's sprites are left out of the frames drawn meanwhile (the UI still draws).
+    void SetWorldHidden(bool hidden) { m_worldHidden = hidden; }
     SDL_Renderer* Native() const { return m_sdl; }
     SpriteLibrary& Sprites() { return m_sprites; }
     const Sprite* FindSprite(std::string_view name) const { return m_sprites.Find(name); }
@@ -220,6 +222,7 @@ private:
     void DrawOverlay();
 
     SDL_Renderer* m_sdl = nullptr;
+    bool m_worldHidden = false;
     RendererOptions m_options;
     SpriteLibrary m_sprites;
     std::unique_ptr<TextCache> m_text;

@@ -38,9 +38,15 @@ void UiRender::Install(Engine& engine) {
     };
 }
 
+namespace {
+const Canvas* g_only = nullptr;
+}
+
+void UiRender::DrawOnly(const Canvas* canvas) { g_only = canvas; }
+
 void UiRender::DrawAll(Renderer& renderer) {
     for (Canvas* c : Canvas::SortedCanvases())
-        DrawTree(c->gameObject(), renderer, c->ScaleFactor(), true);
+        if (!g_only || c == g_only) DrawTree(c->gameObject(), renderer, c->ScaleFactor(), true);
 }
 
 } // namespace horde::ui
