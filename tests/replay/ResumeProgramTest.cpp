@@ -71,9 +71,10 @@ void PlayAndKill(const test::ScratchDir& dir, const fs::path& profile, int killA
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         std::string profileArg = profile.string(), scriptArg = script.string(), dataArg = data.string();
-        execl(HORDE_BINARY, HORDE_BINARY, "--window-size", "540x960", "--seed", "5", "--bot", "idle", "--revive",
-              "coin", "--ads", "none", "--boss-at", "8", "--bosses", "GBS001", "--profile-dir", profileArg.c_str(),
-              "--data-dir", dataArg.c_str(), "--script", scriptArg.c_str(), static_cast<char*>(nullptr));
+        execl(HORDE_BINARY, HORDE_BINARY, "--quick-loading", "--window-size", "540x960", "--seed", "5", "--bot", "idle",
+              "--revive", "coin", "--ads", "none", "--boss-at", "8", "--bosses", "GBS001", "--profile-dir",
+              profileArg.c_str(), "--data-dir", dataArg.c_str(), "--script", scriptArg.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     const std::string hash = RunRecord::HashData(data);
@@ -161,9 +162,9 @@ test::Outcome Launch(const fs::path& profile, const fs::path& trace, const std::
                      const test::ScratchDir& dir) {
     fs::path file = dir.Path() / ("script-" + trace.stem().string() + ".json");
     std::ofstream(file) << script;
-    return test::RunHorde("--window-size 540x960 --ads none --seconds " + std::to_string(seconds) + " --profile-dir " +
-                          profile.string() + " --data-dir " + (dir.Path() / "data").string() + " --script " +
-                          file.string() + " --trace " + trace.string());
+    return test::RunHorde("--quick-loading --window-size 540x960 --ads none --seconds " + std::to_string(seconds) +
+                          " --profile-dir " + profile.string() + " --data-dir " + (dir.Path() / "data").string() +
+                          " --script " + file.string() + " --trace " + trace.string());
 }
 
 // What the profile of a finished run holds, from its trace: the start, plus
