@@ -9,6 +9,15 @@
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/Rigidbody2D.h"
 
+// Box2D times each step and each island of it with gettimeofday, for a
+// b2Profile that the game never reads. A horde of separate foes is hundreds
+// of islands, so those clock reads were a tenth of a headless run. These
+// definitions take the place of the library's own (the library calls them
+// through its symbol table), so the profile reads zero and no clock is read.
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }
+
 namespace horde {
 namespace detail {
 
