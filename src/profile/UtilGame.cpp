@@ -45,6 +45,25 @@ void Save(const std::string& storedKey, const std::function<Result<void>()>& wri
     }
 }
 
+// The stored key, built in a buffer kept from call to call: a kill reads and
+// writes its counter, and a fresh string each time was an allocation per kill.
+// One buffer per use, since a write's logging may read another key meanwhile.
+const std::string& TypedKeyIn(std::string& buffer, std::string_view key, std::string_view type) {
+    buffer.assign(key);
+    buffer += '_';
+    buffer += type;
+    buffer += '_';
+    buffer += Identifier();
+    return buffer;
+}
+std::string& ReadKeyBuffer() {
+    static std::string buffer;
+    return buffer;
+}
+std::string& WriteKeyBuffer() {
+    static std::string buffer;
+    return buffer;
+}
 } // namespace
 
 void UtilGame::SetPackageIdentifier(std::string identifier) {
@@ -65,13 +84,12 @@ std::string UtilGame::TypedKey(std::string_view key, std::string_view type) {
 std::string UtilGame::PlainKey(std::string_view key) { return std::string(key) + "_none_" + Identifier(); }
 
 void UtilGame::SetDataInt(std::string_view key, int value, std::string_view type) {
-    std::string k = TypedKey(key, type);
+    const std::string& k = TypedKeyIn(WriteKeyBuffer(), key, type);
     Save(k, [&] { return Profile::Secure().SetInt(k, value); });
-    Log::Info("KEY_OK : " + k);
 }
 
 int UtilGame::GetDataInt(std::string_view key, int defaultValue, std::string_view type) {
-    return Profile::Secure().GetInt(TypedKey(key, type), defaultValue);
+    return Profile::Secure().GetInt(TypedKeyIn(ReadKeyBuffer(), key, type), defaultValue);
 }
 
 void UtilGame::SetDataBool(std::string_view key, bool value, std::string_view type) {
