@@ -367,7 +367,10 @@ PhysicsBody* PhysicsWorld::EnsureBody(Rigidbody2D& rb) {
 }
 
 PhysicsBody* PhysicsWorld::EnsureOwnBody(Collider2D& c) {
-    if (c.m_ownBody) return c.m_ownBody;
+    if (c.m_ownBody) {
+        SetInPlay(*c.m_ownBody, true);
+        return c.m_ownBody;
+    }
     Transform& t = c.transform();
     b2BodyDef def;
     def.type = b2_staticBody;
@@ -419,6 +422,12 @@ void PhysicsWorld::RefreshNow(Collider2D& c) {
     c.m_world = this;
     if (c.m_tornDown) return;
     bool want = c.isActiveAndEnabled();
+    if (!want && c.m_ownBody && c.m_attached == c.m_ownBody) {
+        // Off, not gone: the body leaves play (its contacts end) and waits with
+        // its fixture, as a pooled pickup or effect comes back many times a run.
+        SetInPlay(*c.m_ownBody, false);
+        return;
+    }
     Rigidbody2D* rb = want ? c.FindRigidbody() : nullptr;
     PhysicsBody* target = nullptr;
     if (want) target = rb ? EnsureBody(*rb) : EnsureOwnBody(c);
