@@ -15,7 +15,7 @@
 // repetitions: run to run they hold where a single pass did not.
 //
 //     build/bench/bench_horde                       # 5 repetitions of each count
-//     build/bench/bench_horde --benchmark_repetitions=9 --benchmark_filter=/4000
+//     build/bench/bench_horde --benchmark_repetitions=9 --benchmark_filter=foes:4000
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -249,13 +249,15 @@ BENCHMARK(BM_Horde)
     ->Arg(kCounts[2])
     ->Arg(kCounts[3])
     ->Iterations(1)
-    ->Repetitions(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     Log::SetQuiet(true);
-    if (int failed = bench::RunInterleaved(argc, argv)) return failed;
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5"; // a flag given later still wins
+    args.insert(args.begin() + 1, repetitions.data());
+    if (int failed = bench::RunInterleaved(int(args.size()), args.data())) return failed;
     std::printf("\nmedians over the repetitions (a repetition's figure is its median frame)\n");
     std::printf("%8s %12s %12s %8s %16s %5s\n", "foes", "frame ms", "bare ms", "ratio", "ratio min-max", "reps");
     for (int64_t n : kCounts) {

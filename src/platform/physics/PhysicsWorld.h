@@ -73,6 +73,15 @@ public:
     // step does this itself); queries otherwise see the world as the last step left it.
     void SyncTransforms();
 
+    // Moves every body into a fresh Box2D world, laid out crowd cell by crowd
+    // cell. A world whose bodies came and went through the pools for a while
+    // (and whose contacts a jostling crowd makes and ends every step) has them
+    // scattered over its memory and lists; the same bodies in a fresh world
+    // step about twice as fast. The step does it by itself after enough churn;
+    // touching pairs carry on without Exit or Enter.
+    void Rebuild();
+    long Rebuilds() const { return m_rebuilds; }
+
     // [SECTION] Queries (Physics2D forwards here); results sorted by collider creation id
     void OverlapCircle(Vector2 center, float radius, uint32_t layerMask, std::vector<Collider2D*>& out);
     void OverlapBox(Vector2 center, Vector2 size, float angleDeg, uint32_t layerMask, std::vector<Collider2D*>& out);
@@ -141,6 +150,8 @@ private:
     void RemoveSensorPair(TouchingPair& p);
 
     void Query(const b2Shape& shape, const b2Transform& xf, uint32_t layerMask, std::vector<Collider2D*>& out);
+    bool RebuildDue() const;
+    void ReconcilePairs();
 
     std::unique_ptr<b2World> m_world;
     std::unique_ptr<detail::ContactRecorder> m_recorder;
@@ -164,6 +175,12 @@ private:
     uint64_t m_seenLayerChanges = 0; // GameObject::LayerChanges() when colliders were last checked
     uint32_t m_settingsVersion = 0;
     std::vector<b2Fixture*> m_queryScratch;
+    // [SECTION] Rebuilding
+    long m_churn = 0; // bodies made, put in or out of play, fixtures made, since the last rebuild
+    long m_stepsSinceRebuild = 0;
+    long m_rebuilds = 0;
+    bool m_reconcile = false; // the step after a rebuild ends the pairs that no longer touch
+    std::vector<uint64_t> m_touchingScratch;
 };
 
 } // namespace horde
