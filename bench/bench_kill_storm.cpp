@@ -193,8 +193,17 @@ void BM_SteadyAllocations(benchmark::State& state) {
         int kills = 0;
         Subscription count = EnemyBase::OnEnemyDie.Subscribe([&](EnemyType) { ++kills; });
         auto topUp = [&] {
-            TopUp(*scene.spawner, kSteadyFoes, scene.hero->transform().position());
-            TopUpDroplets(*scene.spawner, scene.hero->transform().position());
+            Vector2 hero = scene.hero->transform().position();
+            // What the kills dropped far behind the hero is gathered, as the run's
+            // magnets do, so the ground holds about as much from one second to the next.
+            engine.ForEachObject([&](GameObject& o) {
+                auto* item = o.GetComponent<ItemBase>();
+                if (!item || !o.activeInHierarchy() || item->Type() == ItemType::EXP_Green_S) return;
+                if (Vector2::Distance(o.transform().position(), hero) < 12) return;
+                if (Pool* pool = scene.spawner->GetItemPool(item->Type())) pool->Release(item);
+            });
+            TopUp(*scene.spawner, kSteadyFoes, hero);
+            TopUpDroplets(*scene.spawner, hero);
         };
         for (int i = 0; i < kSteadyWarmUpFrames; ++i) {
             if (i % 25 == 0) topUp();

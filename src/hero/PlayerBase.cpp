@@ -77,7 +77,7 @@ void PlayerBase::DealDamage(int damageNumber) {
     }
     SetCurrentHp(currentHp - damageNumber);
     SoundController::Play_Sounds(Type_Sound::Player_Hit);
-    Trace::Emit("hero_hit", {{"damage", damageNumber}, {"hp", currentHp}});
+    if (Trace::Enabled()) Trace::Emit("hero_hit", {{"damage", damageNumber}, {"hp", currentHp}});
     if (currentHp <= 0) DoDie();
 }
 

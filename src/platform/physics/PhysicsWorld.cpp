@@ -179,6 +179,7 @@ PhysicsWorld::PhysicsWorld() {
     m_filter->matrix = &s.collides;
     m_world->SetContactListener(m_recorder.get());
     m_world->SetContactFilter(m_filter.get());
+    m_pairs.reserve(1024);
     Time::SetFixedDeltaTime(s.fixedTimestep);
     ApplyWorldSettings();
 }
@@ -326,20 +327,14 @@ void PhysicsWorld::Rebuild() {
     m_stepsSinceRebuild = 0;
     ++m_rebuilds;
     // Bodies in play first, row by row of cells; then those out of play, as they were.
-    struct Entry {
-        b2Body* body;
-        bool enabled;
-        int row, column;
-        size_t index; // place in the old list: equal cells keep their order, so a run stays the same run
-    };
-    std::vector<Entry> order;
-    order.reserve(size_t(m_world->GetBodyCount()));
+    std::vector<RebuildEntry>& order = m_rebuildOrder;
+    order.clear();
     for (b2Body* b = m_world->GetBodyList(); b; b = b->GetNext()) {
         b2Vec2 p = b->GetPosition();
         order.push_back({b, b->IsEnabled(), int(std::floor(p.y / kRebuildCell)), int(std::floor(p.x / kRebuildCell)),
                          order.size()});
     }
-    std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
+    std::sort(order.begin(), order.end(), [](const RebuildEntry& a, const RebuildEntry& b) {
         if (a.enabled != b.enabled) return a.enabled;
         if (a.enabled && a.row != b.row) return a.row < b.row;
         if (a.enabled && a.column != b.column) return a.column < b.column;
@@ -351,7 +346,7 @@ void PhysicsWorld::Rebuild() {
     fresh->SetContactFilter(m_filter.get());
     fresh->SetAllowSleeping(m_world->GetAllowSleeping());
     fresh->SetContinuousPhysics(m_world->GetContinuousPhysics());
-    std::vector<b2Fixture*> fixtures;
+    std::vector<b2Fixture*>& fixtures = m_rebuildFixtures;
     // Box2D puts a new body (and fixture) at the head of its list: made last to first, they read first to last.
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         b2Body* old = it->body;
@@ -417,7 +412,8 @@ void PhysicsWorld::ReconcilePairs() {
     for (const ContactEvent& e : m_events)
         if (e.begin) m_touchingScratch.push_back(e.key);
     std::sort(m_touchingScratch.begin(), m_touchingScratch.end());
-    std::vector<uint64_t> ended;
+    std::vector<uint64_t>& ended = m_endedScratch;
+    ended.clear();
     for (const auto& [key, pair] : m_pairs)
         if (!std::binary_search(m_touchingScratch.begin(), m_touchingScratch.end(), key)) ended.push_back(key);
     std::sort(ended.begin(), ended.end());
@@ -757,8 +753,11 @@ void PhysicsWorld::DrainEventsAndDeferred() {
         m_eventCursor = 0;
         if (m_deferredBodies.empty() && m_deferredColliders.empty()) return;
         // Requests made inside callbacks; bodies first, so colliders find them.
-        auto bodies = std::move(m_deferredBodies);
-        auto colliders = std::move(m_deferredColliders);
+        // Swapped with lists kept for it, so that neither loses its room.
+        auto& bodies = m_deferredBodiesScratch;
+        auto& colliders = m_deferredCollidersScratch;
+        bodies.swap(m_deferredBodies);
+        colliders.swap(m_deferredColliders);
         m_deferredBodies.clear();
         m_deferredColliders.clear();
         for (auto& h : bodies)
@@ -771,6 +770,8 @@ void PhysicsWorld::DrainEventsAndDeferred() {
                 c->m_refreshQueued = false;
                 RefreshNow(*c);
             }
+        bodies.clear();
+        colliders.clear();
     }
 }
 
@@ -811,7 +812,8 @@ void PhysicsWorld::HandleEnd(const ContactEvent& e) {
 
 void PhysicsWorld::DeliverStays() {
     if (m_sensorPairs.empty()) return;
-    std::vector<uint64_t> keys = m_sensorPairs;
+    std::vector<uint64_t>& keys = m_staysScratch; // a copy: callbacks may add or end pairs
+    keys.assign(m_sensorPairs.begin(), m_sensorPairs.end());
     for (uint64_t key : keys) {
         auto it = m_pairs.find(key);
         if (it == m_pairs.end()) continue;

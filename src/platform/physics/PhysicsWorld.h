@@ -56,6 +56,37 @@ struct PhysicsBody {
 };
 class ContactRecorder;
 class LayerFilter;
+
+// Gives single nodes back to a free list instead of the heap and hands them
+// out again: a jostling crowd begins and ends touching pairs by the hundred
+// every step, and each one was an allocation. The list lives as long as the
+// program, and holds what the busiest moment needed.
+template <class T> struct RecyclingAllocator {
+    using value_type = T;
+    RecyclingAllocator() = default;
+    template <class U> RecyclingAllocator(const RecyclingAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        std::vector<void*>& free = Free();
+        if (n == 1 && !free.empty()) {
+            void* p = free.back();
+            free.pop_back();
+            return static_cast<T*>(p);
+        }
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (n == 1) {
+            Free().push_back(p);
+            return;
+        }
+        ::operator delete(p);
+    }
+    static std::vector<void*>& Free() {
+        static auto* free = new std::vector<void*>; // never destroyed: nodes may go back to it at exit
+        return *free;
+    }
+    template <class U> bool operator==(const RecyclingAllocator<U>&) const { return true; }
+};
 } // namespace detail
 
 class PhysicsWorld {
@@ -166,8 +197,13 @@ private:
 
     std::vector<ContactEvent> m_events;
     size_t m_eventCursor = 0;
-    std::unordered_map<uint64_t, TouchingPair> m_pairs;
+    std::unordered_map<uint64_t, TouchingPair, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                       detail::RecyclingAllocator<std::pair<const uint64_t, TouchingPair>>>
+        m_pairs;
     std::vector<uint64_t> m_sensorPairs;
+    std::vector<uint64_t> m_staysScratch; // the sensor pairs of a step's Stay, kept from step to step
+    std::vector<Handle<Rigidbody2D>> m_deferredBodiesScratch;
+    std::vector<Handle<Collider2D>> m_deferredCollidersScratch;
     std::vector<Handle<Rigidbody2D>> m_deferredBodies;
     std::vector<Handle<Collider2D>> m_deferredColliders;
     bool m_dispatching = false;
@@ -180,7 +216,15 @@ private:
     long m_stepsSinceRebuild = 0;
     long m_rebuilds = 0;
     bool m_reconcile = false; // the step after a rebuild ends the pairs that no longer touch
-    std::vector<uint64_t> m_touchingScratch;
+    std::vector<uint64_t> m_touchingScratch, m_endedScratch;
+    struct RebuildEntry {
+        b2Body* body;
+        bool enabled;
+        int row, column;
+        size_t index; // place in the old list: equal cells keep their order, so a run stays the same run
+    };
+    std::vector<RebuildEntry> m_rebuildOrder;
+    std::vector<b2Fixture*> m_rebuildFixtures;
 };
 
 } // namespace horde

@@ -158,7 +158,9 @@ struct SecureStore::Impl {
     };
     bool deferred = false;
     std::unordered_map<std::string, Cached, KeyHash, std::equal_to<>> cache;
-    std::vector<std::string> dirty; // the changed keys, in the order they first changed
+    // The changed keys, in the order they first changed: the cache's own key
+    // strings, which stay put while their entries live (a commit clears this first).
+    std::vector<const std::string*> dirty;
     std::unique_ptr<EVP_MAC, MacDeleter> mac;
     // Keyed once at creation; each seal re-initialises it with the same key.
     std::unique_ptr<EVP_MAC_CTX, MacContextDeleter> context;
@@ -208,16 +210,18 @@ struct SecureStore::Impl {
         return WriteSealed(key, value);
     }
 
-    Cached& Entry(std::string_view key) {
+    Cached& Entry(std::string_view key) { return EntryAt(key)->second; }
+
+    decltype(cache)::iterator EntryAt(std::string_view key) {
         auto it = cache.find(key);
         if (it == cache.end()) it = cache.emplace(std::string(key), Cached{}).first;
-        return it->second;
+        return it;
     }
 
     void MarkDirty(std::string_view key, Cached& entry) {
         if (entry.dirty) return;
         entry.dirty = true;
-        dirty.emplace_back(key);
+        dirty.push_back(&cache.find(key)->first);
     }
 
     // Writes the changed keys, sealed, as one commit of the SettingsStore. A key
@@ -227,7 +231,8 @@ struct SecureStore::Impl {
         const bool autoFlush = store->AutoFlush();
         if (autoFlush) (void)store->SetAutoFlush(false);
         Result<void> first;
-        for (const std::string& key : dirty) {
+        for (const std::string* changed : dirty) {
+            const std::string& key = *changed;
             auto it = cache.find(key);
             if (it == cache.end()) continue;
             it->second.dirty = false;
