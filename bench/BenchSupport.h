@@ -25,6 +25,19 @@ inline double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
+// Any per-repetition figure by name ("frame 4000", "ratio 4000"), for benchmarks
+// that pair their cases inside one repetition.
+inline std::map<std::string, std::vector<double>>& Samples() {
+    static std::map<std::string, std::vector<double>> m;
+    return m;
+}
+
+// The median of a named figure over its repetitions; 0 when it has none.
+inline double MedianOf(const std::string& name) {
+    auto it = Samples().find(name);
+    return it == Samples().end() || it->second.empty() ? 0 : Median(it->second);
+}
+
 // The medians of case 1 (with) and case 0 (without); false when either has no run.
 inline bool MedianWithAndWithout(double& with, double& without) {
     auto& runs = FrameSeconds();

@@ -1,227 +1,136 @@
 // A late run's simulation cost per frame: the real enemy templates from the
 // Spawner's pools chasing the real hero (moving in a wide circle, firing its
 // starting magic flare), with full crowd collision; one physics step per
-// frame, no rendering. Beside it, bare Box2D stepping the same bodies
-// (same circles, masses, drag and chase velocities), and the ratio.
+// frame, no rendering. Beside it, bare Box2D stepping the same bodies (same
+// circles, masses, drag and chase velocities, the game's world settings), and
+// the ratio.
 // Kills are topped up twice a second, as the wave scenario does, and so are
 // the 1,000 experience droplets lying on the ground around the hero's path.
 //
-//     build-foes-rel/bench_horde --benchmark_counters_tabular=true
+// Each repetition builds the scene anew, times the engine's frames, copies the
+// bodies as they stand and times bare Box2D on them straight after, so both
+// halves of a ratio see the same load on the shared machine. A repetition's
+// figure is the median of its frames (a frame the machine stole time from does
+// not move it), and the table printed last gives the medians over the
+// repetitions: run to run they hold where a single pass did not.
+//
+//     build/bench/bench_horde                       # 5 repetitions of each count
+//     build/bench/bench_horde --benchmark_repetitions=9 --benchmark_filter=foes:4000
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include "BenchSupport.h"
+#include "HordeScene.h"
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <map>
+#include <string>
 #include <vector>
 
-#include "app/DataChecks.h"
 #include "foes/EnemyBase.h"
 #include "foes/EnemyKinds.h"
 #include "pickups/ItemBase.h"
 #include "pickups/ItemPicker.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Templates.h"
 #include "platform/Time.h"
 #include "platform/physics/Physics.h"
-#include "platform/storage/Profile.h"
-#include "run/GameplayManager.h"
-#include "skills/SkillSystem.h"
 #include "spawning/Pool.h"
 #include "spawning/Spawner.h"
 
 using namespace horde;
 
+using namespace horde::bench;
+
 namespace {
 
 constexpr int kWarmUpFrames = 150;
-constexpr int kMeasuredFrames = 300;
-constexpr float kHeroSpeed = 2.5f; // units per second around a circle of radius 6
-constexpr float kHeroCircle = 6.0f;
-constexpr int kDroplets = 1000;
+constexpr int kBareWarmUpSteps = 50;
+const int64_t kCounts[] = {500, 2000, 4000, 10000};
 
-std::map<int64_t, double>& BareSecondsPerStep() {
-    static std::map<int64_t, double> m;
-    return m;
-}
+// Frames timed per repetition: fewer for the big crowds, so a repetition of
+// 10,000 foes still ends in seconds; enough that the median frame is steady.
+int MeasuredFrames(int foes) { return std::clamp(600000 / foes, 60, 300); }
 
-// What the bare run needs of each enemy body, taken after the engine's warm-up.
+// What the bare run needs of each enemy body, taken after the engine's frames.
 struct BodySnapshot {
     Vector2 position;
     float radius, mass, drag, speed; // speed in units per second
 };
-std::map<int64_t, std::vector<BodySnapshot>>& Snapshots() {
-    static std::map<int64_t, std::vector<BodySnapshot>> m;
-    return m;
-}
 // The droplets as they lie: position and trigger radius.
-std::map<int64_t, std::vector<std::pair<Vector2, float>>>& DropletSnapshots() {
-    static std::map<int64_t, std::vector<std::pair<Vector2, float>>> m;
-    return m;
-}
+using DropletSnapshot = std::pair<Vector2, float>;
 
-Vector2 HeroPath(double t) {
-    float angle = float(t * kHeroSpeed / kHeroCircle) * kRad2Deg;
-    return Vector2{kHeroCircle, 0}.Rotated(angle) - Vector2{kHeroCircle, 0};
-}
-
-// Steers the hero along its path as the joystick would, through its body.
-struct HeroWalker : Component {
-    void FixedUpdate() override {
-        Vector2 next = HeroPath(Time::fixedTime() + Time::fixedDeltaTime());
-        if (auto* rb = GetComponent<Rigidbody2D>())
-            rb->SetVelocity((next - transform().position()) / Time::fixedDeltaTime());
-    }
+struct EngineRun {
+    double frameSeconds = 0; // median frame
+    int kills = 0;
+    int contacts = 0;
+    std::vector<BodySnapshot> bodies;
+    std::vector<DropletSnapshot> droplets;
 };
 
-// The horde, spread over rings from 2 to ~16 units around the hero, kinds in turn.
-void TopUp(Spawner& spawner, int target, Vector2 around) {
-    int alive = EnemyBase::AliveCount();
-    Random& rng = Random::Global();
-    for (int i = alive; i < target; ++i) {
-        EnemyType type = EnemyType(i % 8);
-        Poolable* p = spawner.GetEnemyPool(type)->Get();
-        if (!p) return;
-        float r = 2.0f + 14.0f * std::sqrt(rng.Value());
-        p->transform().SetPosition(around + rng.OnUnitCircle() * r);
-    }
-}
-
-// Droplets lying on the ground from 1 to ~20 units around the hero; the ones
-// it walks over are collected and laid again elsewhere.
-void TopUpDroplets(Spawner& spawner, Vector2 around) {
-    Pool* pool = spawner.GetItemPool(ItemType::EXP_Green_S);
-    if (!pool) return;
-    Random& rng = Random::Global();
-    for (int i = pool->GetActiveCount(); i < kDroplets; ++i) {
-        Poolable* p = pool->Get();
-        if (!p) return;
-        float r = 1.0f + 19.0f * std::sqrt(rng.Value());
-        p->transform().SetPosition(around + rng.OnUnitCircle() * r);
-    }
-}
-
-struct Scene {
-    Engine engine;
-    Spawner* spawner = nullptr;
-    PlayerBase* hero = nullptr;
-    std::filesystem::path profileDir;
-    bool ok = false;
-
-    explicit Scene(const char* tag) {
-        profileDir = std::filesystem::temp_directory_path() / (std::string("horde_bench_") + tag);
-        std::filesystem::remove_all(profileDir);
-        if (!Profile::Open(profileDir)) return;
-        if (!LoadGameDataFiles(HORDE_SOURCE_DATA_DIR).empty()) return;
-        Random::Seed(7);
-        engine.BeginConstruction();
-        GameObject* heroObject = Templates::Instantiate("Hero");
-        hero = heroObject ? heroObject->GetComponent<PlayerBase>() : nullptr;
-        spawner = Spawner::Build(nullptr);
-        auto* skills = GameObject::Create("SkillSystem")->AddComponent<SkillSystem>();
-        skills->player = hero;
-        skills->skillTemplates = SkillTemplateList();
-        if (hero) hero->skillSystem = skills;
-        engine.EndConstruction();
-        if (!hero || !spawner) return;
-        // The horde must keep chasing, so the hero does not fall.
-        hero->MaxHp().SetBaseValue(1e9f);
-        hero->SetCurrentHp(1000000000);
-        PlayerBase::SetCurrent(hero);
-        hero->gameObject().AddComponent<HeroWalker>();
-        ok = true;
-    }
-    ~Scene() {
-        PlayerBase::SetCurrent(nullptr);
-        (void)Profile::Close();
-        std::filesystem::remove_all(profileDir);
-    }
-};
-
-void BM_HordeFrame(benchmark::State& state) {
-    const int n = int(state.range(0));
+// The engine's half of a repetition: the scene, its warm-up, the timed frames
+// and the bodies as they stand at the end.
+bool RunEngine(int n, EngineRun& out) {
     Scene scene("horde");
-    if (!scene.ok) {
-        state.SkipWithError("the run scene could not be built (profile, data or templates)");
-        return;
-    }
+    if (!scene.ok) return false;
     Engine& engine = scene.engine;
     const double frame = Time::fixedDeltaTime(); // one physics step per frame
+    auto topUp = [&] {
+        TopUp(*scene.spawner, n, scene.hero->transform().position());
+        TopUpDroplets(*scene.spawner, scene.hero->transform().position());
+    };
     engine.Frame(frame);
-    TopUp(*scene.spawner, n, scene.hero->transform().position());
-    TopUpDroplets(*scene.spawner, scene.hero->transform().position());
+    topUp();
     for (int i = 0; i < kWarmUpFrames; ++i) {
         engine.Frame(frame);
-        if (i % 25 == 0) {
-            TopUp(*scene.spawner, n, scene.hero->transform().position());
-            TopUpDroplets(*scene.spawner, scene.hero->transform().position());
-        }
+        if (i % 25 == 0) topUp();
     }
-    int killsBefore = 0;
-    Subscription count = EnemyBase::OnEnemyDie.Subscribe([&](EnemyType) { ++killsBefore; });
-
-    double spent = 0;
-    long frames = 0;
-    for (auto _ : state) {
+    int kills = 0;
+    Subscription count = EnemyBase::OnEnemyDie.Subscribe([&](EnemyType) { ++kills; });
+    // Only the frame is timed; the top-ups twice a second are left out.
+    std::vector<double> frames;
+    const int measured = MeasuredFrames(n);
+    frames.reserve(size_t(measured));
+    for (int i = 1; i <= measured; ++i) {
         auto t0 = std::chrono::steady_clock::now();
         engine.Frame(frame);
-        spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (++frames % 25 == 0) { // twice a second
-            TopUp(*scene.spawner, n, scene.hero->transform().position());
-            TopUpDroplets(*scene.spawner, scene.hero->transform().position());
-        }
+        frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        if (i % 25 == 0) topUp();
     }
-    double perFrame = spent / double(frames);
-
-    // The bodies as they stand now, for the bare run.
-    std::vector<BodySnapshot> bodies;
-    std::vector<std::pair<Vector2, float>> droplets;
+    out.frameSeconds = bench::Median(frames);
+    out.kills = kills;
+    out.contacts = engine.Physics().ContactCount();
     engine.ForEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
         if (auto* item = o.GetComponent<ItemBase>(); item && item->Type() == ItemType::EXP_Green_S) {
             if (auto* c = o.GetComponent<CircleCollider2D>())
-                droplets.push_back({o.transform().position(), c->radius()});
+                out.droplets.push_back({o.transform().position(), c->radius()});
             return;
         }
         auto* e = o.GetComponent<EnemyBase>();
         if (!e || e->isDied) return;
         const EnemyKindData& k = EnemyKind(e->enemyType());
-        bodies.push_back({o.transform().position(), k.radius, k.mass, k.linearDrag, k.speed * Time::fixedDeltaTime()});
+        out.bodies.push_back(
+            {o.transform().position(), k.radius, k.mass, k.linearDrag, k.speed * Time::fixedDeltaTime()});
     });
-    Snapshots()[n] = bodies;
-    DropletSnapshots()[n] = droplets;
-
-    state.counters["frame_ms"] = perFrame * 1e3;
-    state.counters["alive"] = EnemyBase::AliveCount();
-    state.counters["kills"] = killsBefore;
-    state.counters["contacts"] = engine.Physics().ContactCount();
-    if (Pool* droplets = scene.spawner->GetItemPool(ItemType::EXP_Green_S))
-        state.counters["droplets"] = droplets->GetActiveCount();
-    auto bare = BareSecondsPerStep().find(n);
-    if (bare != BareSecondsPerStep().end()) {
-        double ratio = perFrame / bare->second;
-        state.counters["bare_ms"] = bare->second * 1e3;
-        state.counters["vs_box2d"] = ratio;
-        char label[64];
-        std::snprintf(label, sizeof label, "%.2fx bare Box2D", ratio);
-        state.SetLabel(label);
-    }
+    return true;
 }
 
-void BM_BareBox2D(benchmark::State& state) {
-    const int n = int(state.range(0));
-    auto snap = Snapshots().find(n);
-    if (snap == Snapshots().end()) {
-        state.SkipWithError("run BM_HordeFrame first: the bare run copies its bodies");
-        return;
-    }
+struct BareRun {
+    double stepSeconds = 0; // median step
+    int contacts = 0;
+};
+
+// Bare Box2D on the engine's bodies: the hero on the same path, each body
+// given its chase velocity each step, the world set as the game sets its own.
+BareRun RunBare(const EngineRun& from, int measured) {
+    const PhysicsSettings& settings = Physics2D::Settings();
     const float dt = 0.02f;
     constexpr uint16_t kHeroBit = 1, kEnemyBit = 2, kDropletBit = 4;
     b2World world(b2Vec2(0, 0));
+    world.SetContinuousPhysics(settings.continuousPhysics);
     b2BodyDef heroDef;
     heroDef.type = b2_dynamicBody;
     heroDef.fixedRotation = true;
@@ -246,7 +155,7 @@ void BM_BareBox2D(benchmark::State& state) {
     hero->CreateFixture(&pickerFixture);
 
     std::vector<std::pair<b2Body*, float>> bodies;
-    for (const BodySnapshot& s : snap->second) {
+    for (const BodySnapshot& s : from.bodies) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.fixedRotation = true;
@@ -265,7 +174,7 @@ void BM_BareBox2D(benchmark::State& state) {
         bodies.push_back({b, s.speed});
     }
     // Droplets: static sensors, meeting only the hero as pickups meet its picker.
-    for (const auto& [position, radius] : DropletSnapshots()[n]) {
+    for (const auto& [position, radius] : from.droplets) {
         b2BodyDef def;
         def.position.Set(position.x, position.y);
         b2Body* b = world.CreateBody(&def);
@@ -289,34 +198,75 @@ void BM_BareBox2D(benchmark::State& state) {
             float len = d.Length();
             b->SetLinearVelocity(len > 1e-5f ? (speed / len) * d : b2Vec2(0, 0));
         }
-        world.Step(dt, 8, 3);
+        world.Step(dt, settings.velocityIterations, settings.positionIterations);
     };
-    for (int i = 0; i < kWarmUpFrames; ++i)
+    for (int i = 0; i < kBareWarmUpSteps; ++i)
         step();
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
+    std::vector<double> steps;
+    steps.reserve(size_t(measured));
+    for (int i = 0; i < measured; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
         step();
-    double perStep =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
-    BareSecondsPerStep()[n] = perStep;
-    state.counters["step_ms"] = perStep * 1e3;
-    state.counters["bodies"] = double(bodies.size());
-    state.counters["contacts"] = world.GetContactCount();
+        steps.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return {bench::Median(steps), world.GetContactCount()};
+}
+
+std::string Key(const char* what, int64_t n) { return std::string(what) + " " + std::to_string(n); }
+
+// One repetition: the engine's frames, then bare Box2D on the same bodies.
+void BM_Horde(benchmark::State& state) {
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        EngineRun engine;
+        if (!RunEngine(n, engine)) {
+            state.SkipWithError("the run scene could not be built (profile, data or templates)");
+            return;
+        }
+        BareRun bare = RunBare(engine, MeasuredFrames(n));
+        state.SetIterationTime(engine.frameSeconds);
+        double ratio = engine.frameSeconds / bare.stepSeconds;
+        bench::Samples()[Key("frame", n)].push_back(engine.frameSeconds);
+        bench::Samples()[Key("bare", n)].push_back(bare.stepSeconds);
+        bench::Samples()[Key("ratio", n)].push_back(ratio);
+        state.counters["frame_ms"] = engine.frameSeconds * 1e3;
+        state.counters["bare_ms"] = bare.stepSeconds * 1e3;
+        state.counters["vs_box2d"] = ratio;
+        state.counters["alive"] = double(engine.bodies.size());
+        state.counters["kills"] = engine.kills;
+        state.counters["contacts"] = engine.contacts;
+        state.counters["bare_contacts"] = bare.contacts;
+        state.counters["droplets"] = double(engine.droplets.size());
+    }
 }
 
 } // namespace
 
-// The engine run first (the bare run copies its bodies), then bare Box2D, then
-// the engine again, which reports its time against the bare one.
-BENCHMARK(BM_HordeFrame)->Arg(500)->Arg(2000)->Arg(4000)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareBox2D)->Arg(500)->Arg(2000)->Arg(4000)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HordeFrame)->Arg(500)->Arg(2000)->Arg(4000)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Horde)
+    ->ArgName("foes")
+    ->Arg(kCounts[0])
+    ->Arg(kCounts[1])
+    ->Arg(kCounts[2])
+    ->Arg(kCounts[3])
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     Log::SetQuiet(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5"; // a flag given later still wins
+    args.insert(args.begin() + 1, repetitions.data());
+    if (int failed = bench::RunInterleaved(int(args.size()), args.data())) return failed;
+    std::printf("\nmedians over the repetitions (a repetition's figure is its median frame)\n");
+    std::printf("%8s %12s %12s %8s %16s %5s\n", "foes", "frame ms", "bare ms", "ratio", "ratio min-max", "reps");
+    for (int64_t n : kCounts) {
+        auto ratios = bench::Samples().find(Key("ratio", n));
+        if (ratios == bench::Samples().end() || ratios->second.empty()) continue;
+        auto [lo, hi] = std::minmax_element(ratios->second.begin(), ratios->second.end());
+        std::printf("%8lld %12.3f %12.3f %7.2fx %7.2f-%.2fx %5zu\n", (long long)n,
+                    bench::MedianOf(Key("frame", n)) * 1e3, bench::MedianOf(Key("bare", n)) * 1e3,
+                    bench::MedianOf(Key("ratio", n)), *lo, *hi, ratios->second.size());
+    }
     return 0;
 }

@@ -170,7 +170,8 @@ void EnemyBase::OnContactStep() {
     m_playerTarget->DealDamage(CeilToInt(damage.Value()));
     isAttackReady = false;
     float rate = attackSpeed.Value();
-    Invoke(kMakeAttackReady, rate > 0 ? 1.0f / rate : 1.0f, &EnemyBase::MakeAttackReady);
+    // A lambda of one pointer fits inside the delayed call; a member pointer would not (an allocation per touch).
+    Invoke(kMakeAttackReady, rate > 0 ? 1.0f / rate : 1.0f, [this] { MakeAttackReady(); });
 }
 
 // [SECTION] Taking hits
@@ -196,7 +197,7 @@ void EnemyBase::KnockBack(float strength, float time) {
     Vector2 direction = p ? (self - p->transform().position()).Normalized() : Vector2{};
     knockBackDirection = direction;
     if (_rigidbody2D) _rigidbody2D->AddImpulse(direction * strength);
-    Invoke(kStopKnockBack, time, &EnemyBase::StopKnockBack);
+    Invoke(kStopKnockBack, time, [this] { StopKnockBack(); });
 }
 
 void EnemyBase::StopKnockBack() {

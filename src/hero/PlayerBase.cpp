@@ -77,7 +77,7 @@ void PlayerBase::DealDamage(int damageNumber) {
     }
     SetCurrentHp(currentHp - damageNumber);
     SoundController::Play_Sounds(Type_Sound::Player_Hit);
-    Trace::Emit("hero_hit", {{"damage", damageNumber}, {"hp", currentHp}});
+    if (Trace::Enabled()) Trace::Emit("hero_hit", {{"damage", damageNumber}, {"hp", currentHp}});
     if (currentHp <= 0) DoDie();
 }
 
@@ -243,7 +243,7 @@ bool PlayerBase::ScreenCorners(Vector2& lowerLeft, Vector2& upperRight) const {
 
 Vector2 PlayerBase::GetClosestDirection(uint32_t targetLayer, float range) {
     Vector2 here = transform().position();
-    std::vector<Collider2D*> hits;
+    std::vector<Collider2D*>& hits = m_targetHits;
     Physics2D::OverlapCircleAll(here, range, targetLayer, hits);
     if (hits.empty()) return GetRandomPositionOnScreen() - here;
     return Nearest(hits)->transform().position() - here;
@@ -252,7 +252,7 @@ Vector2 PlayerBase::GetClosestDirection(uint32_t targetLayer, float range) {
 Vector2 PlayerBase::GetClosestTarget() {
     Vector2 lo, hi;
     if (!ScreenCorners(lo, hi)) return transform().position();
-    std::vector<Collider2D*> hits;
+    std::vector<Collider2D*>& hits = m_targetHits;
     Physics2D::OverlapAreaAll(lo, hi, enemyLayer, hits);
     if (hits.empty()) return transform().position();
     return Nearest(hits)->transform().position();
@@ -261,7 +261,7 @@ Vector2 PlayerBase::GetClosestTarget() {
 Vector2 PlayerBase::GetRamdomTargetPositionOnScreen() {
     Vector2 lo, hi;
     if (!ScreenCorners(lo, hi)) return GetRandomPositionOnScreen();
-    std::vector<Collider2D*> hits;
+    std::vector<Collider2D*>& hits = m_targetHits;
     Physics2D::OverlapAreaAll(lo, hi, enemyLayer, hits);
     if (hits.empty()) return GetRandomPositionOnScreen();
     randomIndex = Random::Global().Range(0, int(hits.size()));

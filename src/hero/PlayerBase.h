@@ -203,6 +203,8 @@ private:
     bool m_figureTinted = false;
     Color m_figureColor; // the figure's own colour, kept while the hurt tint is on it
     Subscription m_space, m_levelUp;
+    // What the targeting queries found, kept from shot to shot so a shot allocates nothing.
+    std::vector<Collider2D*> m_targetHits;
 };
 
 } // namespace horde

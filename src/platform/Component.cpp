@@ -120,6 +120,21 @@ void Component::Invoke(InvokeName name, float delay, std::function<void()> fn) {
     AddInvocation({std::string(name.name), std::move(fn), Time::timeAsDouble() + std::max(0.0f, delay), 0, 0, false});
 }
 
+void Component::InvokeMethod(InvokeName name, float firstDelay, std::optional<float> period, Method method) {
+    if (period && *period <= 0) {
+        Log::Error("InvokeRepeating " + std::string(name.name) + " on " + m_gameObject->name() +
+                   ": the period must be greater than 0; called once instead");
+        period.reset();
+    }
+    AddInvocation({std::string(name.name),
+                   {},
+                   Time::timeAsDouble() + std::max(0.0f, firstDelay),
+                   period ? double(*period) : 0.0,
+                   0,
+                   false,
+                   method});
+}
+
 void Component::InvokeRepeating(InvokeName name, float firstDelay, float period, std::function<void()> fn) {
     if (period <= 0) {
         Log::Error("InvokeRepeating " + std::string(name.name) + " on " + m_gameObject->name() +
@@ -163,6 +178,10 @@ bool Component::RunDueInvocations(double now) {
             Invocation& inv = m_invokes[i];
             ++inv.count;
             if (inv.period == 0) inv.cancelled = true;
+            if (Method method = inv.method) {
+                (this->*method)();
+                continue;
+            }
             auto fn = inv.fn; // the call may cancel or reallocate its own entry
             fn();
         }

@@ -6,6 +6,7 @@
 // and enabled, the physics callbacks, OnDisable, and OnDestroy when destroyed.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -63,13 +64,13 @@ public:
     // [SECTION] Delayed and repeating calls on scaled time, by name
     void Invoke(InvokeName name, float delay, std::function<void()> fn);
     void InvokeRepeating(InvokeName name, float firstDelay, float period, std::function<void()> fn);
+    // A method is kept as it is: wrapped in a function with this object it
+    // would not fit the function's own room, an allocation per call scheduled.
     template <class T> void Invoke(InvokeName name, float delay, void (T::*method)()) {
-        T* self = static_cast<T*>(this);
-        Invoke(name, delay, [self, method] { (self->*method)(); });
+        InvokeMethod(name, delay, std::nullopt, static_cast<Method>(method));
     }
     template <class T> void InvokeRepeating(InvokeName name, float firstDelay, float period, void (T::*method)()) {
-        T* self = static_cast<T*>(this);
-        InvokeRepeating(name, firstDelay, period, [self, method] { (self->*method)(); });
+        InvokeMethod(name, firstDelay, period, static_cast<Method>(method));
     }
     void CancelInvoke(InvokeName name);
     void CancelInvoke();
@@ -100,6 +101,7 @@ private:
     friend class GameObject;
     friend class Engine;
 
+    using Method = void (Component::*)();
     struct Invocation {
         std::string name;
         std::function<void()> fn;
@@ -107,8 +109,11 @@ private:
         double period = 0; // 0 for a one-shot call
         long count = 0;    // calls made so far; the next is due at origin + count * period
         bool cancelled = false;
+        Method method = nullptr; // called on this component instead of fn when set
         double Due() const { return origin + double(count) * period; }
     };
+    // period: empty for a one-shot call
+    void InvokeMethod(InvokeName name, float firstDelay, std::optional<float> period, Method method);
     struct RunningRoutine {
         RoutineId id;
         Routine::Handle handle; // the outermost routine; nested ones hang off its promise

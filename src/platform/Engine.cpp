@@ -9,6 +9,7 @@
 #include "platform/Time.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/storage/Profile.h"
 
 namespace horde {
 namespace {
@@ -42,6 +43,7 @@ Engine::~Engine() {
     ProcessDestroyQueue();
     m_objects.clear();
     m_physics.reset();
+    (void)Profile::StopFrameCommits(); // writes made without frames are committed as they are made
     g_current = m_previous;
 }
 
@@ -98,6 +100,9 @@ void Engine::Frame(double realDelta) {
     // 10. Audio, last: music fades move along and channels whose sound ended are freed, after
     //     everything this frame started or stopped. It works with no device too (tests, headless).
     AudioSystem::Update();
+
+    // 11. The profile: what this frame saved is committed as one transaction.
+    (void)Profile::CommitFrame();
 }
 
 double Engine::AdvanceClocks(double realDelta) {

@@ -72,6 +72,25 @@ template <class T> bool ViewWrite(const std::string& key, T value) {
     return true;
 }
 
+// The stored key, built in a buffer kept from call to call: a kill reads and
+// writes its counter, and a fresh string each time was an allocation per kill.
+// One buffer per use, since a write's logging may read another key meanwhile.
+const std::string& TypedKeyIn(std::string& buffer, std::string_view key, std::string_view type) {
+    buffer.assign(key);
+    buffer += '_';
+    buffer += type;
+    buffer += '_';
+    buffer += Identifier();
+    return buffer;
+}
+std::string& ReadKeyBuffer() {
+    static std::string buffer;
+    return buffer;
+}
+std::string& WriteKeyBuffer() {
+    static std::string buffer;
+    return buffer;
+}
 } // namespace
 
 void UtilGame::BeginReplayView(StoredValues startValues) {
@@ -115,14 +134,13 @@ std::string UtilGame::TypedKey(std::string_view key, std::string_view type) {
 std::string UtilGame::PlainKey(std::string_view key) { return std::string(key) + "_none_" + Identifier(); }
 
 void UtilGame::SetDataInt(std::string_view key, int value, std::string_view type) {
-    std::string k = TypedKey(key, type);
+    const std::string& k = TypedKeyIn(WriteKeyBuffer(), key, type);
     if (ViewWrite(k, value)) return;
     Save(k, [&] { return Profile::Secure().SetInt(k, value); });
-    Log::Info("KEY_OK : " + k);
 }
 
 int UtilGame::GetDataInt(std::string_view key, int defaultValue, std::string_view type) {
-    std::string k = TypedKey(key, type);
+    const std::string& k = TypedKeyIn(ReadKeyBuffer(), key, type);
     if (View().on) return ViewRead<int>(k).value_or(defaultValue);
     return Profile::Secure().GetInt(k, defaultValue);
 }
@@ -134,7 +152,7 @@ void UtilGame::SetDataBool(std::string_view key, bool value, std::string_view ty
 }
 
 bool UtilGame::GetDataBool(std::string_view key, bool defaultValue, std::string_view type) {
-    std::string k = TypedKey(key, type);
+    const std::string& k = TypedKeyIn(ReadKeyBuffer(), key, type);
     if (View().on) return ViewRead<bool>(k).value_or(defaultValue);
     return Profile::Secure().GetBool(k, defaultValue);
 }
@@ -145,8 +163,10 @@ void UtilGame::SetBool(std::string_view key, bool value) {
     Save(k, [&] { return Profile::Secure().SetBool(k, value); });
 }
 
+// The settings read at each hit (damage numbers, the flash limit) come here:
+// the key is built in the kept buffer, as the counters' are.
 bool UtilGame::GetBool(std::string_view key, bool defaultValue) {
-    std::string k = PlainKey(key);
+    const std::string& k = TypedKeyIn(ReadKeyBuffer(), key, "none");
     if (View().on) return ViewRead<bool>(k).value_or(defaultValue);
     return Profile::Secure().GetBool(k, defaultValue);
 }
@@ -158,7 +178,7 @@ void UtilGame::SetString(std::string_view key, std::string_view value) {
 }
 
 std::string UtilGame::GetString(std::string_view key, std::string_view defaultValue) {
-    std::string k = PlainKey(key);
+    const std::string& k = TypedKeyIn(ReadKeyBuffer(), key, "none");
     if (View().on) return ViewRead<std::string>(k).value_or(std::string(defaultValue));
     return Profile::Secure().GetString(k, defaultValue);
 }

@@ -181,6 +181,9 @@ TEST_F(UnsavedProgress, TheNoticeShowsWhileProgressIsNotSavedInThePlayersLanguag
         ASSERT_TRUE(Localization::SetLanguage("English"));
         storage::SetWriteFault(c.fault);
         DataSaved::Increase_Sum_Enemy_Die(1, true);
+        // A running game commits a frame's saves at the frame's end, so the
+        // notice learns how the commit went on the frame after.
+        frame();
         frame();
         EXPECT_TRUE(notice->IsShown());
         EXPECT_TRUE(notice->m_Txt_Notice->gameObject().activeSelf());
@@ -191,6 +194,7 @@ TEST_F(UnsavedProgress, TheNoticeShowsWhileProgressIsNotSavedInThePlayersLanguag
 
         storage::SetWriteFault(WriteFault::None);
         DataSaved::Increase_Sum_Enemy_Die(1, true);
+        frame();
         frame();
         EXPECT_FALSE(notice->IsShown());
         EXPECT_FALSE(notice->m_Txt_Notice->gameObject().activeSelf());
@@ -217,7 +221,8 @@ TEST_F(UnsavedProgress, TheRunHudAndTheHomeScreenCarryTheNotice) {
 
     storage::SetWriteFault(WriteFault::DiskFull);
     DataSaved::Increase_Coin(5, false);
-    engine.Frame(1.0 / 60.0);
+    engine.Frame(1.0 / 60.0); // commits the coins at its end
+    engine.Frame(1.0 / 60.0); // the notices read the failed commit
     EXPECT_TRUE(inRun->IsShown());
     EXPECT_TRUE(atHome->IsShown());
 }

@@ -55,6 +55,32 @@ std::string TextFor(std::int32_t n) {
     ::_exit(0);
 }
 
+// The child of the frame test: sealed writes held for the frame, as the game
+// holds them. Each "frame" raises the sealed counter by kPerFrame one kill at a
+// time, as a blast does, and sets "s" to match; the frame's end commits both
+// and reports the counter.
+constexpr std::int32_t kPerFrame = 250;
+
+[[noreturn]] void RunFrameWriter(const fs::path& file, int reportFd) {
+#ifdef __linux__
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+    auto store = SettingsStore::Open(file);
+    if (!store.Ok()) ::_exit(10);
+    auto secure = SecureStore::Create(*store, TestSecret());
+    if (!secure.Ok() || !store->SetAutoFlush(true).Ok() || !secure->SetDeferred(true).Ok()) ::_exit(11);
+    for (std::int32_t n = secure->GetInt("sealed n", 0); n < INT32_MAX - kPerFrame;) {
+        for (int kill = 0; kill < kPerFrame; ++kill) {
+            if (!secure->SetInt("sealed n", secure->GetInt("sealed n", 0) + 1).Ok()) ::_exit(12);
+        }
+        n += kPerFrame;
+        if (!secure->SetString("s", TextFor(n)).Ok()) ::_exit(12);
+        if (!secure->CommitDeferred().Ok()) ::_exit(13);
+        if (::write(reportFd, &n, sizeof n) != sizeof n) ::_exit(14);
+    }
+    ::_exit(0);
+}
+
 // Reads whatever reports are waiting (or, with a timeout, arrive before it
 // runs out) and keeps the highest one.
 class Reports {
@@ -89,6 +115,60 @@ private:
     std::int32_t m_last = 0;
     int m_count = 0;
 };
+
+TEST(KilledWriter, FrameCommitsKeepEveryCommittedFrameAndNoPartOfOne) {
+    ScratchDir dir;
+    const fs::path file = dir.Path() / "profile.db";
+    TestSecret();
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delay(3, 80);
+    std::int32_t floor = 0;
+    int totalReports = 0;
+    for (int round = 0; round < 12; ++round) {
+        const int delayMs = delay(random);
+        SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(delayMs) + " ms");
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            RunFrameWriter(file, pipeFds[1]);
+        }
+        ::close(pipeFds[1]);
+        Reports reports(pipeFds[0]);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+        for (auto now = std::chrono::steady_clock::now(); now < deadline; now = std::chrono::steady_clock::now()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+            reports.Drain(int(std::max<long long>(left, 1)));
+        }
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        while (reports.Drain(0)) {
+        }
+        ::close(pipeFds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        floor = std::max(floor, reports.Last());
+        totalReports += reports.Count();
+
+        LogCatcher log;
+        auto store = SettingsStore::Open(file);
+        ASSERT_TRUE(store.Ok()) << store.Error().Describe();
+        auto secure = SecureStore::Create(*store, TestSecret());
+        ASSERT_TRUE(secure.Ok()) << secure.Error().Describe();
+        const std::int32_t n = secure->GetInt("sealed n", 0);
+        // Whole frames only: the last reported one, or the one it was killed reporting.
+        EXPECT_TRUE(n == floor || n == floor + kPerFrame) << "read " << n << ", committed " << floor;
+        if (n > 0) EXPECT_TRUE(secure->GetString("s", "") == TextFor(n)) << "\"s\" does not belong to n = " << n;
+        EXPECT_EQ(log.Errors(), std::vector<std::string>());
+        floor = n;
+    }
+    RecordProperty("frames", totalReports);
+    EXPECT_GT(floor, 0);
+}
 
 TEST(KilledWriter, ReopensWithWholeCommitsAndNothingFlushedLost) {
     ScratchDir dir;

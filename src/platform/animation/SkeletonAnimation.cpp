@@ -61,7 +61,8 @@ TrackEntryPtr SkeletonAnimation::MakeEntry(int track, std::string_view name, boo
         Log::Error(std::string("SkeletonAnimation::") + caller + ": " + why);
         return nullptr;
     }
-    auto entry = std::make_shared<TrackEntry>();
+    TrackEntryPtr entry = m_spareEntry ? std::move(m_spareEntry) : std::make_shared<TrackEntry>();
+    *entry = TrackEntry();
     entry->m_animation = *anim;
     entry->m_loop = loop;
     entry->m_track = track;
@@ -95,6 +96,7 @@ void SkeletonAnimation::End(TrackEntryPtr entry) {
         auto fn = entry->onEnd; // the callback may replace the entry's own
         fn(*entry);
     }
+    if (entry.use_count() == 1) m_spareEntry = std::move(entry);
 }
 
 TrackEntryPtr SkeletonAnimation::SetAnimation(int track, std::string_view name, bool loop) {

@@ -144,6 +144,9 @@ private:
     float m_timeScale = 1;
     mutable FigurePose m_pose;
     mutable bool m_poseStale = false;
+    // The last entry that left its track with nobody else holding it: the next
+    // one is made in it, so a foe changing animation (walking, dying) allocates nothing.
+    mutable TrackEntryPtr m_spareEntry;
     Vector2 m_lastPosition;
     bool m_havePosition = false;
     float m_lean = 0; // -1..1, eased toward the sideways speed

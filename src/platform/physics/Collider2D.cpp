@@ -131,8 +131,12 @@ Rigidbody2D* Collider2D::FindRigidbody() const {
     return nullptr;
 }
 
+// A lone collider switched off keeps its fixture on its own body, out of play,
+// so that a pooled pickup comes back without making its body again.
+bool Collider2D::hasShape() const { return m_fixture && m_attached && m_attached->slot >= 0; }
+
 Rect Collider2D::bounds() const {
-    if (!m_fixture) {
+    if (!hasShape()) {
         Vector2 p = transform().position();
         return {p.x, p.y, 0, 0};
     }
@@ -143,7 +147,7 @@ Rect Collider2D::bounds() const {
 }
 
 bool Collider2D::OverlapPoint(Vector2 worldPoint) const {
-    return m_fixture && m_fixture->TestPoint(detail::ToB2(worldPoint));
+    return hasShape() && m_fixture->TestPoint(detail::ToB2(worldPoint));
 }
 
 // [SECTION] Shapes

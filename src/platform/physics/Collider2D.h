@@ -42,7 +42,7 @@ public:
     // World-space box around the shape; a zero box at the transform when the collider has no shape in play.
     Rect bounds() const;
     // Whether the collider is in the world now (enabled, active, with a valid shape).
-    bool hasShape() const { return m_fixture != nullptr; }
+    bool hasShape() const;
     bool OverlapPoint(Vector2 worldPoint) const;
     // Grows with every collider made: queries and callbacks order by it.
     uint32_t creationId() const { return m_creationId; }

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -8,6 +9,15 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/Rigidbody2D.h"
+
+// Box2D times each step and each island of it with gettimeofday, for a
+// b2Profile that the game never reads. A horde of separate foes is hundreds
+// of islands, so those clock reads were a tenth of a headless run. These
+// definitions take the place of the library's own (the library calls them
+// through its symbol table), so the profile reads zero and no clock is read.
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }
 
 namespace horde {
 namespace detail {
@@ -169,6 +179,7 @@ PhysicsWorld::PhysicsWorld() {
     m_filter->matrix = &s.collides;
     m_world->SetContactListener(m_recorder.get());
     m_world->SetContactFilter(m_filter.get());
+    m_pairs.reserve(1024);
     Time::SetFixedDeltaTime(s.fixedTimestep);
     ApplyWorldSettings();
 }
@@ -193,9 +204,12 @@ void PhysicsWorld::Step(float dt) {
     ++m_stepIndex;
     FlushEvents();
     if (m_settingsVersion != Physics2D::Version()) ApplyWorldSettings();
+    ++m_stepsSinceRebuild;
+    if (RebuildDue()) Rebuild();
     SyncIn(dt);
     const PhysicsSettings& s = Physics2D::Settings();
     m_world->Step(dt, s.velocityIterations, s.positionIterations);
+    if (m_reconcile) ReconcilePairs();
     SyncOut();
     m_dispatching = true;
     DrainEventsAndDeferred();
@@ -284,6 +298,137 @@ void PhysicsWorld::Teleport(PhysicsBody& pb) {
         UpdateFixture(*c);
 }
 
+// [SECTION] Rebuilding
+
+namespace {
+// A rebuild is worth it once as many bodies came, went or changed as are in
+// play (at least a few hundred), and every 2 s of play anyway: a jostling
+// crowd makes and ends contacts every step, which scatters them over Box2D's
+// memory as fast as pool churn does (a crowd of 4,000 steps half again as
+// slow within a hundred steps). A rebuild of 4,000 bodies costs about 4 ms
+// plus one step of about twice the usual that pairs every body anew; every
+// 2 s that is a few percent of what it saves.
+constexpr long kMinRebuildChurn = 256;
+constexpr long kRebuildEverySteps = 100;
+constexpr size_t kMinBodiesForRebuild = 256;
+// The side of the cells the bodies are laid out by: a few foes across.
+constexpr float kRebuildCell = 2.0f;
+
+PhysicsBody* OwnerOf(b2Body* b) { return reinterpret_cast<PhysicsBody*>(b->GetUserData().pointer); }
+} // namespace
+
+bool PhysicsWorld::RebuildDue() const {
+    if (m_dispatching || m_inPlay.size() < kMinBodiesForRebuild) return false;
+    return m_churn >= std::max(kMinRebuildChurn, long(m_inPlay.size())) || m_stepsSinceRebuild >= kRebuildEverySteps;
+}
+
+void PhysicsWorld::Rebuild() {
+    m_churn = 0;
+    m_stepsSinceRebuild = 0;
+    ++m_rebuilds;
+    // Bodies in play first, row by row of cells; then those out of play, as they were.
+    std::vector<RebuildEntry>& order = m_rebuildOrder;
+    order.clear();
+    for (b2Body* b = m_world->GetBodyList(); b; b = b->GetNext()) {
+        b2Vec2 p = b->GetPosition();
+        order.push_back({b, b->IsEnabled(), int(std::floor(p.y / kRebuildCell)), int(std::floor(p.x / kRebuildCell)),
+                         order.size()});
+    }
+    std::sort(order.begin(), order.end(), [](const RebuildEntry& a, const RebuildEntry& b) {
+        if (a.enabled != b.enabled) return a.enabled;
+        if (a.enabled && a.row != b.row) return a.row < b.row;
+        if (a.enabled && a.column != b.column) return a.column < b.column;
+        return a.index < b.index;
+    });
+
+    auto fresh = std::make_unique<b2World>(m_world->GetGravity());
+    fresh->SetContactListener(m_recorder.get());
+    fresh->SetContactFilter(m_filter.get());
+    fresh->SetAllowSleeping(m_world->GetAllowSleeping());
+    fresh->SetContinuousPhysics(m_world->GetContinuousPhysics());
+    std::vector<b2Fixture*>& fixtures = m_rebuildFixtures;
+    // Box2D puts a new body (and fixture) at the head of its list: made last to first, they read first to last.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        b2Body* old = it->body;
+        b2BodyDef def;
+        def.type = old->GetType();
+        def.position = old->GetPosition();
+        def.angle = old->GetAngle();
+        def.linearVelocity = old->GetLinearVelocity();
+        def.angularVelocity = old->GetAngularVelocity();
+        def.linearDamping = old->GetLinearDamping();
+        def.angularDamping = old->GetAngularDamping();
+        def.allowSleep = old->IsSleepingAllowed();
+        def.awake = old->IsAwake();
+        def.fixedRotation = old->IsFixedRotation();
+        def.bullet = old->IsBullet();
+        def.enabled = old->IsEnabled();
+        def.gravityScale = old->GetGravityScale();
+        def.userData = old->GetUserData();
+        b2Body* body = fresh->CreateBody(&def);
+        fixtures.clear();
+        for (b2Fixture* f = old->GetFixtureList(); f; f = f->GetNext())
+            fixtures.push_back(f);
+        for (auto f = fixtures.rbegin(); f != fixtures.rend(); ++f) {
+            b2FixtureDef fd;
+            fd.shape = (*f)->GetShape();
+            fd.friction = (*f)->GetFriction();
+            fd.restitution = (*f)->GetRestitution();
+            fd.restitutionThreshold = (*f)->GetRestitutionThreshold();
+            fd.density = (*f)->GetDensity();
+            fd.isSensor = (*f)->IsSensor();
+            fd.filter = (*f)->GetFilterData();
+            fd.userData = (*f)->GetUserData();
+            b2Fixture* made = body->CreateFixture(&fd);
+            if (Collider2D* c = ColliderOf(*f)) c->m_fixture = made;
+        }
+        b2MassData mass;
+        old->GetMassData(&mass);
+        body->SetMassData(&mass); // the rigidbody's own mass, not the fixtures' density
+        if (PhysicsBody* pb = OwnerOf(old)) pb->body = body;
+    }
+    // The old world goes without callbacks; its touching pairs are still ours (m_pairs).
+    m_world->SetContactListener(nullptr);
+    m_world->SetContactFilter(nullptr);
+    m_world = std::move(fresh);
+    ApplyWorldSettings();
+    m_reconcile = true;
+}
+
+void PhysicsWorld::ReconcilePairs() {
+    // The fresh world has just told Begin for what touches (Enter was had
+    // already, so it is ignored); a pair we hold that it did not find has
+    // stopped touching over the step and ends as it would have.
+    m_reconcile = false;
+    m_touchingScratch.clear();
+    for (b2Contact* contact = m_world->GetContactList(); contact; contact = contact->GetNext()) {
+        if (!contact->IsTouching()) continue;
+        Collider2D* a = ColliderOf(contact->GetFixtureA());
+        Collider2D* b = ColliderOf(contact->GetFixtureB());
+        if (!a || !b) continue;
+        if (b->creationId() < a->creationId()) std::swap(a, b);
+        m_touchingScratch.push_back((uint64_t(a->creationId()) << 32) | b->creationId());
+    }
+    for (const ContactEvent& e : m_events)
+        if (e.begin) m_touchingScratch.push_back(e.key);
+    std::sort(m_touchingScratch.begin(), m_touchingScratch.end());
+    std::vector<uint64_t>& ended = m_endedScratch;
+    ended.clear();
+    for (const auto& [key, pair] : m_pairs)
+        if (!std::binary_search(m_touchingScratch.begin(), m_touchingScratch.end(), key)) ended.push_back(key);
+    std::sort(ended.begin(), ended.end());
+    for (uint64_t key : ended) {
+        const TouchingPair& p = m_pairs[key];
+        ContactEvent e;
+        e.a = p.a;
+        e.b = p.b;
+        e.key = key;
+        e.begin = false;
+        e.sensor = p.sensor;
+        m_events.push_back(e);
+    }
+}
+
 // [SECTION] Bodies and colliders
 
 void PhysicsWorld::RequestRefresh(Rigidbody2D& rb) {
@@ -343,6 +488,7 @@ PhysicsBody* PhysicsWorld::EnsureBody(Rigidbody2D& rb) {
     def.angularVelocity = rb.m_angularVelocity * kDeg2Rad;
     def.enabled = false; // SetInPlay puts it in
     auto pb = std::make_unique<PhysicsBody>();
+    def.userData.pointer = reinterpret_cast<uintptr_t>(pb.get()); // the rebuild finds its owner by it
     pb->body = m_world->CreateBody(&def);
     pb->transform = &t;
     pb->rigidbody = &rb;
@@ -358,7 +504,10 @@ PhysicsBody* PhysicsWorld::EnsureBody(Rigidbody2D& rb) {
 }
 
 PhysicsBody* PhysicsWorld::EnsureOwnBody(Collider2D& c) {
-    if (c.m_ownBody) return c.m_ownBody;
+    if (c.m_ownBody) {
+        SetInPlay(*c.m_ownBody, true);
+        return c.m_ownBody;
+    }
     Transform& t = c.transform();
     b2BodyDef def;
     def.type = b2_staticBody;
@@ -366,6 +515,7 @@ PhysicsBody* PhysicsWorld::EnsureOwnBody(Collider2D& c) {
     def.angle = t.rotation() * kDeg2Rad;
     def.enabled = false;
     auto* pb = new PhysicsBody;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(pb);
     pb->body = m_world->CreateBody(&def);
     pb->transform = &t;
     c.m_ownBody = pb;
@@ -385,6 +535,7 @@ void PhysicsWorld::DestroyOwnBody(Collider2D& c) {
 
 void PhysicsWorld::SetInPlay(PhysicsBody& pb, bool inPlay) {
     if (inPlay == (pb.slot >= 0)) return;
+    ++m_churn;
     if (inPlay) {
         Transform& t = *pb.transform;
         pb.body->SetTransform(ToB2(t.position()), t.rotation() * kDeg2Rad);
@@ -410,6 +561,12 @@ void PhysicsWorld::RefreshNow(Collider2D& c) {
     c.m_world = this;
     if (c.m_tornDown) return;
     bool want = c.isActiveAndEnabled();
+    if (!want && c.m_ownBody && c.m_attached == c.m_ownBody) {
+        // Off, not gone: the body leaves play (its contacts end) and waits with
+        // its fixture, as a pooled pickup or effect comes back many times a run.
+        SetInPlay(*c.m_ownBody, false);
+        return;
+    }
     Rigidbody2D* rb = want ? c.FindRigidbody() : nullptr;
     PhysicsBody* target = nullptr;
     if (want) target = rb ? EnsureBody(*rb) : EnsureOwnBody(c);
@@ -482,6 +639,7 @@ void PhysicsWorld::UpdateFixture(Collider2D& c) {
         fd.filter.maskBits = 0xFFFF;
         fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.m_fixture = pb.body->CreateFixture(&fd);
+        ++m_churn;
         if (pb.rigidbody) pb.rigidbody->ApplyMass();
         return;
     }
@@ -595,8 +753,11 @@ void PhysicsWorld::DrainEventsAndDeferred() {
         m_eventCursor = 0;
         if (m_deferredBodies.empty() && m_deferredColliders.empty()) return;
         // Requests made inside callbacks; bodies first, so colliders find them.
-        auto bodies = std::move(m_deferredBodies);
-        auto colliders = std::move(m_deferredColliders);
+        // Swapped with lists kept for it, so that neither loses its room.
+        auto& bodies = m_deferredBodiesScratch;
+        auto& colliders = m_deferredCollidersScratch;
+        bodies.swap(m_deferredBodies);
+        colliders.swap(m_deferredColliders);
         m_deferredBodies.clear();
         m_deferredColliders.clear();
         for (auto& h : bodies)
@@ -609,6 +770,8 @@ void PhysicsWorld::DrainEventsAndDeferred() {
                 c->m_refreshQueued = false;
                 RefreshNow(*c);
             }
+        bodies.clear();
+        colliders.clear();
     }
 }
 
@@ -649,7 +812,8 @@ void PhysicsWorld::HandleEnd(const ContactEvent& e) {
 
 void PhysicsWorld::DeliverStays() {
     if (m_sensorPairs.empty()) return;
-    std::vector<uint64_t> keys = m_sensorPairs;
+    std::vector<uint64_t>& keys = m_staysScratch; // a copy: callbacks may add or end pairs
+    keys.assign(m_sensorPairs.begin(), m_sensorPairs.end());
     for (uint64_t key : keys) {
         auto it = m_pairs.find(key);
         if (it == m_pairs.end()) continue;

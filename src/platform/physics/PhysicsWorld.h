@@ -56,6 +56,37 @@ struct PhysicsBody {
 };
 class ContactRecorder;
 class LayerFilter;
+
+// Gives single nodes back to a free list instead of the heap and hands them
+// out again: a jostling crowd begins and ends touching pairs by the hundred
+// every step, and each one was an allocation. The list lives as long as the
+// program, and holds what the busiest moment needed.
+template <class T> struct RecyclingAllocator {
+    using value_type = T;
+    RecyclingAllocator() = default;
+    template <class U> RecyclingAllocator(const RecyclingAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        std::vector<void*>& free = Free();
+        if (n == 1 && !free.empty()) {
+            void* p = free.back();
+            free.pop_back();
+            return static_cast<T*>(p);
+        }
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (n == 1) {
+            Free().push_back(p);
+            return;
+        }
+        ::operator delete(p);
+    }
+    static std::vector<void*>& Free() {
+        static auto* free = new std::vector<void*>; // never destroyed: nodes may go back to it at exit
+        return *free;
+    }
+    template <class U> bool operator==(const RecyclingAllocator<U>&) const { return true; }
+};
 } // namespace detail
 
 class PhysicsWorld {
@@ -72,6 +103,15 @@ public:
     // Pushes transforms moved since the last step into their bodies now (the
     // step does this itself); queries otherwise see the world as the last step left it.
     void SyncTransforms();
+
+    // Moves every body into a fresh Box2D world, laid out crowd cell by crowd
+    // cell. A world whose bodies came and went through the pools for a while
+    // (and whose contacts a jostling crowd makes and ends every step) has them
+    // scattered over its memory and lists; the same bodies in a fresh world
+    // step about twice as fast. The step does it by itself after enough churn;
+    // touching pairs carry on without Exit or Enter.
+    void Rebuild();
+    long Rebuilds() const { return m_rebuilds; }
 
     // [SECTION] Queries (Physics2D forwards here); results sorted by collider creation id
     void OverlapCircle(Vector2 center, float radius, uint32_t layerMask, std::vector<Collider2D*>& out);
@@ -141,6 +181,8 @@ private:
     void RemoveSensorPair(TouchingPair& p);
 
     void Query(const b2Shape& shape, const b2Transform& xf, uint32_t layerMask, std::vector<Collider2D*>& out);
+    bool RebuildDue() const;
+    void ReconcilePairs();
 
     std::unique_ptr<b2World> m_world;
     std::unique_ptr<detail::ContactRecorder> m_recorder;
@@ -155,8 +197,13 @@ private:
 
     std::vector<ContactEvent> m_events;
     size_t m_eventCursor = 0;
-    std::unordered_map<uint64_t, TouchingPair> m_pairs;
+    std::unordered_map<uint64_t, TouchingPair, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                       detail::RecyclingAllocator<std::pair<const uint64_t, TouchingPair>>>
+        m_pairs;
     std::vector<uint64_t> m_sensorPairs;
+    std::vector<uint64_t> m_staysScratch; // the sensor pairs of a step's Stay, kept from step to step
+    std::vector<Handle<Rigidbody2D>> m_deferredBodiesScratch;
+    std::vector<Handle<Collider2D>> m_deferredCollidersScratch;
     std::vector<Handle<Rigidbody2D>> m_deferredBodies;
     std::vector<Handle<Collider2D>> m_deferredColliders;
     bool m_dispatching = false;
@@ -164,6 +211,20 @@ private:
     uint64_t m_seenLayerChanges = 0; // GameObject::LayerChanges() when colliders were last checked
     uint32_t m_settingsVersion = 0;
     std::vector<b2Fixture*> m_queryScratch;
+    // [SECTION] Rebuilding
+    long m_churn = 0; // bodies made, put in or out of play, fixtures made, since the last rebuild
+    long m_stepsSinceRebuild = 0;
+    long m_rebuilds = 0;
+    bool m_reconcile = false; // the step after a rebuild ends the pairs that no longer touch
+    std::vector<uint64_t> m_touchingScratch, m_endedScratch;
+    struct RebuildEntry {
+        b2Body* body;
+        bool enabled;
+        int row, column;
+        size_t index; // place in the old list: equal cells keep their order, so a run stays the same run
+    };
+    std::vector<RebuildEntry> m_rebuildOrder;
+    std::vector<b2Fixture*> m_rebuildFixtures;
 };
 
 } // namespace horde

@@ -358,12 +358,36 @@ Result<void> Profile::Open(const fs::path& dir) {
 Result<void> Profile::Close() {
     std::unique_ptr<OpenProfile>& profile = Current();
     if (!profile) return {};
+    Result<void> committed = profile->secure->CommitDeferred();
     Result<void> flushed = profile->settings.Flush();
+    if (!committed.Ok()) flushed = committed;
     profile.reset();
     return flushed;
 }
 
 bool Profile::IsOpen() { return Current() != nullptr; }
+
+Result<void> Profile::CommitFrame() {
+    OpenProfile* profile = Current().get();
+    if (!profile) return {};
+    SecureStore& secure = *profile->secure;
+    if (!secure.Deferred()) return secure.SetDeferred(true);
+    if (!secure.HasDeferredWrites()) return {};
+    const bool wasFailing = profile->settings.SaveTrouble() != nullptr;
+    Result<void> committed = secure.CommitDeferred();
+    if (!committed.Ok() && !wasFailing) {
+        Log::Error("Cannot save the profile: " + committed.Error().Describe() +
+                   "; progress is kept in memory and saved again with the next frame's changes");
+    } else if (committed.Ok() && wasFailing) {
+        Log::Info("Saving works again; progress kept in memory is saved");
+    }
+    return committed;
+}
+
+Result<void> Profile::StopFrameCommits() {
+    OpenProfile* profile = Current().get();
+    return profile ? profile->secure->SetDeferred(false) : Result<void>();
+}
 
 SettingsStore& Profile::Settings() { return Checked("Settings").settings; }
 SecureStore& Profile::Secure() { return *Checked("Secure").secure; }

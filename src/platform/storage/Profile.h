@@ -5,6 +5,13 @@
 //
 // Both views share "<dir>/profile.db" and auto-flush: every write is committed
 // before it returns, so a game killed at any moment keeps everything it saved.
+// Once the engine runs frames, sealed progress is committed per frame instead:
+// reads see a write at once, and CommitFrame(), which the engine calls at the
+// end of every frame, seals each value that changed and commits them together
+// (a frame that kills a thousand foes commits the kill count once, not a
+// thousand times). A game killed at any moment then keeps everything committed
+// and loses at most the writes of the frame it was killed in. Close() and
+// StopFrameCommits() commit what is pending.
 //
 // The seal secret is never part of the code. It comes from the environment
 // variable HORDE_SEAL_KEY when that is set and not empty (an even count of 32
@@ -48,6 +55,13 @@ public:
     // Flushes and closes; reports the flush. Closing a closed profile is fine.
     static Result<void> Close();
     static bool IsOpen();
+    // The end of a frame: commits the sealed writes made since the last commit
+    // as one transaction (no disk work when there are none), and from the first
+    // call on, sealed writes wait for it. A commit the disk refuses is logged
+    // once per run of failures; the values stay in memory and go with the next.
+    static Result<void> CommitFrame();
+    // Back to committing every write before it returns, after committing what waits.
+    static Result<void> StopFrameCommits();
 
     // Only while open: using them before Open() succeeded is a bug in the
     // caller and stops the game with a log line, like reading a failed Result.

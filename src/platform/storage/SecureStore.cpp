@@ -13,7 +13,9 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace horde {
 
@@ -141,14 +143,34 @@ void AppendLength(unsigned char (&out)[4], std::size_t size) {
 }
 } // namespace
 
+// Looks keys up by string_view, so a read or write of a cached key makes no string.
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
 struct SecureStore::Impl {
     SettingsStore* store = nullptr;
+    // [SECTION] Deferred mode
+    struct Cached {
+        std::optional<SettingValue> value; // empty: the key is absent (or deleted)
+        bool dirty = false;
+    };
+    bool deferred = false;
+    std::unordered_map<std::string, Cached, KeyHash, std::equal_to<>> cache;
+    // The changed keys, in the order they first changed: the cache's own key
+    // strings, which stay put while their entries live (a commit clears this first).
+    std::vector<const std::string*> dirty;
     std::unique_ptr<EVP_MAC, MacDeleter> mac;
     // Keyed once at creation; each seal re-initialises it with the same key.
     std::unique_ptr<EVP_MAC_CTX, MacContextDeleter> context;
     // Keys whose broken seal has been logged: a screen reading a setting every
     // frame must not flood the log.
-    std::unordered_set<std::string> reported;
+    std::unordered_set<std::string, KeyHash, std::equal_to<>> reported;
+
+    void Unreport(std::string_view key) {
+        if (auto it = reported.find(key); it != reported.end()) reported.erase(it);
+    }
 
     std::string FileText() const {
         const std::u8string text = store->Path().u8string();
@@ -178,6 +200,52 @@ struct SecureStore::Impl {
         if (const float* number = std::get_if<float>(&value); number && std::isnan(*number)) {
             return StoreError{FileText(), std::string(key), "value", "NaN cannot be stored"};
         }
+        if (deferred) {
+            if (key.empty()) return StoreError{FileText(), "", "key", "keys must not be empty"};
+            Cached& entry = Entry(key);
+            entry.value = value;
+            MarkDirty(key, entry);
+            return {};
+        }
+        return WriteSealed(key, value);
+    }
+
+    Cached& Entry(std::string_view key) { return EntryAt(key)->second; }
+
+    decltype(cache)::iterator EntryAt(std::string_view key) {
+        auto it = cache.find(key);
+        if (it == cache.end()) it = cache.emplace(std::string(key), Cached{}).first;
+        return it;
+    }
+
+    void MarkDirty(std::string_view key, Cached& entry) {
+        if (entry.dirty) return;
+        entry.dirty = true;
+        dirty.push_back(&cache.find(key)->first);
+    }
+
+    // Writes the changed keys, sealed, as one commit of the SettingsStore. A key
+    // the store refuses stays with the store, which keeps it and tries again.
+    Result<void> Commit() {
+        if (dirty.empty()) return {};
+        const bool autoFlush = store->AutoFlush();
+        if (autoFlush) (void)store->SetAutoFlush(false);
+        Result<void> first;
+        for (const std::string* changed : dirty) {
+            const std::string& key = *changed;
+            auto it = cache.find(key);
+            if (it == cache.end()) continue;
+            it->second.dirty = false;
+            Result<void> r = it->second.value ? WriteSealed(key, *it->second.value) : store->DeleteKey(key);
+            if (!r.Ok() && first.Ok()) first = r;
+        }
+        dirty.clear();
+        Result<void> flushed = store->Flush();
+        if (autoFlush) (void)store->SetAutoFlush(true);
+        return first.Ok() ? flushed : first;
+    }
+
+    Result<void> WriteSealed(std::string_view key, const SettingValue& value) {
         const char letter = kTypeLetters[value.index()];
         const std::string payload = Payload(value);
         Mac sealed{};
@@ -189,7 +257,7 @@ struct SecureStore::Impl {
         text.append(kPrefix).append(1, letter).append(1, ':').append(payload).append(1, ':');
         text.append(Hex(sealed.data(), sealed.size()));
         auto written = store->Write(key, SettingValue(std::move(text)));
-        if (written.Ok()) reported.erase(std::string(key));
+        if (written.Ok()) Unreport(key);
         return written;
     }
 
@@ -221,6 +289,25 @@ struct SecureStore::Impl {
 
     // Empty for a missing key (quietly), a broken seal or another type (logged).
     std::optional<SettingValue> Take(std::string_view key, std::optional<SettingType> want) {
+        if (!deferred) return TakeFromStore(key, want);
+        auto it = cache.find(key);
+        if (it == cache.end()) {
+            // A broken seal or an unreadable row is cached as absent: it reads as the default
+            // until written, as it does without the cache (logged once, as then).
+            it = cache.emplace(std::string(key), Cached{TakeFromStore(key, std::nullopt), false}).first;
+        }
+        const std::optional<SettingValue>& value = it->second.value;
+        if (value && want && TypeOf(*value) != *want) {
+            Log::Error(StoreError{FileText(), std::string(key), "type",
+                                  std::string("holds a ") + SettingTypeName(TypeOf(*value)) + ", read as a " +
+                                      SettingTypeName(*want) + "; using the default"}
+                           .Describe());
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    std::optional<SettingValue> TakeFromStore(std::string_view key, std::optional<SettingType> want) {
         auto read = store->Read(key);
         if (!read.Ok()) {
             Log::Error(read.Error().Describe() + "; using the default");
@@ -316,20 +403,47 @@ bool SecureStore::GetBool(std::string_view key, bool fallback) const {
 
 bool SecureStore::HasKey(std::string_view key) const { return m_impl && m_impl->Take(key, std::nullopt).has_value(); }
 
+Result<void> SecureStore::SetDeferred(bool on) {
+    if (!m_impl) return Closed("");
+    if (on == m_impl->deferred) return {};
+    Result<void> committed = m_impl->Commit();
+    m_impl->deferred = on;
+    m_impl->cache.clear();
+    return committed;
+}
+
+bool SecureStore::Deferred() const { return m_impl && m_impl->deferred; }
+
+Result<void> SecureStore::CommitDeferred() { return m_impl ? m_impl->Commit() : Closed(""); }
+
+bool SecureStore::HasDeferredWrites() const { return m_impl && !m_impl->dirty.empty(); }
+
 Result<void> SecureStore::DeleteKey(std::string_view key) {
     if (!m_impl) return Closed(key);
+    if (m_impl->deferred) {
+        Impl::Cached& entry = m_impl->Entry(key);
+        entry.value.reset();
+        m_impl->MarkDirty(key, entry);
+        return {};
+    }
     auto deleted = m_impl->store->DeleteKey(key);
-    if (deleted.Ok()) m_impl->reported.erase(std::string(key));
+    if (deleted.Ok()) m_impl->Unreport(key);
     return deleted;
 }
 
 Result<void> SecureStore::DeleteAll() {
     if (!m_impl) return Closed("");
+    m_impl->cache.clear();
+    m_impl->dirty.clear();
     auto deleted = m_impl->store->DeleteAll();
     if (deleted.Ok()) m_impl->reported.clear();
     return deleted;
 }
 
-Result<void> SecureStore::Flush() { return m_impl ? m_impl->store->Flush() : Closed(""); }
+Result<void> SecureStore::Flush() {
+    if (!m_impl) return Closed("");
+    if (auto committed = m_impl->Commit(); !committed.Ok()) return committed;
+    return m_impl->store->Flush();
+}
 
 } // namespace horde

@@ -49,11 +49,26 @@ public:
     std::string GetString(std::string_view key, std::string_view fallback) const;
     bool GetBool(std::string_view key, bool fallback) const;
 
+    // [SECTION] Deferred writes
+    // While on, a write only changes the value kept in memory (reads see it at
+    // once) and CommitDeferred() seals each changed key once and hands them to
+    // the SettingsStore together; values read once are served from memory. The
+    // game turns it on so that everything a frame saves, a thousand kills in a
+    // screen-wide blast included, becomes one commit at the end of the frame
+    // instead of one seal and one commit per change. Turning it off commits.
+    Result<void> SetDeferred(bool on);
+    bool Deferred() const;
+    // Seals and writes every key changed since the last commit, then flushes
+    // the SettingsStore; a no-op when nothing changed.
+    Result<void> CommitDeferred();
+    bool HasDeferredWrites() const;
+
     // True only for a value with an intact seal.
     bool HasKey(std::string_view key) const;
     Result<void> DeleteKey(std::string_view key);
     // Clears the whole file, plain settings included: both views share it.
     Result<void> DeleteAll();
+    // Commits deferred writes too.
     Result<void> Flush();
 
 private:

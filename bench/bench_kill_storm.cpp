@@ -1,0 +1,245 @@
+// Two things a full screen asks of a frame, once the pools are warm.
+//
+// The kill storm: 1,200 foes packed round the hero, then one frame in which a
+// blast as wide as the screen kills 1,000 of them the way the bomb does (the
+// colliders in its circle, each foe's damage receiver dealt more than its
+// health). Every kill drops its experience, counts in the saved profile and
+// starts the foe's death; the figure is that whole frame.
+//
+// The steady state: the hero walking its circle through 400 foes with every
+// starting skill of its kit firing, foes dying and the horde topped up, and
+// the operator new calls of those frames counted (this program replaces the
+// global operator new with a counting one). Once every pool has what it needs,
+// a shot, a hit or a kill makes nothing new, so the count is what the frames
+// themselves still allocate.
+//
+//     build/bench/bench_kill_storm
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
+#include "HordeScene.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <execinfo.h>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "hero/IDamageable.h"
+#include "platform/Log.h"
+#include "platform/physics/Physics.h"
+
+using namespace horde;
+using namespace horde::bench;
+
+// [SECTION] Counting allocations
+
+namespace {
+std::atomic<long> g_allocations{0};
+// HORDE_ALLOC_TRACE=N: the stack of every Nth allocation counted while
+// g_tracing is on goes to stderr, to find what still allocates.
+bool g_tracing = false;
+long g_traceEvery = 0;
+
+void Count() {
+    long n = g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_tracing && g_traceEvery > 0 && n % g_traceEvery == 0) {
+        g_tracing = false; // backtrace may allocate
+        void* frames[24];
+        int depth = backtrace(frames, 24);
+        backtrace_symbols_fd(frames, depth, 2);
+        std::fputs("--\n", stderr);
+        g_tracing = true;
+    }
+}
+
+void* Allocate(std::size_t size) {
+    Count();
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    Count();
+    std::size_t a = std::size_t(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    Count();
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    Count();
+    return std::malloc(size ? size : 1);
+}
+void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kStormFoes = 1200;
+constexpr int kStormKills = 1000;
+constexpr int kSteadyFoes = 400;
+constexpr int kSteadyWarmUpFrames = 1500; // 30 s of game time: every pool has met its busiest moment
+constexpr int kSteadyFrames = 500;
+
+// A blast at the hero as the bomb deals it: the foes in its circle, nearest
+// first, each dealt more than any health, up to `kills` of them.
+struct Blast : Component {
+    int kills = 0;
+    float radius = 0;
+    std::vector<Collider2D*> hits;
+    void Update() override {
+        if (kills <= 0) return;
+        Vector2 at = transform().position();
+        Physics2D::SyncTransforms();
+        Physics2D::OverlapCircleAll(at, radius, LayerMask::GetMask("Enemy"), hits);
+        std::sort(hits.begin(), hits.end(), [&](Collider2D* a, Collider2D* b) {
+            return Vector2::Distance(a->transform().position(), at) < Vector2::Distance(b->transform().position(), at);
+        });
+        int dealt = 0;
+        for (Collider2D* c : hits) {
+            auto* e = c->gameObject().GetComponent<EnemyBase>();
+            if (!e || e->isDied || dealt == kills) continue;
+            static_cast<IDamageable*>(e)->DealDamage(1000000);
+            ++dealt;
+        }
+        kills = 0;
+    }
+};
+
+// Foes packed in a disc round the hero, tight enough that a screen holds them.
+void PackFoes(Spawner& spawner, int count, Vector2 around) {
+    Random& rng = Random::Global();
+    for (int i = EnemyBase::AliveCount(); i < count; ++i) {
+        Poolable* p = spawner.GetEnemyPool(EnemyType(i % 8))->Get();
+        if (!p) return;
+        p->transform().SetPosition(around + rng.OnUnitCircle() * (1.0f + 11.0f * std::sqrt(rng.Value())));
+    }
+}
+
+void BM_KillStorm(benchmark::State& state) {
+    for (auto _ : state) {
+        Scene scene("kill_storm");
+        if (!scene.ok) {
+            state.SkipWithError("the run scene could not be built (profile, data or templates)");
+            return;
+        }
+        Engine& engine = scene.engine;
+        const double frame = Time::fixedDeltaTime();
+        auto* blast = scene.hero->gameObject().AddComponent<Blast>();
+        blast->radius = 14;
+        // A first storm fills the pools (drops, hit effects, the dead foes' delayed calls).
+        for (int round = 0; round < 2; ++round) {
+            PackFoes(*scene.spawner, kStormFoes, scene.hero->transform().position());
+            for (int i = 0; i < 75; ++i)
+                engine.Frame(frame); // the foes have started
+            // The hero gathers what the round before dropped, as it would between two blasts.
+            engine.ForEachObject([&](GameObject& o) {
+                auto* item = o.GetComponent<ItemBase>();
+                if (!item || !o.activeInHierarchy()) return;
+                if (Pool* pool = scene.spawner->GetItemPool(item->Type())) pool->Release(item);
+            });
+            PackFoes(*scene.spawner, kStormFoes, scene.hero->transform().position());
+            engine.Frame(frame);
+            int killed = 0;
+            Subscription count = EnemyBase::OnEnemyDie.Subscribe([&](EnemyType) { ++killed; });
+            blast->kills = kStormKills;
+            long allocationsBefore = g_allocations.load();
+            g_tracing = round == 1;
+            auto t0 = std::chrono::steady_clock::now();
+            engine.Frame(frame);
+            double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            g_tracing = false;
+            long allocations = g_allocations.load() - allocationsBefore;
+            if (round == 0) continue;
+            state.SetIterationTime(s);
+            Samples()["storm"].push_back(s);
+            Samples()["storm allocations"].push_back(double(allocations));
+            state.counters["storm_ms"] = s * 1e3;
+            state.counters["kills"] = killed;
+            state.counters["storm_allocations"] = double(allocations);
+        }
+    }
+}
+
+void BM_SteadyAllocations(benchmark::State& state) {
+    for (auto _ : state) {
+        Scene scene("steady");
+        if (!scene.ok) {
+            state.SkipWithError("the run scene could not be built (profile, data or templates)");
+            return;
+        }
+        Engine& engine = scene.engine;
+        const double frame = Time::fixedDeltaTime();
+        for (const char* skill : {"SA001", "SA002", "SA004"})
+            scene.hero->skillSystem->AddSkill(skill, scene.hero);
+        int kills = 0;
+        Subscription count = EnemyBase::OnEnemyDie.Subscribe([&](EnemyType) { ++kills; });
+        auto topUp = [&] {
+            Vector2 hero = scene.hero->transform().position();
+            // What the kills dropped far behind the hero is gathered, as the run's
+            // magnets do, so the ground holds about as much from one second to the next.
+            engine.ForEachObject([&](GameObject& o) {
+                auto* item = o.GetComponent<ItemBase>();
+                if (!item || !o.activeInHierarchy() || item->Type() == ItemType::EXP_Green_S) return;
+                if (Vector2::Distance(o.transform().position(), hero) < 12) return;
+                if (Pool* pool = scene.spawner->GetItemPool(item->Type())) pool->Release(item);
+            });
+            TopUp(*scene.spawner, kSteadyFoes, hero);
+            TopUpDroplets(*scene.spawner, hero);
+        };
+        for (int i = 0; i < kSteadyWarmUpFrames; ++i) {
+            if (i % 25 == 0) topUp();
+            engine.Frame(frame);
+        }
+        kills = 0;
+        long before = g_allocations.load();
+        for (int i = 0; i < kSteadyFrames; ++i) {
+            if (i % 25 == 0) topUp();
+            g_tracing = true;
+            engine.Frame(frame);
+            g_tracing = false;
+        }
+        long allocations = g_allocations.load() - before;
+        state.SetIterationTime(1);
+        Samples()["steady allocations"].push_back(double(allocations));
+        state.counters["allocations"] = double(allocations);
+        state.counters["frames"] = kSteadyFrames;
+        state.counters["kills"] = kills;
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_KillStorm)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SteadyAllocations)->Iterations(1)->Repetitions(1)->UseManualTime();
+
+int main(int argc, char** argv) {
+    Log::SetQuiet(true);
+    if (const char* every = std::getenv("HORDE_ALLOC_TRACE")) g_traceEvery = std::atol(every);
+    if (int failed = RunInterleaved(argc, argv)) return failed;
+    if (!Samples()["storm"].empty())
+        std::printf("kill storm: %d kills in one frame, median %.3f ms over %zu repetitions, %.0f allocations\n",
+                    kStormKills, MedianOf("storm") * 1e3, Samples()["storm"].size(), MedianOf("storm allocations"));
+    if (!Samples()["steady allocations"].empty())
+        std::printf("steady state: %.0f allocations over %d frames with %d foes, skills firing and foes dying\n",
+                    MedianOf("steady allocations"), kSteadyFrames, kSteadyFoes);
+    return 0;
+}
