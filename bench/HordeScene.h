@@ -34,15 +34,16 @@ inline float SpreadRadius(int foes) {
     return std::min(22.0f, std::max(16.0f, 16.0f * std::sqrt(float(foes) / 4000.0f)));
 }
 
-inline Vector2 HeroPath(double t) {
-    float angle = float(t * kHeroSpeed / kHeroCircle) * kRad2Deg;
+inline Vector2 HeroPath(double t, float speed = kHeroSpeed) {
+    float angle = float(t * speed / kHeroCircle) * kRad2Deg;
     return Vector2{kHeroCircle, 0}.Rotated(angle) - Vector2{kHeroCircle, 0};
 }
 
 // Steers the hero along its path as the joystick would, through its body.
 struct HeroWalker : Component {
+    float speed = kHeroSpeed;
     void FixedUpdate() override {
-        Vector2 next = HeroPath(Time::fixedTime() + Time::fixedDeltaTime());
+        Vector2 next = HeroPath(Time::fixedTime() + Time::fixedDeltaTime(), speed);
         if (auto* rb = GetComponent<Rigidbody2D>())
             rb->SetVelocity((next - transform().position()) / Time::fixedDeltaTime());
     }
@@ -83,7 +84,8 @@ struct Scene {
     std::filesystem::path profileDir;
     bool ok = false;
 
-    explicit Scene(const char* tag) {
+    // `tag` names the bench's own profile folder; `heroSpeed` is the walker's, in units per second.
+    explicit Scene(const char* tag, float heroSpeed = kHeroSpeed) {
         profileDir = std::filesystem::temp_directory_path() / (std::string("horde_bench_") + tag);
         std::filesystem::remove_all(profileDir);
         if (!Profile::Open(profileDir)) return;
@@ -99,11 +101,11 @@ struct Scene {
         if (hero) hero->skillSystem = skills;
         engine.EndConstruction();
         if (!hero || !spawner) return;
-        // The horde must keep chasing, so the hero does not fall.
+        // The horde (or the bosses) must keep at it for the whole run, so the hero does not fall.
         hero->MaxHp().SetBaseValue(1e9f);
         hero->SetCurrentHp(1000000000);
         PlayerBase::SetCurrent(hero);
-        hero->gameObject().AddComponent<HeroWalker>();
+        hero->gameObject().AddComponent<HeroWalker>()->speed = heroSpeed;
         ok = true;
     }
     ~Scene() {

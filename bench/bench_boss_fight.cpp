@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "HordeScene.h"
 
 #include <algorithm>
 #include <chrono>
@@ -48,25 +49,7 @@ namespace {
 constexpr int kWarmUpFrames = 250; // 5 s: the arena's walls are up and both bosses have cast
 constexpr int kMeasuredFrames = 300;
 constexpr int kFoes = 400;
-constexpr int kDroplets = 1000;
-constexpr float kHeroSpeed = 2.5f; // units per second around a circle of radius 6
-constexpr float kHeroCircle = 6.0f;
 const char* const kBosses[] = {"Boss_GBS001", "Boss_GBS003"};
-
-Vector2 HeroPath(double t) {
-    float angle = float(t * kHeroSpeed / kHeroCircle) * kRad2Deg;
-    return Vector2{kHeroCircle, 0}.Rotated(angle) - Vector2{kHeroCircle, 0};
-}
-
-// Steers the hero along its path as the joystick would, through its body.
-// The path stays inside the arena, so the walls never stop it.
-struct HeroWalker : Component {
-    void FixedUpdate() override {
-        Vector2 next = HeroPath(Time::fixedTime() + Time::fixedDeltaTime());
-        if (auto* rb = GetComponent<Rigidbody2D>())
-            rb->SetVelocity((next - transform().position()) / Time::fixedDeltaTime());
-    }
-};
 
 // Foes in a ring just outside the arena around `centre` (its half-diagonal
 // plus a margin), kinds in turn; they chase the hero back in.
@@ -81,55 +64,9 @@ void TopUpFoes(Spawner& spawner, Vector2 centre) {
     }
 }
 
-// Droplets from 1 to ~20 units around the hero; the ones it walks over are laid again elsewhere.
-void TopUpDroplets(Spawner& spawner, Vector2 around) {
-    Pool* pool = spawner.GetItemPool(ItemType::EXP_Green_S);
-    if (!pool) return;
-    Random& rng = Random::Global();
-    for (int i = pool->GetActiveCount(); i < kDroplets; ++i) {
-        Poolable* p = pool->Get();
-        if (!p) return;
-        p->transform().SetPosition(around + rng.OnUnitCircle() * (1.0f + 19.0f * std::sqrt(rng.Value())));
-    }
-}
-
-// The run pieces as bench_horde builds them: data, templates (boss ones
-// included), the pools, the hero and its skills.
-struct Scene {
-    Engine engine;
-    Spawner* spawner = nullptr;
-    PlayerBase* hero = nullptr;
-    std::filesystem::path profileDir;
-    bool ok = false;
-
-    Scene() {
-        profileDir = std::filesystem::temp_directory_path() / "horde_bench_boss_fight";
-        std::filesystem::remove_all(profileDir);
-        if (!Profile::Open(profileDir)) return;
-        if (!LoadGameDataFiles(HORDE_SOURCE_DATA_DIR).empty()) return; // kBossTable and the boss templates too
-        Random::Seed(7);
-        engine.BeginConstruction();
-        GameObject* heroObject = Templates::Instantiate("Hero");
-        hero = heroObject ? heroObject->GetComponent<PlayerBase>() : nullptr;
-        spawner = Spawner::Build(nullptr);
-        auto* skills = GameObject::Create("SkillSystem")->AddComponent<SkillSystem>();
-        skills->player = hero;
-        skills->skillTemplates = SkillTemplateList();
-        if (hero) hero->skillSystem = skills;
-        engine.EndConstruction();
-        if (!hero || !spawner) return;
-        // The fight must go on for the whole run: neither the hero nor a boss falls.
-        hero->MaxHp().SetBaseValue(1e9f);
-        hero->SetCurrentHp(1000000000);
-        PlayerBase::SetCurrent(hero);
-        hero->gameObject().AddComponent<HeroWalker>();
-        ok = true;
-    }
-    ~Scene() {
-        PlayerBase::SetCurrent(nullptr);
-        (void)Profile::Close();
-        std::filesystem::remove_all(profileDir);
-    }
+// The horde benches' scene (the game data loads the boss templates too), with the arena fight.
+struct Scene : bench::Scene {
+    Scene() : bench::Scene("boss_fight") {}
 
     // The arena around the hero and the bosses inside it, as the boss scenario makes them.
     bool MakeFight(std::vector<BossBase*>& bosses) {
@@ -176,7 +113,7 @@ void BM_BossFight(benchmark::State& state) {
     }
     auto topUp = [&] {
         TopUpFoes(*scene.spawner, centre);
-        TopUpDroplets(*scene.spawner, scene.hero->transform().position());
+        bench::TopUpDroplets(*scene.spawner, scene.hero->transform().position());
     };
     topUp();
     // The trace is kept in memory in both cases, to count the skills the bosses cast.

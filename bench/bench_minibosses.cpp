@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "HordeScene.h"
 
 #include <algorithm>
 #include <chrono>
@@ -52,12 +53,10 @@ namespace {
 constexpr int kWarmUpFrames = 250; // 5 s: every kind has been in range long enough to cast
 constexpr int kMeasuredFrames = 300;
 constexpr int kFoes = 400;
-constexpr int kDroplets = 1000;
 constexpr int kEachKind = 4; // 40 mini-bosses in all
 constexpr float kCastRange = 4.0f;
 // Slower than bench_horde's 2.5, so that chasers slower than the hero stay in range.
-constexpr float kHeroSpeed = 1.0f; // units per second around a circle of radius 6
-constexpr float kHeroCircle = 6.0f;
+constexpr float kHeroSpeed = 1.0f; // units per second around the shared circle
 
 // What the last run with mini-bosses placed and saw them do, for the closing line.
 struct Seen {
@@ -69,20 +68,6 @@ Seen& LastSeen() {
     static Seen s;
     return s;
 }
-
-Vector2 HeroPath(double t) {
-    float angle = float(t * kHeroSpeed / kHeroCircle) * kRad2Deg;
-    return Vector2{kHeroCircle, 0}.Rotated(angle) - Vector2{kHeroCircle, 0};
-}
-
-// Steers the hero along its path as the joystick would, through its body.
-struct HeroWalker : Component {
-    void FixedUpdate() override {
-        Vector2 next = HeroPath(Time::fixedTime() + Time::fixedDeltaTime());
-        if (auto* rb = GetComponent<Rigidbody2D>())
-            rb->SetVelocity((next - transform().position()) / Time::fixedDeltaTime());
-    }
-};
 
 // The pools the mini-bosses' skills take what they throw from.
 std::vector<Pool*> SkillPools(const Spawner& s) {
@@ -123,18 +108,6 @@ void TopUpFoes(Spawner& spawner, Vector2 around) {
     }
 }
 
-// Droplets from 1 to ~20 units around the hero; the ones it walks over are laid again elsewhere.
-void TopUpDroplets(Spawner& spawner, Vector2 around) {
-    Pool* pool = spawner.GetItemPool(ItemType::EXP_Green_S);
-    if (!pool) return;
-    Random& rng = Random::Global();
-    for (int i = pool->GetActiveCount(); i < kDroplets; ++i) {
-        Poolable* p = pool->Get();
-        if (!p) return;
-        p->transform().SetPosition(around + rng.OnUnitCircle() * (1.0f + 19.0f * std::sqrt(rng.Value())));
-    }
-}
-
 // The mini-bosses are placed with a source of their own, so that the horde and
 // the droplets are laid out alike in both cases.
 Random& Placer() {
@@ -165,43 +138,9 @@ void TopUpMiniBosses(Spawner& spawner, Vector2 hero, std::vector<Handle<Poolable
     }
 }
 
-// The run pieces as bench_horde builds them: data, templates, the pools, the hero and its skills.
-struct Scene {
-    Engine engine;
-    Spawner* spawner = nullptr;
-    PlayerBase* hero = nullptr;
-    std::filesystem::path profileDir;
-    bool ok = false;
-
-    Scene() {
-        profileDir = std::filesystem::temp_directory_path() / "horde_bench_minibosses";
-        std::filesystem::remove_all(profileDir);
-        if (!Profile::Open(profileDir)) return;
-        if (!LoadGameDataFiles(HORDE_SOURCE_DATA_DIR).empty()) return;
-        Random::Seed(7);
-        Placer().SetSeed(11);
-        engine.BeginConstruction();
-        GameObject* heroObject = Templates::Instantiate("Hero");
-        hero = heroObject ? heroObject->GetComponent<PlayerBase>() : nullptr;
-        spawner = Spawner::Build(nullptr);
-        auto* skills = GameObject::Create("SkillSystem")->AddComponent<SkillSystem>();
-        skills->player = hero;
-        skills->skillTemplates = SkillTemplateList();
-        if (hero) hero->skillSystem = skills;
-        engine.EndConstruction();
-        if (!hero || !spawner) return;
-        // The mini-bosses must keep casting at the hero for the whole run, so it does not fall.
-        hero->MaxHp().SetBaseValue(1e9f);
-        hero->SetCurrentHp(1000000000);
-        PlayerBase::SetCurrent(hero);
-        hero->gameObject().AddComponent<HeroWalker>();
-        ok = true;
-    }
-    ~Scene() {
-        PlayerBase::SetCurrent(nullptr);
-        (void)Profile::Close();
-        std::filesystem::remove_all(profileDir);
-    }
+// The horde benches' scene with the slower walk; the mini-bosses' own placer starts from its seed.
+struct Scene : bench::Scene {
+    Scene() : bench::Scene("minibosses", kHeroSpeed) { Placer().SetSeed(11); }
 };
 
 void BM_MiniBosses(benchmark::State& state) {
@@ -219,7 +158,7 @@ void BM_MiniBosses(benchmark::State& state) {
     auto topUp = [&] {
         Vector2 hero = scene.hero->transform().position();
         TopUpFoes(spawner, hero);
-        TopUpDroplets(spawner, hero);
+        bench::TopUpDroplets(spawner, hero);
         if (withMiniBosses) TopUpMiniBosses(spawner, hero, placed);
     };
     topUp();
