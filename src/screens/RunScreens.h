@@ -200,7 +200,6 @@ public:
     void OnReadyOpenUI() override;
     void Perpare_Before_Close_UI() override;
     void Update() override;
-    bool isOpen() const { return m_paused; }
 
 private:
     bool m_paused = false; // this popup stopped play and owes the restart
