@@ -1,6 +1,5 @@
 #include "app/Scenes.h"
 
-#include <memory>
 #include <utility>
 
 #include "app/DemoScene.h"
