@@ -46,21 +46,35 @@ void EnemyBase::Awake() {
                 dropItem = d;
                 break;
             }
-}
-
-void EnemyBase::Start() {
-    FindPlayer();
-    // Lives as long as the object: a waiting enemy hears it too and ignores it (it is inactive).
+    // Both for the object's whole life, pooled or not: subscribing each time it
+    // comes out of its pool would make a listener per life. A waiting enemy
+    // hears them too and ignores them.
     m_winGame = RunEvents::OnWinGame.Subscribe([this] { OnWinGameHandle(); });
+    m_prepareBoss = BossScenarioEvents::OnPrepareSpawnBoss.Subscribe([this] {
+        if (isActiveAndEnabled()) OnBossPrepareSpawnHandle();
+    });
+    WarmFirstLife();
 }
 
-void EnemyBase::OnEnable() {
-    m_prepareBoss = BossScenarioEvents::OnPrepareSpawnBoss.Subscribe([this] { OnBossPrepareSpawnHandle(); });
-    m_playerContacts = 0;
+void EnemyBase::WarmFirstLife() {
+    // What a life asks for the first time is made with the object, so that a
+    // pool made ahead of the horde hands out foes whose first life allocates
+    // no more than a later one: room for the delayed calls a life keeps
+    // pending at once (attack cool-down, knock-back, the release after death),
+    // and the animation's track with the two entries a change of animation
+    // swaps between. Init puts "idle" back before the object is handed out.
+    ReserveInvocations(kPendingCallsRoom);
+    if (skeletonAnimation) {
+        skeletonAnimation->SetAnimation(0, moveAnimationName, true);
+        skeletonAnimation->SetAnimation(0, "idle", true);
+    }
 }
+
+void EnemyBase::Start() { FindPlayer(); }
+
+void EnemyBase::OnEnable() { m_playerContacts = 0; }
 
 void EnemyBase::OnDisable() {
-    m_prepareBoss.Reset();
     m_playerContacts = 0;
     CountAlive(false);
     // Leaving play cancels the pending delayed calls, so the two cycles they
@@ -131,7 +145,10 @@ void EnemyBase::MoveToPlayer() {
     Vector2 self = transform().position();
     Vector2 hero = p ? p->transform().position() : self;
     if (characterMeshRenderer) characterMeshRenderer->SetFacingLeft(!(hero.x > self.x));
-    if (!p || p->IsDied() || distanceToPlayer <= stopMoveDistance) {
+    // This step's distance, not the one the last frame left: a foe just handed
+    // out has none of its own (it would be the default in a first life and the
+    // last life's in a later one, so the two would differ by a step's walk).
+    if (!p || p->IsDied() || Vector2::Distance(self, hero) <= stopMoveDistance) {
         if (_rigidbody2D) {
             _rigidbody2D->SetVelocity({});
             _rigidbody2D->SetBodyType(RigidbodyType2D::Kinematic);
@@ -215,11 +232,14 @@ void EnemyBase::DoDie() {
     Invoke(kDestroyByPool, kDeathSeconds, [this] { DestroyByPool(); });
     if (skeletonAnimation) skeletonAnimation->SetAnimation(0, "die", false);
     m_playingMove = false;
+    // The collider goes first: the body then changes type with nothing on it,
+    // instead of re-sorting every contact of a foe packed in a crowd only to
+    // drop them all a moment later (a screen-wide blast does this a thousand times).
+    if (_collider) _collider->SetEnabled(false);
     if (_rigidbody2D) {
         _rigidbody2D->SetVelocity({});
         _rigidbody2D->SetBodyType(RigidbodyType2D::Kinematic);
     }
-    if (_collider) _collider->SetEnabled(false);
     m_playerContacts = 0;
 }
 

@@ -10,6 +10,7 @@
 // hero's position is read straight from its transform, and a frame does one
 // distance and a physics step one velocity set per enemy; nothing allocates
 // per frame.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -38,6 +39,9 @@ public:
     static constexpr float kRecycleDistance = 30; // units behind the hero
     static constexpr float kHitEffectChancePercent = 30;
     static constexpr float kDeathSeconds = 1; // the "die" animation before the release
+    // Delayed calls a common enemy can have pending at once: the attack
+    // cool-down, the knock-back's end and the release after death, and one spare.
+    static constexpr size_t kPendingCallsRoom = 4;
 
     // [SECTION] Static events
     // Raised once per death of a common enemy, with its kind.
@@ -115,10 +119,12 @@ protected:
 
 private:
     void CountAlive(bool alive);
+    // Makes, with the object, what its first life would otherwise make lazily.
+    void WarmFirstLife();
 
     IDamageable* m_playerTarget = nullptr; // the hero's damage receiver
     Subscription m_winGame;                // for the object's whole life, pooled or not
-    Subscription m_prepareBoss;            // while enabled
+    Subscription m_prepareBoss;            // likewise; heard only while active and enabled
     int m_playerContacts = 0;
     bool m_playingMove = false;
     bool m_counted = false;

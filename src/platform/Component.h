@@ -76,6 +76,9 @@ public:
     void CancelInvoke();
     bool IsInvoking(InvokeName name) const;
     bool IsInvoking() const;
+    // Room for this many pending calls, made now: a pooled object that reserves
+    // what its busiest life schedules makes no allocation when it schedules them.
+    void ReserveInvocations(size_t count) { m_invokes.reserve(count); }
 
     // [SECTION] Timed routines
     RoutineId StartCoroutine(Routine routine);

@@ -17,7 +17,9 @@
 #include "foes/EnemyKinds.h"
 #include "foes/IDropItem.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Time.h"
+#include "platform/animation/SkeletonAnimation.h"
 #include "platform/physics/Physics.h"
 #include "platform/storage/Profile.h"
 #include "profile/DataSaved.h"
@@ -297,16 +299,89 @@ TEST_F(EnemyFixture, LeavingPlayWithoutDyingCountsNoKill) {
     }
 }
 
-TEST_F(EnemyFixture, WinningLeavesEnemiesWaitingInThePoolAlone) {
-    EnemyBase* waiting = Spawn(EnemyType::SCR004, {4, 0});
-    Run(0.04);
-    waiting->DestroyByPool();
-    EnemyBase* playing = Spawn(EnemyType::SCR006, {4, 0});
-    Run(0.04);
-    GameplayManager::OnWinGame.Raise();
-    EXPECT_FALSE(playing->gameObject().activeSelf());
-    EXPECT_EQ(PoolFor(EnemyType::SCR004)->GetInactiveCount(), 1);
-    EXPECT_EQ(PoolFor(EnemyType::SCR006)->GetInactiveCount(), 1);
+TEST_F(EnemyFixture, WinningOrABossComingLeavesEnemiesWaitingInThePoolAlone) {
+    // A foe hears both for its object's whole life, waiting in its pool too:
+    // the waiting one must not be released a second time, nor handed out.
+    struct Case {
+        const char* what;
+        void (*raise)();
+    } cases[] = {
+        {"run won", [] { GameplayManager::OnWinGame.Raise(); }},
+        {"boss preparation", [] { SpawnBossByScenario::OnPrepareSpawnBoss.Raise(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EnemyBase* waiting = Spawn(EnemyType::SCR004, {4, 0});
+        Run(0.04);
+        waiting->DestroyByPool();
+        EnemyBase* playing = Spawn(EnemyType::SCR006, {4, 0});
+        Run(0.04);
+        int errors = 0;
+        Log::Sink old = Log::SetSink([&](LogLevel level, std::string_view) { errors += level == LogLevel::Error; });
+        c.raise();
+        Log::SetSink(std::move(old));
+        EXPECT_EQ(errors, 0);
+        EXPECT_FALSE(playing->gameObject().activeSelf());
+        EXPECT_FALSE(waiting->gameObject().activeSelf());
+        EXPECT_EQ(PoolFor(EnemyType::SCR004)->GetInactiveCount(), 1);
+        EXPECT_EQ(PoolFor(EnemyType::SCR006)->GetInactiveCount(), 1);
+    }
+}
+
+// [SECTION] Pools made ahead of the horde
+
+// What one life of a foe shows, from its hand-out to its release.
+struct Life {
+    std::string handedOut, walking, dying; // the animation on track 0
+    float walked = 0;                      // towards the hero in its first half second
+    size_t heroHits = 0;                   // contact hits over two seconds against the hero
+    bool releasedASecondAfterDeath = false;
+};
+
+TEST_F(EnemyFixture, AFoeMadeAheadOfPlayLivesItsFirstLifeLikeALaterOne) {
+    // Made and put straight back, without a frame of play, as a pool filled
+    // ahead of the horde holds it: what it made with the object must not show.
+    Pool* pool = PoolFor(EnemyType::SCR003);
+    Poolable* made = pool->Get();
+    pool->Release(made);
+    auto live = [&] {
+        Life life;
+        EnemyBase* e = Spawn(EnemyType::SCR003, {2, 0});
+        EXPECT_EQ(e, made) << "the pool hands out the object it made";
+        auto animation = [&] {
+            TrackEntryPtr current = e->skeletonAnimation->GetCurrent(0);
+            return current ? current->name() : std::string();
+        };
+        life.handedOut = animation();
+        Run(0.5);
+        life.walking = animation();
+        life.walked = 2 - e->transform().position().x;
+        hero->hits.clear();
+        Run(2);
+        life.heroHits = hero->hits.size();
+        e->DealDamage(1000000);
+        life.dying = animation();
+        Run(EnemyBase::kDeathSeconds - 0.1);
+        bool stayed = e->gameObject().activeSelf();
+        Run(0.2);
+        life.releasedASecondAfterDeath = stayed && !e->gameObject().activeSelf();
+        return life;
+    };
+    Life first = live();
+    Life later = live();
+    EXPECT_EQ(first.handedOut, "idle");
+    EXPECT_EQ(first.walking, "walk");
+    EXPECT_EQ(first.dying, "die");
+    EXPECT_EQ(later.handedOut, first.handedOut);
+    EXPECT_EQ(later.walking, first.walking);
+    EXPECT_EQ(later.dying, first.dying);
+    EXPECT_GT(first.walked, 0.1f);
+    EXPECT_NEAR(later.walked, first.walked, 1e-3f);
+    EXPECT_GT(first.heroHits, 1u) << "it reached the hero and hit it more than once";
+    EXPECT_EQ(later.heroHits, first.heroHits);
+    EXPECT_TRUE(first.releasedASecondAfterDeath);
+    EXPECT_TRUE(later.releasedASecondAfterDeath);
+    EXPECT_EQ(pool->CreatedCount(), 1);
 }
 
 // [SECTION] Looks
