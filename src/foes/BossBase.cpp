@@ -195,7 +195,7 @@ void BossBase::DoDie() {
     if (animator) animator->SetBool("isDied", true);
     if (_collider) _collider->SetEnabled(false);
     m_heroContacts = 0;
-    Trace::Emit("boss_die", {{"boss", BossTypeName(type)}});
+    if (Trace::Enabled()) Trace::Emit("boss_die", {{"boss", BossTypeName(type)}});
     OnBossDie.Raise();
     for (IDropItem* drop : dropItems)
         if (drop) drop->Drop();

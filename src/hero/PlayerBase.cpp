@@ -321,7 +321,9 @@ void PlayerBase::OnEnable() {
     // Space levels up only for a developer who asked for cheats.
     if (Cheats::Enabled()) m_space = Joystick::OnSpace.Subscribe([this] { LevelUpPlayer(); });
     if (xPReceiver)
-        m_levelUp = xPReceiver->OnLevelUp().Subscribe([this] { Trace::Emit("level_up", {{"level", Level()}}); });
+        m_levelUp = xPReceiver->OnLevelUp().Subscribe([this] {
+            if (Trace::Enabled()) Trace::Emit("level_up", {{"level", Level()}});
+        });
 }
 
 void PlayerBase::OnDisable() {

@@ -9,13 +9,15 @@ namespace horde {
 
 void XPReceiver::ReceiveXP(int amount) {
     if (!rec() || !rec()->ReceiveXP(amount, nullptr)) return;
-    Log::Info(gameObject().name() + " is granted " + std::to_string(amount) + " XP.");
+    // Every droplet picked comes here: the line is built only when it is shown.
+    if (Log::InfoEnabled()) Log::Info(gameObject().name() + " is granted " + std::to_string(amount) + " XP.");
 }
 
 bool XPReceiver::ReceiveXP(int amount, GameObject* granter) {
     if (!rec() || !rec()->ReceiveXP(amount, granter)) return false;
-    Log::Info(gameObject().name() + " is granted " + std::to_string(amount) + " XP by " +
-              (granter ? granter->name() : std::string()) + ".");
+    if (Log::InfoEnabled())
+        Log::Info(gameObject().name() + " is granted " + std::to_string(amount) + " XP by " +
+                  (granter ? granter->name() : std::string()) + ".");
     return true;
 }
 

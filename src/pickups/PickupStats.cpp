@@ -45,7 +45,7 @@ void PickupStats::Reset() { State() = Counts{}; }
 void PickupStats::Flush(int second) {
     Counts& s = State();
     if (!s.pending) return;
-    Trace::Emit("pickup", {{"second", second}, {"counts", ToJson(s.sinceFlush)}});
+    if (Trace::Enabled()) Trace::Emit("pickup", {{"second", second}, {"counts", ToJson(s.sinceFlush)}});
     s.sinceFlush.fill(0);
     s.pending = false;
 }

@@ -17,6 +17,7 @@ void Write(LogLevel level, std::string_view line) {
 }
 } // namespace
 
+bool InfoEnabled() { return g_sink || !g_quiet; }
 void Info(std::string_view line) { Write(LogLevel::Normal, line); }
 void Error(std::string_view line) { Write(LogLevel::Error, line); }
 Sink SetSink(Sink sink) {

@@ -10,6 +10,9 @@ namespace horde {
 enum class LogLevel { Normal, Error };
 
 namespace Log {
+// Whether a normal line would go anywhere. A line built on a busy path (every
+// pickup, every hit) asks first, so a quiet run does not build text it drops.
+bool InfoEnabled();
 void Info(std::string_view line);
 void Error(std::string_view line);
 // Replaces where lines go; pass an empty function to restore standard error.

@@ -17,7 +17,10 @@ public:
     static bool Open(const std::filesystem::path& file); // false (and a log line) when it cannot be written
     static void Close();
     static bool Enabled();
-    // fields must be a JSON object (or null for none).
+    // fields must be a JSON object (or null for none). Emit writes nothing when
+    // no trace is open, but its fields are built by the caller before the
+    // call: a caller on a path that runs in play asks Enabled() first, so a run
+    // without a trace builds no JSON at all.
     static void Emit(std::string_view event, const nlohmann::json& fields = nullptr);
     // Events kept in memory as well, for tests that read the trace back.
     static void KeepInMemory(bool keep);

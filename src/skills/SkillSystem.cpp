@@ -65,13 +65,13 @@ int SkillSystem::OwnedLevel(const std::string& skillID) const {
 
 int SkillSystem::Get_Current_Level_Skill(const std::string& skillID) const {
     int level = OwnedLevel(skillID);
-    Log::Info(">>>>>> skill : Level = " + std::to_string(level));
+    if (Log::InfoEnabled()) Log::Info(">>>>>> skill : Level = " + std::to_string(level));
     return level + 1;
 }
 
 int SkillSystem::Get_Next_Level_Skill(const std::string& skillID) const {
     int level = OwnedLevel(skillID);
-    Log::Info(">>>>>> skill : Level = " + std::to_string(level));
+    if (Log::InfoEnabled()) Log::Info(">>>>>> skill : Level = " + std::to_string(level));
     return level + 2;
 }
 

@@ -75,7 +75,7 @@ void SpawnMinion::SpawnCage() {
     ++cagesPlaced;
     tmpCage = cage;
     if (auto* controller = cage->GetComponent<CageController>()) controller->spawnMinion = this;
-    Trace::Emit("cage_placed", {{"cage", cagesPlaced}, {"x", at.x}, {"y", at.y}});
+    if (Trace::Enabled()) Trace::Emit("cage_placed", {{"cage", cagesPlaced}, {"x", at.x}, {"y", at.y}});
 }
 
 void SpawnMinion::OnBreakCage(Vector2 position) {
@@ -98,7 +98,7 @@ void SpawnMinion::OnBreakCage(Vector2 position) {
             if (MinionBase* minion = m.Get()) minion->UpgradeMinion();
         key = kMinionUpgradeKey;
     }
-    Trace::Emit("cage_broken", {{"minions", currentMinionNumber}, {"level", MinionLevel()}});
+    if (Trace::Enabled()) Trace::Emit("cage_broken", {{"minions", currentMinionNumber}, {"level", MinionLevel()}});
     // The popup gets the term, not its text, so it follows a language change while it is up.
     if (tell) OnUpgradeMinion.Raise(MinionLevel(), currentMinionNumber, std::string(key));
     ++spawnCageTime;
@@ -114,7 +114,8 @@ int SpawnMinion::MinionLevel() const {
 void SpawnMinion::OnClockSecond() {
     // One line per clock second in which the minions hit anything.
     if (ButterFlyBullet::hits == 0) return;
-    Trace::Emit("minion_hits", {{"hits", ButterFlyBullet::hits}, {"damage", ButterFlyBullet::damageDealt}});
+    if (Trace::Enabled())
+        Trace::Emit("minion_hits", {{"hits", ButterFlyBullet::hits}, {"damage", ButterFlyBullet::damageDealt}});
     ButterFlyBullet::hits = 0;
     ButterFlyBullet::damageDealt = 0;
 }
