@@ -55,13 +55,11 @@ std::optional<SettingType> TypeFromLetter(char letter) {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-std::string Hex(const unsigned char* bytes, std::size_t count) {
-    std::string text(2 * count, '0');
+void AppendHex(std::string& text, const unsigned char* bytes, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        text[2 * i] = kHexDigits[bytes[i] >> 4];
-        text[2 * i + 1] = kHexDigits[bytes[i] & 0xf];
+        text.push_back(kHexDigits[bytes[i] >> 4]);
+        text.push_back(kHexDigits[bytes[i] & 0xf]);
     }
-    return text;
 }
 
 // Lowercase only, exactly 2 digits per byte: there is one spelling of each seal.
@@ -82,25 +80,30 @@ bool FromHex(std::string_view text, unsigned char* bytes, std::size_t count) {
 }
 
 // Floats travel as their bit pattern so the value read back is the value written, to the last bit.
-std::string Payload(const SettingValue& value) {
+// Written into `text` (cleared first), whose room a caller keeps from one seal to the next.
+void Payload(const SettingValue& value, std::string& text) {
+    text.clear();
     switch (TypeOf(value)) {
     case SettingType::Int: {
-        char text[16];
-        const auto end = std::to_chars(text, text + sizeof text, std::get<std::int32_t>(value)).ptr;
-        return std::string(text, end);
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, std::get<std::int32_t>(value)).ptr;
+        text.append(digits, end);
+        return;
     }
     case SettingType::Float: {
         const std::uint32_t bits = std::bit_cast<std::uint32_t>(std::get<float>(value));
         const unsigned char bytes[4] = {static_cast<unsigned char>(bits >> 24), static_cast<unsigned char>(bits >> 16),
                                         static_cast<unsigned char>(bits >> 8), static_cast<unsigned char>(bits)};
-        return Hex(bytes, 4);
+        AppendHex(text, bytes, 4);
+        return;
     }
     case SettingType::String:
-        return std::get<std::string>(value);
+        text.append(std::get<std::string>(value));
+        return;
     case SettingType::Bool:
-        return std::get<bool>(value) ? "1" : "0";
+        text.push_back(std::get<bool>(value) ? '1' : '0');
+        return;
     }
-    return {};
 }
 
 std::optional<SettingValue> ParsePayload(SettingType type, std::string_view payload) {
@@ -167,6 +170,10 @@ struct SecureStore::Impl {
     // Keys whose broken seal has been logged: a screen reading a setting every
     // frame must not flood the log.
     std::unordered_set<std::string, KeyHash, std::equal_to<>> reported;
+    // The room every seal is built in: a frame's commit seals its keys without
+    // making a string for each (the SettingsStore copies the text it keeps).
+    std::string payloadText;
+    SettingValue sealedText{std::in_place_type<std::string>};
 
     void Unreport(std::string_view key) {
         if (auto it = reported.find(key); it != reported.end()) reported.erase(it);
@@ -247,16 +254,18 @@ struct SecureStore::Impl {
 
     Result<void> WriteSealed(std::string_view key, const SettingValue& value) {
         const char letter = kTypeLetters[value.index()];
-        const std::string payload = Payload(value);
+        Payload(value, payloadText);
+        const std::string& payload = payloadText;
         Mac sealed{};
         if (!Seal(key, letter, payload, sealed)) {
             return StoreError{FileText(), std::string(key), "seal", OpenSslError("HMAC-SHA-256")};
         }
-        std::string text;
+        std::string& text = std::get<std::string>(sealedText);
+        text.clear();
         text.reserve(kFramingChars + payload.size());
         text.append(kPrefix).append(1, letter).append(1, ':').append(payload).append(1, ':');
-        text.append(Hex(sealed.data(), sealed.size()));
-        auto written = store->Write(key, SettingValue(std::move(text)));
+        AppendHex(text, sealed.data(), sealed.size());
+        auto written = store->Write(key, sealedText);
         if (written.Ok()) Unreport(key);
         return written;
     }

@@ -261,7 +261,16 @@ struct SettingsStore::Impl {
     // reads are served from here, and the next write or Flush() writes all of
     // it again in one transaction. A value the game wrote is never lost to a
     // failed save, only delayed. Bounded by the number of keys.
-    std::map<std::string, std::optional<SettingValue>, std::less<>> uncommitted; // nullopt: deleted
+    //
+    // A commit only marks the entries saved: the key and the value's text keep
+    // their room, so a game that saves the same few keys every frame makes no
+    // allocation to remember them.
+    struct Change {
+        std::optional<SettingValue> value; // nullopt: deleted
+        bool pending = false;              // false: saved; the entry only keeps its room
+    };
+    std::map<std::string, Change, std::less<>> uncommitted;
+    std::size_t pendingCount = 0;
     bool clearedAll = false;           // DeleteAll() is among the uncommitted changes
     bool replayNeeded = false;         // the transaction was rolled back; `uncommitted` is all there is
     std::optional<StoreError> trouble; // why the latest save failed; empty once one succeeds
@@ -303,7 +312,8 @@ struct SettingsStore::Impl {
     // The uncommitted value of `key`, if it has one: the outer optional says
     // whether the memory copy decides, the inner one whether the key exists.
     std::optional<std::optional<SettingValue>> Remembered(std::string_view key) const {
-        if (auto found = uncommitted.find(key); found != uncommitted.end()) return found->second;
+        if (auto found = uncommitted.find(key); found != uncommitted.end() && found->second.pending)
+            return found->second.value;
         if (clearedAll) return std::optional<SettingValue>();
         return std::nullopt;
     }
@@ -341,8 +351,9 @@ struct SettingsStore::Impl {
         if (clearedAll) {
             if (auto cleared = Step(removeAll, {}, "delete all"); !cleared.Ok()) return cleared;
         }
-        for (const auto& [key, value] : uncommitted) {
-            if (auto staged = StageChange(key, value); !staged.Ok()) return staged;
+        for (const auto& [key, change] : uncommitted) {
+            if (!change.pending) continue;
+            if (auto staged = StageChange(key, change.value); !staged.Ok()) return staged;
         }
         replayNeeded = false;
         return {};
@@ -350,13 +361,28 @@ struct SettingsStore::Impl {
 
     // Records one change in memory and stages it: on its own in a healthy
     // transaction, or with everything a failed save left behind.
-    Result<void> Change(std::string_view key, std::optional<SettingValue> value) {
+    // `value` null: the key is deleted. An entry kept from an earlier commit
+    // takes the new value in the room its old one had.
+    Result<void> Record(std::string_view key, const SettingValue* value) {
         auto slot = uncommitted.find(key);
-        if (slot == uncommitted.end()) slot = uncommitted.emplace(std::string(key), std::nullopt).first;
-        slot->second = std::move(value);
+        if (slot == uncommitted.end()) slot = uncommitted.emplace(std::string(key), Change{}).first;
+        Change& change = slot->second;
+        if (!value)
+            change.value.reset();
+        else if (change.value)
+            *change.value = *value;
+        else
+            change.value.emplace(*value);
+        if (!change.pending) ++pendingCount;
+        change.pending = true;
         if (replayNeeded) return Replay();
         if (auto begun = EnsureTransaction(key); !begun.Ok()) return begun;
-        return StageChange(key, slot->second);
+        return StageChange(key, change.value);
+    }
+
+    void ForgetAll() {
+        uncommitted.clear();
+        pendingCount = 0;
     }
 
     // After a failed stage or commit the transaction is in an unknown state
@@ -373,7 +399,10 @@ struct SettingsStore::Impl {
     }
 
     void Committed() {
-        uncommitted.clear();
+        if (pendingCount > 0)
+            for (auto& [key, change] : uncommitted)
+                change.pending = false;
+        pendingCount = 0;
         clearedAll = false;
         replayNeeded = false;
         trouble.reset();
@@ -387,8 +416,8 @@ SettingsStore::SettingsStore(SettingsStore&& other) noexcept = default;
 void SettingsStore::FlushBeforeClosing() {
     if (!m_impl || !m_impl->Pending()) return;
     if (auto flushed = Flush(); !flushed.Ok()) {
-        Log::Error(flushed.Error().Describe() + "; closing the store loses " +
-                   std::to_string(m_impl->uncommitted.size()) + " unsaved change(s)");
+        Log::Error(flushed.Error().Describe() + "; closing the store loses " + std::to_string(m_impl->pendingCount) +
+                   " unsaved change(s)");
     }
 }
 
@@ -476,7 +505,7 @@ Result<void> SettingsStore::Stage(std::string_view key, const SettingValue& valu
     if (const float* number = std::get_if<float>(&value); number && std::isnan(*number)) {
         return StoreError{m_impl->pathText, std::string(key), "value", "NaN cannot be stored"};
     }
-    if (auto changed = m_impl->Change(key, value); !changed.Ok()) return m_impl->GiveUp(changed.Error());
+    if (auto changed = m_impl->Record(key, &value); !changed.Ok()) return m_impl->GiveUp(changed.Error());
     return {};
 }
 
@@ -578,14 +607,14 @@ bool SettingsStore::HasKey(std::string_view key) const {
 Result<void> SettingsStore::DeleteKey(std::string_view key) {
     if (!m_impl) return Closed(key);
     if (key.empty()) return StoreError{m_impl->pathText, "", "key", "a setting needs a name"};
-    if (auto changed = m_impl->Change(key, std::nullopt); !changed.Ok()) return m_impl->GiveUp(changed.Error());
+    if (auto changed = m_impl->Record(key, nullptr); !changed.Ok()) return m_impl->GiveUp(changed.Error());
     return Settle({});
 }
 
 Result<void> SettingsStore::DeleteAll() {
     if (!m_impl) return Closed("");
     Impl& impl = *m_impl;
-    impl.uncommitted.clear();
+    impl.ForgetAll();
     impl.clearedAll = true;
     // A replay stages the clearing itself, since clearedAll is set.
     const bool replay = impl.replayNeeded;
