@@ -48,17 +48,16 @@ void BombExplosionEffect::DealDamage() {
     Physics2D::SyncTransforms();
     Physics2D::OverlapCircleAll(transform().position(), DamageRadius(), targetLayer, colliders);
     // Collect first: a hit may send its object back to a pool and change the world.
-    std::vector<Handle<Collider2D>> targets(colliders.begin(), colliders.end());
-    std::vector<const GameObject*> done;
-    for (const Handle<Collider2D>& h : targets) {
+    m_targets.assign(colliders.begin(), colliders.end());
+    m_done.Clear();
+    for (const Handle<Collider2D>& h : m_targets) {
         Collider2D* c = h.Get();
         if (!c || !c->gameObject().activeInHierarchy()) continue;
         IDamageable* receiver = FindOn<IDamageable>(*c);
         auto* receiverComponent = dynamic_cast<Component*>(receiver);
         GameObject* owner = receiverComponent ? &receiverComponent->gameObject() : &c->gameObject();
         // A foe with two colliders in the circle is still one foe.
-        if (std::find(done.begin(), done.end(), owner) != done.end()) continue;
-        done.push_back(owner);
+        if (!m_done.Insert(owner)) continue;
         if (IBombImmune* boss = FindOn<IBombImmune>(*c)) {
             tmpBoss = boss;
             if (boss->IsImmuneWithBomb()) continue;

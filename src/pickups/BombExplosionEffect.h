@@ -9,6 +9,7 @@
 
 #include "foes/IBombImmune.h"
 #include "platform/Math.h"
+#include "skills/HitSet.h"
 #include "spawning/Poolable.h"
 
 namespace horde {
@@ -51,6 +52,9 @@ public:
 private:
     float Duration() const;
     double m_startTime = 0;
+    // Kept from one blast to the next, so a warm blast allocates nothing.
+    std::vector<Handle<Collider2D>> m_targets; // this blast's colliders, taken before any hit
+    HitSet m_done;                             // the objects this blast has hurt
 };
 
 } // namespace horde

@@ -21,7 +21,7 @@ constexpr float kFinishDelay = BombExplosionEffect::kDamageDelay + 0.05f;
 void BombItem::UseItem() {
     PlayerBase* hero = Hero();
     Vector2 at = hero ? hero->transform().position() : transform().position();
-    m_hit.clear();
+    m_hit.Clear();
     blastsPlaced = 0;
     foesHit = 0;
     BombRingRunner* runner = Runner();
@@ -70,11 +70,12 @@ BombExplosionEffect* BombItem::PlaceBlast(Vector2 at, float scale) {
 }
 
 void BombItem::NoteHit(GameObject& foe) {
-    if (std::find(m_hit.begin(), m_hit.end(), &foe) == m_hit.end()) m_hit.push_back(&foe);
-    foesHit = int(m_hit.size());
+    m_hit.Insert(&foe);
+    foesHit = m_hit.Size();
 }
 
 void BombItem::FinishBlast() {
+    if (!Trace::Enabled()) return;
     Trace::Emit("bomb", {{"reason", "blast"},
                          {"foes_hit", foesHit},
                          {"blasts", blastsPlaced},

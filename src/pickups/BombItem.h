@@ -10,6 +10,7 @@
 #include "pickups/ItemBase.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "skills/HitSet.h"
 
 namespace horde {
 
@@ -64,7 +65,7 @@ private:
     void FinishBlast();
     void NoteHit(GameObject& foe);
     Handle<BombRingRunner> m_runner;
-    std::vector<const GameObject*> m_hit;
+    HitSet m_hit; // the distinct objects the blast's rings hurt
 };
 
 } // namespace horde

@@ -88,7 +88,7 @@ void AuraSkillBase::HitEverythingInReach(float radius) {
     if (radius <= 0) return;
     m_overlaps.clear();
     m_targets.clear();
-    m_hitThisTick.clear();
+    m_hitThisTick.Clear();
     // The hero moved by its body and the foes by theirs; a transform moved by
     // hand since the last step is seen too.
     Physics2D::SyncTransforms();
@@ -105,8 +105,7 @@ void AuraSkillBase::HitEverythingInReach(float radius) {
         // A foe with two colliders in the circle is still one foe.
         auto* owner = dynamic_cast<Component*>(target);
         const GameObject* key = owner ? &owner->gameObject() : &c->gameObject();
-        if (std::find(m_hitThisTick.begin(), m_hitThisTick.end(), key) != m_hitThisTick.end()) continue;
-        m_hitThisTick.push_back(key);
+        if (!m_hitThisTick.Insert(key)) continue;
         target->DealDamage(damageNumber);
         DamageMeter::Add(type_Skill, damageNumber);
         ++hitCount;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "skills/HitSet.h"
 #include "skills/SkillBase.h"
 
 namespace horde {
@@ -93,7 +94,7 @@ private:
 
     std::vector<Collider2D*> m_overlaps; // reused by every tick
     std::vector<Handle<Collider2D>> m_targets;
-    std::vector<const GameObject*> m_hitThisTick;
+    HitSet m_hitThisTick; // the foes this tick has hurt
 };
 
 } // namespace horde

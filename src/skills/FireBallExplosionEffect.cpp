@@ -91,9 +91,14 @@ void FireBallExplosionEffect::Update() {
 
 int FireBallExplosionEffect::DamageArea(Vector2 center, float radius, uint32_t layerMask, int damage, AreaHits& scratch,
                                         Type_Skill source) {
+    if (scratch.inUse) {
+        AreaHits nested;
+        return DamageArea(center, radius, layerMask, damage, nested, source);
+    }
+    scratch.inUse = true;
     scratch.colliders.clear();
     scratch.targets.clear();
-    scratch.done.clear();
+    scratch.done.Clear();
     // Foes moved this frame must be where the query looks.
     Physics2D::SyncTransforms();
     Physics2D::OverlapCircleAll(center, radius, layerMask, scratch.colliders);
@@ -107,12 +112,12 @@ int FireBallExplosionEffect::DamageArea(Vector2 center, float radius, uint32_t l
         if (!receiver) continue;
         auto* receiverComponent = dynamic_cast<Component*>(receiver);
         const GameObject* owner = receiverComponent ? &receiverComponent->gameObject() : &c->gameObject();
-        if (std::find(scratch.done.begin(), scratch.done.end(), owner) != scratch.done.end()) continue;
-        scratch.done.push_back(owner);
+        if (!scratch.done.Insert(owner)) continue;
         receiver->DealDamage(damage);
         DamageMeter::Add(source, damage);
         ++hit;
     }
+    scratch.inUse = false;
     return hit;
 }
 

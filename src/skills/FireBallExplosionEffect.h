@@ -10,6 +10,7 @@
 #include "hero/Type_Skill.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "skills/HitSet.h"
 #include "spawning/Poolable.h"
 
 namespace horde {
@@ -48,11 +49,14 @@ public:
 
     // [SECTION] Area damage
     // Reused buffers, so that a blast allocates nothing once they have grown.
-    // Each owner of blasts keeps its own.
+    // Owners of many short-lived blasts (the pooled fireballs) share one, so a
+    // fireball in its first life does not grow buffers of its own; a blast set
+    // off from inside another's hits gets buffers of its own instead.
     struct AreaHits {
         std::vector<Collider2D*> colliders;
         std::vector<Handle<Collider2D>> targets;
-        std::vector<const GameObject*> done;
+        HitSet done;
+        bool inUse = false;
     };
     // Calls DealDamage(damage) once on every IDamageable on layerMask within
     // radius of center (no knock-back). A foe with two colliders in the circle

@@ -49,7 +49,7 @@ void FireballController::OnTriggerEnter2D(Collider2D& other) {
     // Two targets touched in the same step still make one blast.
     if (!isActive || !LayerUtility::CheckIsInLayer(other.layer(), targetLayer)) return;
     if (!other.gameObject().activeInHierarchy()) return; // a foe leaving play this frame
-    FireBallExplosionEffect::DamageArea(transform().position(), sizeB, targetLayer, damage, m_hits, source);
+    FireBallExplosionEffect::DamageArea(transform().position(), sizeB, targetLayer, damage, s_hits, source);
     DestroyRocket();
 }
 

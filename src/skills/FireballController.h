@@ -45,7 +45,8 @@ public:
     void OnTriggerEnter2D(Collider2D& other) override;
 
 private:
-    FireBallExplosionEffect::AreaHits m_hits;
+    // Shared by every fireball: see AreaHits.
+    static inline FireBallExplosionEffect::AreaHits s_hits;
 };
 
 } // namespace horde

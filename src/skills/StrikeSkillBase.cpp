@@ -58,17 +58,16 @@ int StrikeSkillBase::StrikeAt(Vector2 point) {
 
     thunderDamage = HitDamage();
     int hit = TruncateDamage(thunderDamage);
-    m_struck.clear();
+    m_struck.Clear();
     Physics2D::OverlapCircleAll(point, sizeB.Value(), targetLayer, m_hits);
     for (Collider2D* collider : m_hits) {
         IDamageable* target = FindDamageable(*collider);
-        if (!target || std::find(m_struck.begin(), m_struck.end(), target) != m_struck.end()) continue;
-        m_struck.push_back(target);
+        if (!target || !m_struck.Insert(target)) continue;
         target->DealDamage(hit);
         DamageMeter::Add(type_Skill, hit);
     }
-    foesStruck += int(m_struck.size());
-    return int(m_struck.size());
+    foesStruck += m_struck.Size();
+    return m_struck.Size();
 }
 
 } // namespace horde

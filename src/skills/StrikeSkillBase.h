@@ -9,6 +9,7 @@
 
 #include "platform/Math.h"
 #include "services/Type_Sound.h"
+#include "skills/HitSet.h"
 #include "skills/SkillBase.h"
 
 namespace horde {
@@ -50,8 +51,8 @@ protected:
     virtual Type_Sound StrikeSound() const = 0;
 
 private:
-    std::vector<Collider2D*> m_hits;    // reused by every strike: no allocation per shot
-    std::vector<IDamageable*> m_struck; // the foes this strike has hit
+    std::vector<Collider2D*> m_hits; // reused by every strike: no allocation per shot
+    HitSet m_struck;                 // the foes this strike has hit
 };
 
 } // namespace horde

@@ -117,6 +117,37 @@ TEST_F(BombTest, TheRingsComeOneEveryTenthOfASecondAfterTheCentralBlast) {
     }
 }
 
+TEST_F(BombTest, EachBlastHurtsAFoeOnceHoweverManyOfItsCollidersItReachesAndTheBombCountsItOnce) {
+    // Two foes on the same spot near the centre, where the central blast and
+    // the first rings overlap: one with a single collider, one with three.
+    auto* single = Foe({0, 2.5f});
+    auto* multi = Foe({0, 2.5f});
+    for (int i = 0; i < 2; ++i)
+        multi->gameObject().AddComponent<CircleCollider2D>(0.4f);
+    auto* bomb = Explode();
+    ASSERT_GT(single->damages.size(), 1u) << "overlapping blasts reached the spot";
+    EXPECT_EQ(multi->damages.size(), single->damages.size()) << "each blast hurt the three-collider foe once";
+    EXPECT_EQ(bomb->foesHit, 2);
+    ASSERT_EQ(Traced("bomb").size(), 1u);
+    EXPECT_EQ(Traced("bomb")[0]["foes_hit"], 2);
+}
+
+TEST_F(BombTest, ASecondBombCountsItsOwnFoesNotTheFirstOnes) {
+    // The bomb and its hit set come back from the pool: what the first bomb
+    // hurt must not make the second think a foe was hurt already.
+    std::vector<FakeFoe*> foes;
+    for (int i = 0; i < 40; ++i)
+        foes.push_back(Foe(Vector2{0, 1}.Rotated(float(i) * 9.0f) * (1.0f + 0.25f * float(i))));
+    Explode();
+    Explode();
+    auto lines = Traced("bomb");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["foes_hit"], 40);
+    EXPECT_EQ(lines[1]["foes_hit"], 40);
+    for (FakeFoe* f : foes)
+        EXPECT_GE(f->damages.size(), 2u);
+}
+
 TEST_F(BombTest, ABossIsHitByTheFirstOfOverlappingBlastsOnly) {
     auto* boss = AddFoe<FakeBoss>({0, 3.5f});
     Explode();
