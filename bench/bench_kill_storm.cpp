@@ -14,6 +14,12 @@
 // themselves still allocate.
 //
 //     build/bench/bench_kill_storm
+//
+// To profile the storm frame alone, give perf a control fifo and the bench its
+// name: it enables perf just for the timed storm frames.
+//
+//     mkfifo /tmp/ctl
+//     HORDE_PERF_CTL=/tmp/ctl perf record -g -D -1 --control=fifo:/tmp/ctl build/bench/bench_kill_storm
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
@@ -22,11 +28,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <execinfo.h>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hero/IDamageable.h"
@@ -55,6 +63,15 @@ void Count() {
         std::fputs("--\n", stderr);
         g_tracing = true;
     }
+}
+
+// HORDE_PERF_CTL=<fifo>: perf record's control fifo, told "enable" and
+// "disable" around each timed storm frame.
+std::FILE* g_perfControl = nullptr;
+void PerfControl(const char* command) {
+    if (!g_perfControl) return;
+    std::fputs(command, g_perfControl);
+    std::fflush(g_perfControl);
 }
 
 void* Allocate(std::size_t size) {
@@ -96,8 +113,16 @@ namespace {
 constexpr int kStormFoes = 1200;
 constexpr int kStormKills = 1000;
 constexpr int kSteadyFoes = 400;
-constexpr int kSteadyWarmUpFrames = 1500; // 30 s of game time: every pool has met its busiest moment
+constexpr int kSteadyWarmUpFrames = 1500; // 30 s of game time: every pool has met a busy moment
 constexpr int kSteadyFrames = 500;
+// After the warm-up every pool is filled to half again the most it has held.
+// What a busy moment takes out of a pool varies with chance (which kinds die,
+// what they drop, which hits splash), and the top-up hands kinds out by the
+// horde's count, so a kind's share of the 400 creeps up over a run: a pool
+// left to grow on demand would still make an object now and then in the
+// counted frames. Filled ahead, the count shows what a shot, a hit or a kill
+// itself allocates.
+constexpr float kPoolHeadroom = 1.5f;
 
 // A blast at the hero as the bomb deals it: the foes in its circle, nearest
 // first, each dealt more than any health, up to `kills` of them.
@@ -134,6 +159,27 @@ void PackFoes(Spawner& spawner, int count, Vector2 around) {
     }
 }
 
+// Fills every pool of the Spawner up to kPoolHeadroom times its peak with
+// objects made ahead of play: each new one is handed out and put straight
+// back, as a pool prewarmed at the start of a run would hold it.
+void FillPools(Spawner& spawner) {
+    std::vector<Poolable*> taken;
+    for (std::string_view name : Spawner::PoolNames()) {
+        Pool* pool = spawner.FindPool(name);
+        if (!pool || !pool->IsInitialised()) continue;
+        int target = std::min(pool->MaxSize(), int(std::ceil(float(pool->PeakCount()) * kPoolHeadroom)));
+        // Get hands out the waiting objects first; the ones it makes past them raise the made count.
+        taken.clear();
+        while (pool->GetAllCount() < target) {
+            Poolable* p = pool->Get();
+            if (!p) break;
+            taken.push_back(p);
+        }
+        for (Poolable* p : taken)
+            pool->Release(p);
+    }
+}
+
 void BM_KillStorm(benchmark::State& state) {
     for (auto _ : state) {
         Scene scene("kill_storm");
@@ -145,8 +191,10 @@ void BM_KillStorm(benchmark::State& state) {
         const double frame = Time::fixedDeltaTime();
         auto* blast = scene.hero->gameObject().AddComponent<Blast>();
         blast->radius = 14;
-        // A first storm fills the pools (drops, hit effects, the dead foes' delayed calls).
+        // A first storm shows what the pools need (drops, hit effects, the dead
+        // foes' delayed calls); they are filled to half again that before the second.
         for (int round = 0; round < 2; ++round) {
+            if (round == 1) FillPools(*scene.spawner);
             PackFoes(*scene.spawner, kStormFoes, scene.hero->transform().position());
             for (int i = 0; i < 75; ++i)
                 engine.Frame(frame); // the foes have started
@@ -163,9 +211,11 @@ void BM_KillStorm(benchmark::State& state) {
             blast->kills = kStormKills;
             long allocationsBefore = g_allocations.load();
             g_tracing = round == 1;
+            if (round == 1) PerfControl("enable\n");
             auto t0 = std::chrono::steady_clock::now();
             engine.Frame(frame);
             double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (round == 1) PerfControl("disable\n");
             g_tracing = false;
             long allocations = g_allocations.load() - allocationsBefore;
             if (round == 0) continue;
@@ -209,14 +259,17 @@ void BM_SteadyAllocations(benchmark::State& state) {
             if (i % 25 == 0) topUp();
             engine.Frame(frame);
         }
+        FillPools(*scene.spawner);
         kills = 0;
         long before = g_allocations.load();
+        // The top-up between frames is counted and traced too: what it hands out
+        // (foes, droplets) is part of what the frames ask of the pools.
+        g_tracing = true;
         for (int i = 0; i < kSteadyFrames; ++i) {
             if (i % 25 == 0) topUp();
-            g_tracing = true;
             engine.Frame(frame);
-            g_tracing = false;
         }
+        g_tracing = false;
         long allocations = g_allocations.load() - before;
         state.SetIterationTime(1);
         Samples()["steady allocations"].push_back(double(allocations));
@@ -234,6 +287,7 @@ BENCHMARK(BM_SteadyAllocations)->Iterations(1)->Repetitions(1)->UseManualTime();
 int main(int argc, char** argv) {
     Log::SetQuiet(true);
     if (const char* every = std::getenv("HORDE_ALLOC_TRACE")) g_traceEvery = std::atol(every);
+    if (const char* fifo = std::getenv("HORDE_PERF_CTL")) g_perfControl = std::fopen(fifo, "w");
     if (int failed = RunInterleaved(argc, argv)) return failed;
     if (!Samples()["storm"].empty())
         std::printf("kill storm: %d kills in one frame, median %.3f ms over %zu repetitions, %.0f allocations\n",
