@@ -130,16 +130,26 @@ struct Blast : Component {
     int kills = 0;
     float radius = 0;
     std::vector<Collider2D*> hits;
+    struct Near {
+        float distance;
+        Collider2D* collider;
+    };
+    std::vector<Near> byDistance;
     void Update() override {
         if (kills <= 0) return;
         Vector2 at = transform().position();
         Physics2D::SyncTransforms();
         Physics2D::OverlapCircleAll(at, radius, LayerMask::GetMask("Enemy"), hits);
-        std::sort(hits.begin(), hits.end(), [&](Collider2D* a, Collider2D* b) {
-            return Vector2::Distance(a->transform().position(), at) < Vector2::Distance(b->transform().position(), at);
-        });
+        // Each distance once, not twice per comparison: the order is the
+        // bench's own choice, and its cost is no part of what a bomb does.
+        byDistance.clear();
+        for (Collider2D* c : hits)
+            byDistance.push_back({Vector2::Distance(c->transform().position(), at), c});
+        std::sort(byDistance.begin(), byDistance.end(),
+                  [](const Near& a, const Near& b) { return a.distance < b.distance; });
         int dealt = 0;
-        for (Collider2D* c : hits) {
+        for (const Near& n : byDistance) {
+            Collider2D* c = n.collider;
             auto* e = c->gameObject().GetComponent<EnemyBase>();
             if (!e || e->isDied || dealt == kills) continue;
             static_cast<IDamageable*>(e)->DealDamage(1000000);
