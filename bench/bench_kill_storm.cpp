@@ -123,6 +123,9 @@ constexpr int kSteadyFrames = 500;
 // counted frames. Filled ahead, the count shows what a shot, a hit or a kill
 // itself allocates.
 constexpr float kPoolHeadroom = 1.5f;
+// And every drop's pool keeps at least this many more than its peak: a drop of
+// one chance in two hundred may not have fallen at all before the count.
+constexpr int kSpareDrops = 4;
 
 // A blast at the hero as the bomb deals it: the foes in its circle, nearest
 // first, each dealt more than any health, up to `kills` of them.
@@ -177,7 +180,10 @@ void FillPools(Spawner& spawner) {
     for (std::string_view name : Spawner::PoolNames()) {
         Pool* pool = spawner.FindPool(name);
         if (!pool || !pool->IsInitialised()) continue;
-        int target = std::min(pool->MaxSize(), int(std::ceil(float(pool->PeakCount()) * kPoolHeadroom)));
+        int target = int(std::ceil(float(pool->PeakCount()) * kPoolHeadroom));
+        for (ItemType drop : kAllItemTypes)
+            if (spawner.GetItemPool(drop) == pool) target = std::max(target, pool->PeakCount() + kSpareDrops);
+        target = std::min(target, pool->MaxSize());
         // Get hands out the waiting objects first; the ones it makes past them raise the made count.
         taken.clear();
         while (pool->GetAllCount() < target) {
