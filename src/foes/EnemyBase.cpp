@@ -1,6 +1,7 @@
 #include "foes/EnemyBase.h"
 
 #include <cmath>
+#include <vector>
 
 #include "foes/EnemyFigureRenderer.h"
 #include "foes/IDropItem.h"
@@ -46,14 +47,48 @@ void EnemyBase::Awake() {
                 dropItem = d;
                 break;
             }
-    // Both for the object's whole life, pooled or not: subscribing each time it
+    // For the object's whole life, pooled or not: subscribing each time it
     // comes out of its pool would make a listener per life. A waiting enemy
-    // hears them too and ignores them.
+    // hears it too and ignores it.
     m_winGame = RunEvents::OnWinGame.Subscribe([this] { OnWinGameHandle(); });
-    m_prepareBoss = BossScenarioEvents::OnPrepareSpawnBoss.Subscribe([this] {
-        if (isActiveAndEnabled()) OnBossPrepareSpawnHandle();
-    });
+    // The boss's coming is heard once for every foe (see SendBackForBoss).
+    static Subscription bossComing = BossScenarioEvents::OnPrepareSpawnBoss.Subscribe([] { SendBackForBoss(); });
     WarmFirstLife();
+}
+
+EnemyBase::~EnemyBase() { UnlistInPlay(); }
+
+// [SECTION] Foes in play, in the order they came into play
+
+void EnemyBase::ListInPlay() {
+    if (m_listedInPlay) return;
+    m_listedInPlay = true;
+    m_prevInPlay = s_lastInPlay;
+    m_nextInPlay = nullptr;
+    (s_lastInPlay ? s_lastInPlay->m_nextInPlay : s_firstInPlay) = this;
+    s_lastInPlay = this;
+}
+
+void EnemyBase::UnlistInPlay() {
+    if (!m_listedInPlay) return;
+    m_listedInPlay = false;
+    (m_prevInPlay ? m_prevInPlay->m_nextInPlay : s_firstInPlay) = m_nextInPlay;
+    (m_nextInPlay ? m_nextInPlay->m_prevInPlay : s_lastInPlay) = m_prevInPlay;
+    m_prevInPlay = m_nextInPlay = nullptr;
+}
+
+void EnemyBase::SendBackForBoss() {
+    // Every foe in play is told, in the order it came into play: the order in
+    // which they go back to their pools decides which objects later waves get,
+    // and so what a run does. The foes are taken down first, like the
+    // listeners of an event being raised: one sent back meanwhile is not told,
+    // one that comes into play meanwhile waits for the next boss.
+    static std::vector<EnemyBase*> told;
+    told.clear();
+    for (EnemyBase* e = s_firstInPlay; e; e = e->m_nextInPlay)
+        told.push_back(e);
+    for (EnemyBase* e : told)
+        if (e->m_listedInPlay) e->OnBossPrepareSpawnHandle();
 }
 
 void EnemyBase::WarmFirstLife() {
@@ -72,9 +107,13 @@ void EnemyBase::WarmFirstLife() {
 
 void EnemyBase::Start() { FindPlayer(); }
 
-void EnemyBase::OnEnable() { m_playerContacts = 0; }
+void EnemyBase::OnEnable() {
+    ListInPlay();
+    m_playerContacts = 0;
+}
 
 void EnemyBase::OnDisable() {
+    UnlistInPlay();
     m_playerContacts = 0;
     CountAlive(false);
     // Leaving play cancels the pending delayed calls, so the two cycles they
@@ -109,6 +148,7 @@ void EnemyBase::Init() {
     Tweens::Kill(this);
     isDied = false;
     m_playingMove = false;
+    m_distanceMeasured = false;
     if (_rigidbody2D) {
         _rigidbody2D->SetVelocity({});
         _rigidbody2D->SetBodyType(RigidbodyType2D::Dynamic);
@@ -126,6 +166,7 @@ void EnemyBase::Update() {
     PlayerBase* p = player.Get();
     if (!p || p->IsDied()) return;
     distanceToPlayer = Vector2::Distance(transform().position(), p->transform().position());
+    m_distanceMeasured = true;
     AutoDestroyByDistanceToPlayer();
 }
 
@@ -145,10 +186,11 @@ void EnemyBase::MoveToPlayer() {
     Vector2 self = transform().position();
     Vector2 hero = p ? p->transform().position() : self;
     if (characterMeshRenderer) characterMeshRenderer->SetFacingLeft(!(hero.x > self.x));
-    // This step's distance, not the one the last frame left: a foe just handed
-    // out has none of its own (it would be the default in a first life and the
-    // last life's in a later one, so the two would differ by a step's walk).
-    if (!p || p->IsDied() || Vector2::Distance(self, hero) <= stopMoveDistance) {
+    // Before its first frame a foe just handed out has no distance of its own:
+    // the field holds the default in a first life and the last life's in a
+    // later one, and the two lives would differ by a step's walk. It measures.
+    float distance = m_distanceMeasured ? distanceToPlayer : Vector2::Distance(self, hero);
+    if (!p || p->IsDied() || distance <= stopMoveDistance) {
         if (_rigidbody2D) {
             _rigidbody2D->SetVelocity({});
             _rigidbody2D->SetBodyType(RigidbodyType2D::Kinematic);

@@ -84,6 +84,8 @@ public:
     virtual void OnBossPrepareSpawnHandle() = 0;
     void OnWinGameHandle() { DestroyByPool(); }
 
+    ~EnemyBase() override;
+
     // [SECTION] Steps
     void Awake() override;
     void Start() override;
@@ -121,16 +123,27 @@ private:
     void CountAlive(bool alive);
     // Makes, with the object, what its first life would otherwise make lazily.
     void WarmFirstLife();
+    // The foes enabled now, linked through themselves in the order they were
+    // enabled; a list with no room to grow, so coming into play allocates nothing.
+    void ListInPlay();
+    void UnlistInPlay();
+    // A boss is coming: every foe in play goes back to its pool.
+    static void SendBackForBoss();
 
     IDamageable* m_playerTarget = nullptr; // the hero's damage receiver
     Subscription m_winGame;                // for the object's whole life, pooled or not
-    Subscription m_prepareBoss;            // likewise; heard only while active and enabled
     int m_playerContacts = 0;
     bool m_playingMove = false;
+    bool m_distanceMeasured = false; // distanceToPlayer is this life's
     bool m_counted = false;
 
     static inline int s_alive = 0;
     static inline int s_peakAlive = 0;
+    EnemyBase* m_prevInPlay = nullptr;
+    EnemyBase* m_nextInPlay = nullptr;
+    bool m_listedInPlay = false;
+    static inline EnemyBase* s_firstInPlay = nullptr;
+    static inline EnemyBase* s_lastInPlay = nullptr;
 };
 
 } // namespace horde

@@ -328,6 +328,25 @@ TEST_F(EnemyFixture, WinningOrABossComingLeavesEnemiesWaitingInThePoolAlone) {
     }
 }
 
+TEST_F(EnemyFixture, ABossSendsFoesBackInTheOrderTheyCameIntoPlay) {
+    // Which objects later waves get depends on the order the foes went back:
+    // the order they came into play, not the order they were made. B and C
+    // are made after A but come into play before A's second life.
+    EnemyBase* a = Spawn(EnemyType::SCR002, {4, 0});
+    EnemyBase* b = Spawn(EnemyType::SCR002, {5, 0});
+    EnemyBase* c = Spawn(EnemyType::SCR002, {6, 0});
+    Run(0.04);
+    a->DestroyByPool();
+    ASSERT_EQ(Spawn(EnemyType::SCR002, {4, 0}), a) << "the pool hands the last one back first";
+    Run(0.04);
+    SpawnBossByScenario::OnPrepareSpawnBoss.Raise();
+    Run(0.04);
+    // Back in the order b, c, a: the last one back is handed out first.
+    EXPECT_EQ(Spawn(EnemyType::SCR002, {4, 0}), a);
+    EXPECT_EQ(Spawn(EnemyType::SCR002, {4, 0}), c);
+    EXPECT_EQ(Spawn(EnemyType::SCR002, {4, 0}), b);
+}
+
 // [SECTION] Pools made ahead of the horde
 
 // What one life of a foe shows, from its hand-out to its release.
