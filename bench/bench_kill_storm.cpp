@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <execinfo.h>
 #include <new>
 #include <string>
@@ -72,6 +73,14 @@ void PerfControl(const char* command) {
     if (!g_perfControl) return;
     std::fputs(command, g_perfControl);
     std::fflush(g_perfControl);
+}
+
+// The game thread's own CPU time: on a shared machine the wall time of one
+// frame also holds the moments the thread waited for a core.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 void* Allocate(std::size_t size) {
@@ -229,7 +238,9 @@ void BM_KillStorm(benchmark::State& state) {
             g_tracing = round == 1;
             if (round == 1) PerfControl("enable\n");
             auto t0 = std::chrono::steady_clock::now();
+            double cpu0 = ThreadCpuSeconds();
             engine.Frame(frame);
+            double cpu = ThreadCpuSeconds() - cpu0;
             double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             if (round == 1) PerfControl("disable\n");
             g_tracing = false;
@@ -237,8 +248,10 @@ void BM_KillStorm(benchmark::State& state) {
             if (round == 0) continue;
             state.SetIterationTime(s);
             Samples()["storm"].push_back(s);
+            Samples()["storm cpu"].push_back(cpu);
             Samples()["storm allocations"].push_back(double(allocations));
             state.counters["storm_ms"] = s * 1e3;
+            state.counters["storm_cpu_ms"] = cpu * 1e3;
             state.counters["kills"] = killed;
             state.counters["storm_allocations"] = double(allocations);
         }
@@ -306,8 +319,10 @@ int main(int argc, char** argv) {
     if (const char* fifo = std::getenv("HORDE_PERF_CTL")) g_perfControl = std::fopen(fifo, "w");
     if (int failed = RunInterleaved(argc, argv)) return failed;
     if (!Samples()["storm"].empty())
-        std::printf("kill storm: %d kills in one frame, median %.3f ms over %zu repetitions, %.0f allocations\n",
-                    kStormKills, MedianOf("storm") * 1e3, Samples()["storm"].size(), MedianOf("storm allocations"));
+        std::printf("kill storm: %d kills in one frame, median %.3f ms (%.3f ms of the thread's CPU) over %zu "
+                    "repetitions, %.0f allocations\n",
+                    kStormKills, MedianOf("storm") * 1e3, MedianOf("storm cpu") * 1e3, Samples()["storm"].size(),
+                    MedianOf("storm allocations"));
     if (!Samples()["steady allocations"].empty())
         std::printf("steady state: %.0f allocations over %d frames with %d foes, skills firing and foes dying\n",
                     MedianOf("steady allocations"), kSteadyFrames, kSteadyFoes);
