@@ -12,7 +12,12 @@ namespace horde {
 
 // [SECTION] Pool hand-out and launch
 
-void StraightMissileController::Init() { isDestroyed = false; }
+void StraightMissileController::Init() {
+    isDestroyed = false;
+    // Room for the launch's delayed release, made at the first hand-out (which
+    // a pool made ahead of play does before the first shot), not by the shot.
+    ReserveInvocations(1);
+}
 
 void StraightMissileController::SetData(Vector2 direction, uint32_t layer, int damage, float speed, float knockBack) {
     CancelInvoke();
