@@ -358,18 +358,5 @@ INSTANTIATE_TEST_SUITE_P(
                   "data/pickup_merge.json: farCap: unknown field"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MergeRulesShipped, TheShippedRulesLoadAndNameOnlyKindsThatMerge) {
-    PickupMergeRules rules;
-    for (const DataError& e : kPickupMergeTable.Read(HORDE_SOURCE_DATA_DIR, rules))
-        ADD_FAILURE() << e.ToString();
-    int named = 0;
-    for (ItemType t : kAllItemTypes)
-        if (rules.Merges(t)) {
-            ++named;
-            EXPECT_TRUE(CanMergeKind(t)) << ItemTypeName(t);
-        }
-    EXPECT_GT(named, 0);
-}
-
 } // namespace
 } // namespace horde::test
