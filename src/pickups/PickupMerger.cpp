@@ -52,6 +52,8 @@ constexpr DataTable<PickupMergeRules> kPickupMergeTable{
 
 namespace {
 
+// Plain pointers are safe here: a pickup leaves its list in OnDisable, which
+// runs before it waits in its pool and before it is destroyed.
 struct Ground {
     std::array<std::vector<ItemBase*>, kItemTypeCount> inPlay;
     int count = 0;
