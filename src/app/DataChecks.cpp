@@ -14,6 +14,7 @@
 #include "hero/XPData.h"                // hero: data/xp.json
 #include "home/Data_Map.h"              // home: data/home.json
 #include "pickups/DropItem.h"           // pickups: data/drops.json
+#include "pickups/PickupMerger.h"       // pickups: data/pickup_merge.json
 #include "pickups/PickupTemplates.h"    // pickups: the item pool templates
 #include "platform/Localization.h"
 #include "platform/animation/AnimationLibrary.h"
@@ -274,6 +275,7 @@ std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     // pickups: the drop tables and map pickup numbers, then the pickup templates, before the placeholders
     add(kDropTables.Load(dataDir));
     add(kMapPickupTable.Load(dataDir));
+    add(kPickupMergeTable.Load(dataDir)); // pickups: when far droplets and coins merge
     RegisterPickupTemplates();
     // bosses: their records and the arena's size, then the fight's own templates, before the placeholders
     add(kBossTable.Load(dataDir));
@@ -323,6 +325,8 @@ void RegisterDataChecks() {
     kMapPickupTable.Register(catalog); // pickups: data/map_pickups.json
     kBossTable.Register(catalog);      // bosses: data/bosses.json
     catalog.RegisterCheck("boss drops", CheckBossDrops);
+    // pickups: data/pickup_merge.json, when far droplets and coins merge
+    kPickupMergeTable.Register(catalog);
     kOfferPoolTable.Register(catalog);  // offers: data/offers.json
     kSkillCardTable.Register(catalog);  // offers: data/offers_cards.json and its sprites
     kLuckyWheelTable.Register(catalog); // lucky wheel: data/lucky_wheel.json

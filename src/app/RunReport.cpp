@@ -4,7 +4,8 @@
 
 #include "foes/EnemyRunStats.h"
 #include "foes/MiniBossRunStats.h"
-#include "hero/DamageMeter.h"    // screens
+#include "hero/DamageMeter.h" // screens
+#include "pickups/PickupMerger.h"
 #include "pickups/PickupStats.h" // pickups
 #include "platform/GameObject.h"
 #include "platform/Trace.h"
@@ -60,6 +61,7 @@ void FillRunReport() {
                                 {"cages_broken", minions->spawnCageTime}});
     // [SECTION] Pickups: what the hero collected, by kind
     Report::Set("pickups", PickupStats::TotalsJson());
+    Report::Set("pickups_on_ground", PickupMerger::ReportJson()); // the most lying at once, and the merges
     // offers: level-up openings dealt
     if (auto* offers = UI_Select_Skill::Current()) Report::Set("offers_dealt", offers->openingsDealt);
     if (!Profile::IsOpen()) return;

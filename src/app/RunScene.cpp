@@ -9,6 +9,7 @@
 #include "hero/HeroBot.h"
 #include "hero/NormalCharacter.h" // offers
 #include "hero/PlayerBase.h"
+#include "pickups/PickupMerger.h"
 #include "pickups/PickupStats.h" // pickups
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -271,6 +272,7 @@ void BuildRunScene() {
     BuildMinionSpawner(spawnScreen);
     // Pickups: what the hero collects, and the pickups the map lays out.
     GameObject::Create("PickupStats")->AddComponent<PickupStats>();
+    GameObject::Create("PickupMerger")->AddComponent<PickupMerger>(); // far droplets and coins merge
     BuildMapPickupSpawners(GameObject::Create("MapPickups"), hero, spawnScreen);
     GameplayUI* ui = BuildHud();
     BuildOffers(*ui, skillSystem);

@@ -1,6 +1,9 @@
 #include "pickups/ItemBase.h"
 
 #include "hero/PlayerBase.h"
+#include <limits>
+
+#include "pickups/PickupMerger.h"
 #include "pickups/PickupStats.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
@@ -10,7 +13,12 @@ namespace horde {
 
 // [SECTION] Pool hand-out and use
 
-void ItemBase::Init() { movePhase = MovePhase::None; }
+void ItemBase::Init() {
+    movePhase = MovePhase::None;
+    // A pooled pickup starts a new life as one plain drop, whatever it carried before.
+    m_mergedValue = 0;
+    m_mergedDrops = 0;
+}
 
 void ItemBase::PickUp(PlayerBase* hero) {
     if (movePhase != MovePhase::None) return;
@@ -24,9 +32,31 @@ void ItemBase::PickUp(PlayerBase* hero) {
     movePhase = MovePhase::MoveOut;
 }
 
+// [SECTION] Value
+
+double ItemBase::LifeCheckAt() const { return std::numeric_limits<double>::infinity(); }
+
+bool ItemBase::MergeInto(ItemBase& keeper) {
+    if (&keeper == this || keeper.Type() != Type() || BaseValue() <= 0) return false;
+    for (const ItemBase* p : {static_cast<const ItemBase*>(this), static_cast<const ItemBase*>(&keeper)}) {
+        const GameObject& o = p->gameObject();
+        if (p->movePhase != MovePhase::None || !o.activeInHierarchy() || o.isDestroyRequested()) return false;
+    }
+    keeper.m_mergedValue += Value();
+    keeper.m_mergedDrops += DropCount();
+    m_mergedValue = 0;
+    m_mergedDrops = 0;
+    ReleaseToItemPool();
+    return true;
+}
+
 // [SECTION] Life-cycle
 
 void ItemBase::Start() { player = PlayerBase::Current(); }
+
+void ItemBase::OnEnable() { PickupMerger::Enlist(this); }
+
+void ItemBase::OnDisable() { PickupMerger::Delist(this); }
 
 void ItemBase::Update() {
     float dt = Time::deltaTime();
@@ -59,7 +89,7 @@ bool ItemBase::StepMoveBack(float dt) {
     distanceToPlayer = toHero.Magnitude();
     if (distanceToPlayer <= kPickDistance) {
         OnItemPicked.Raise();
-        PickupStats::Picked(Type());
+        PickupStats::Picked(Type(), DropCount());
         UseItem();
         movePhase = MovePhase::None;
         DestroyItem();

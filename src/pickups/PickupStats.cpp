@@ -28,11 +28,11 @@ nlohmann::json ToJson(const std::array<int, kItemTypeCount>& counts) {
 
 // [SECTION] Counting
 
-void PickupStats::Picked(ItemType type) {
-    if (!IsValidItemType(type)) return;
+void PickupStats::Picked(ItemType type, int drops) {
+    if (!IsValidItemType(type) || drops <= 0) return;
     Counts& s = State();
-    ++s.total[size_t(type)];
-    ++s.sinceFlush[size_t(type)];
+    s.total[size_t(type)] += drops;
+    s.sinceFlush[size_t(type)] += drops;
     s.pending = true;
 }
 

@@ -17,7 +17,8 @@ namespace horde {
 class PickupStats : public Component {
 public:
     // [SECTION] Counting
-    static void Picked(ItemType type);
+    // `drops` collected at once: a merged pickup counts every drop merged into it.
+    static void Picked(ItemType type, int drops = 1);
     static int Total(ItemType type);
     // Kind name to count, only the kinds collected at least once.
     static nlohmann::json TotalsJson();

@@ -4,8 +4,10 @@
 
 #include "hero/PlayerBase.h"
 #include "hero/XPReceiver.h"
+#include "pickups/PickupMerger.h"
 #include "pickups/PickupStats.h"
 #include "platform/GameObject.h"
+#include "platform/Time.h"
 #include "platform/Trace.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Particles.h"
@@ -20,8 +22,15 @@ namespace horde {
 void ExpDroplet::Init() {
     ItemBase::Init();
     CancelInvoke(kCheckTimeLifeAndDestroy);
-    if (useTimeLife) Invoke(kCheckTimeLifeAndDestroy, timeLife, &ExpDroplet::CheckTimeLifeAndDestroy);
+    if (useTimeLife) ScheduleLifeCheck();
 }
+
+void ExpDroplet::ScheduleLifeCheck() {
+    m_lifeCheckAt = Time::timeAsDouble() + timeLife;
+    Invoke(kCheckTimeLifeAndDestroy, timeLife, &ExpDroplet::CheckTimeLifeAndDestroy);
+}
+
+double ExpDroplet::LifeCheckAt() const { return useTimeLife ? m_lifeCheckAt : ItemBase::LifeCheckAt(); }
 
 void ExpDroplet::UseItem() {
     GiveXP();
@@ -31,10 +40,14 @@ void ExpDroplet::UseItem() {
 void ExpDroplet::DestroyItem() { ReleaseToItemPool(); }
 
 void ExpDroplet::OnEnable() {
+    ItemBase::OnEnable();
     m_magnet = MagnetItem::OnMagnetUse.Subscribe([this] { OnMagnetUse(); });
 }
 
-void ExpDroplet::OnDisable() { m_magnet.Reset(); }
+void ExpDroplet::OnDisable() {
+    m_magnet.Reset();
+    ItemBase::OnDisable();
+}
 
 void ExpDroplet::OnMagnetUse() {
     PlayerBase* hero = Hero();
@@ -42,7 +55,7 @@ void ExpDroplet::OnMagnetUse() {
     player = hero;
     if (Vector2::Distance(transform().position(), hero->transform().position()) > kMagnetReach) {
         // Too far to fly: the experience arrives at once, without a sound.
-        PickupStats::Picked(Type());
+        PickupStats::Picked(Type(), DropCount());
         GiveXP();
         movePhase = MovePhase::None;
         DestroyItem();
@@ -55,7 +68,7 @@ void ExpDroplet::CheckTimeLifeAndDestroy() {
     Camera* cam = Camera::main();
     if (!cam) {
         // Without a camera nothing is known to be off screen.
-        Invoke(kCheckTimeLifeAndDestroy, timeLife, &ExpDroplet::CheckTimeLifeAndDestroy);
+        ScheduleLifeCheck();
         return;
     }
     {
@@ -65,24 +78,25 @@ void ExpDroplet::CheckTimeLifeAndDestroy() {
         float bottom = std::min(a.y, b.y) + kScreenMargin, top = std::max(a.y, b.y) - kScreenMargin;
         Vector2 p = transform().position();
         if (p.x > left && p.x < right && p.y > bottom && p.y < top) {
-            Invoke(kCheckTimeLifeAndDestroy, timeLife, &ExpDroplet::CheckTimeLifeAndDestroy);
+            ScheduleLifeCheck();
             return;
         }
     }
     // A droplet on its way to the hero is already collected.
     if (movePhase != MovePhase::None) return;
+    PickupMerger::NoteExpired(*this);
     DestroyItem();
 }
 
 void ExpDroplet::GiveXP() {
     PlayerBase* hero = Hero();
-    if (XPReceiver* receiver = hero ? hero->GetXPReceiver() : nullptr) receiver->ReceiveXP(xpValue);
+    if (XPReceiver* receiver = hero ? hero->GetXPReceiver() : nullptr) receiver->ReceiveXP(XpValue());
 }
 
 // [SECTION] Coins
 
 void CoinItemBase::UseItem() {
-    if (Profile::IsOpen()) DataSaved::Increase_Coin_In_Game(coinAmount, true);
+    if (Profile::IsOpen()) DataSaved::Increase_Coin_In_Game(Value(), true);
     SoundController::Play_Sounds(Type_Sound::Collect_Coin);
 }
 

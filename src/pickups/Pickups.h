@@ -32,7 +32,10 @@ public:
     bool useTimeLife = false;
     float timeLife = 30; // seconds between life checks
 
-    int XpValue() const { return xpValue; }
+    // The experience it gives: its own and that of every droplet merged into it.
+    int XpValue() const { return Value(); }
+    int BaseValue() const override { return xpValue; }
+    double LifeCheckAt() const override;
 
     void Init() override;
     void UseItem() override;
@@ -47,7 +50,9 @@ public:
 
 private:
     void GiveXP();
+    void ScheduleLifeCheck();
     Subscription m_magnet;
+    double m_lifeCheckAt = 0;
 };
 
 class EXPGreenS : public ExpDroplet {
@@ -72,7 +77,8 @@ public:
 // The three coin kinds share their effect: coinAmount coins for this run.
 class CoinItemBase : public ItemBase {
 public:
-    int coinAmount = 1;
+    int coinAmount = 1; // per drop; a merged coin gives Value()
+    int BaseValue() const override { return coinAmount; }
     void UseItem() override;
     void DestroyItem() override { ReleaseToItemPool(); }
 };

@@ -177,7 +177,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{
             "FreeReviveCoins",
             [](const fs::path& d) { Replace(d / "home.json", "\"reviveCoinPrice\": 500", "\"reviveCoinPrice\": 0"); },
-            "data/home.json: reviveCoinPrice: "}),
+            "data/home.json: reviveCoinPrice: "},
+        // Only a value that can be summed may be merged away off screen.
+        Refusal{"MergingHealsOffScreen",
+                [](const fs::path& d) {
+                    Replace(d / "pickup_merge.json", "\"Coin\": {\"farCap\"", "\"Blood\": {\"farCap\"");
+                },
+                "data/pickup_merge.json: kinds.Blood: only droplets and coins carry a value that can be summed"}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 } // namespace
