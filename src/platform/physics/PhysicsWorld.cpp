@@ -153,16 +153,25 @@ public:
     }
 };
 
+// Keeps what a query may return. While no object changed layer since the
+// fixtures were last checked, a fixture's filter holds its collider's layer,
+// and the mask and the trigger rule sort out the carpet of pickups lying about
+// without looking at their colliders.
 class CollectCallback : public b2QueryCallback {
 public:
-    explicit CollectCallback(std::vector<b2Fixture*>& out) : m_out(out) {}
+    CollectCallback(std::vector<b2Fixture*>& out, uint32_t layerMask, bool triggers, bool layersCurrent)
+        : m_out(out), m_mask(layerMask), m_triggers(triggers), m_layersCurrent(layersCurrent) {}
     bool ReportFixture(b2Fixture* f) override {
+        if (m_layersCurrent && (!((m_mask >> f->GetFilterData().categoryBits) & 1u) || (f->IsSensor() && !m_triggers)))
+            return true;
         m_out.push_back(f);
         return true;
     }
 
 private:
     std::vector<b2Fixture*>& m_out;
+    uint32_t m_mask;
+    bool m_triggers, m_layersCurrent;
 };
 
 void SortById(std::vector<Collider2D*>& out) {
@@ -269,12 +278,15 @@ void PhysicsWorld::SyncIn(float dt) {
 }
 
 void PhysicsWorld::SyncOut() {
-    int sleepers = 0;
+    int sleepers = 0, toWake = 0;
     for (PhysicsBody* pb : m_rigidbodiesInPlay) {
         b2Body* b = pb->body;
         if (b->GetType() == b2_staticBody) continue;
         bool awake = b->IsAwake();
-        sleepers += !awake;
+        if (!awake) {
+            ++sleepers;
+            toWake += b->GetType() == b2_dynamicBody && b->GetFixtureList();
+        }
         if (!(awake || m_allAwakeAtStart || pb->wasAwake)) continue;
         Transform& t = *pb->transform;
         t.SetPosition(FromB2(b->GetPosition()));
@@ -286,6 +298,7 @@ void PhysicsWorld::SyncOut() {
                 c->m_seenChange = c->transform().changeCount();
     }
     m_sleepers = sleepers;
+    m_sleepersToWake = toWake;
     for (auto& r : m_moveRestores)
         if (Rigidbody2D* rb = r.rb.Get(); rb && rb->m_body) rb->m_body->body->SetLinearVelocity(ToB2(r.velocity));
     m_moveRestores.clear();
@@ -321,9 +334,9 @@ void PhysicsWorld::Teleport(PhysicsBody& pb) {
     pb.body->SetTransform(ToB2(t.position()), t.rotation() * kDeg2Rad);
     if (pb.body->GetType() != b2_staticBody) {
         pb.body->SetAwake(true);
-    } else if (m_sleepers != 0) {
+    } else if (m_sleepersToWake != 0) {
         // A static body moved onto sleeping bodies would never see them: wake
-        // what is there. When the last step left no body asleep there is none.
+        // what is there. When the last step left none asleep that it could meet, there is none.
         WakeCallback wake;
         for (b2Fixture* f = pb.body->GetFixtureList(); f; f = f->GetNext()) {
             b2AABB box;
@@ -601,9 +614,10 @@ void PhysicsWorld::SetInPlay(PhysicsBody& pb, bool inPlay) {
             m_rigidbodiesInPlay.push_back(&pb);
         }
         if (pb.body->GetType() != b2_staticBody) pb.body->SetAwake(true);
-        // Shapes may be stale if the object was scaled or its children moved while out of play.
+        // Shapes may be stale if the object was scaled, its children moved or
+        // its layer changed while out of play.
         for (Collider2D* c : pb.colliders)
-            if (c->transform().changeCount() != c->m_seenChange) UpdateFixture(*c);
+            if (c->transform().changeCount() != c->m_seenChange || c->layer() != c->m_builtLayer) UpdateFixture(*c);
     } else {
         pb.body->SetEnabled(false); // ends its contacts: Exit events
         int i = pb.slot;
@@ -705,6 +719,8 @@ void PhysicsWorld::UpdateFixture(Collider2D& c) {
         fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.m_fixture = pb.body->CreateFixture(&fd);
         ++m_churn;
+        // A sleeping body that grows a fixture is one a moved static body must wake.
+        if (pb.body->GetType() == b2_dynamicBody && !pb.body->IsAwake() && m_sleepersToWake >= 0) ++m_sleepersToWake;
         if (pb.rigidbody) pb.rigidbody->ApplyMass();
         return;
     }
@@ -913,9 +929,9 @@ void PhysicsWorld::Query(const b2Shape& shape, const b2Transform& xf, uint32_t l
     b2AABB box;
     shape.ComputeAABB(&box, xf, 0);
     m_queryScratch.clear();
-    CollectCallback collect(m_queryScratch);
-    m_world->QueryAABB(&collect, box);
     bool triggers = Physics2D::Settings().queriesHitTriggers;
+    CollectCallback collect(m_queryScratch, layerMask, triggers, GameObject::LayerChanges() == m_seenLayerChanges);
+    m_world->QueryAABB(&collect, box);
     for (b2Fixture* f : m_queryScratch) {
         Collider2D* c = ColliderOf(f);
         if (!c || !InMask(c, layerMask) || (f->IsSensor() && !triggers)) continue;
@@ -955,9 +971,9 @@ void PhysicsWorld::OverlapPoint(Vector2 point, uint32_t layerMask, std::vector<C
     box.lowerBound = ToB2(point) - b2Vec2(1e-4f, 1e-4f);
     box.upperBound = ToB2(point) + b2Vec2(1e-4f, 1e-4f);
     m_queryScratch.clear();
-    CollectCallback collect(m_queryScratch);
-    m_world->QueryAABB(&collect, box);
     bool triggers = Physics2D::Settings().queriesHitTriggers;
+    CollectCallback collect(m_queryScratch, layerMask, triggers, GameObject::LayerChanges() == m_seenLayerChanges);
+    m_world->QueryAABB(&collect, box);
     for (b2Fixture* f : m_queryScratch) {
         Collider2D* c = ColliderOf(f);
         if (!c || !InMask(c, layerMask) || (f->IsSensor() && !triggers)) continue;

@@ -196,6 +196,10 @@ private:
     // Bodies in play that the last step left asleep; -1 before the first step.
     // Between steps bodies only wake, so while it is 0 every body is awake.
     int m_sleepers = -1;
+    // Of those, the dynamic ones with a fixture: the only ones a moved static
+    // body must wake (static bodies meet dynamic ones only). A foe lying dead
+    // is a sleeping body without one.
+    int m_sleepersToWake = -1;
     bool m_allAwakeAtStart = false;            // every body in play was awake when this step began
     std::vector<Handle<Rigidbody2D>> m_forced; // pushed by AddForce this step; the step clears what it added
     std::vector<Handle<Rigidbody2D>> m_movers; // MovePosition asked for this step
