@@ -174,6 +174,19 @@ private:
     bool m_triggers, m_layersCurrent;
 };
 
+// b2TestOverlap runs GJK even for two circles, the usual case (a skill's
+// circle against a crowd's); for them this is the decision GJK comes to, on
+// the same two points: their distance, less the radii, within 10 epsilon.
+bool Overlap(const b2Shape& a, const b2Transform& xfA, const b2Shape& b, const b2Transform& xfB) {
+    if (a.GetType() != b2Shape::e_circle || b.GetType() != b2Shape::e_circle)
+        return b2TestOverlap(&a, 0, &b, 0, xfA, xfB);
+    const auto& ca = static_cast<const b2CircleShape&>(a);
+    const auto& cb = static_cast<const b2CircleShape&>(b);
+    float d = b2Distance(b2Mul(xfA, ca.m_p), b2Mul(xfB, cb.m_p));
+    float radii = ca.m_radius + cb.m_radius;
+    return !(d > radii && d > b2_epsilon) || d - radii < 10.0f * b2_epsilon;
+}
+
 void SortById(std::vector<Collider2D*>& out) {
     std::sort(out.begin(), out.end(),
               [](const Collider2D* a, const Collider2D* b) { return a->creationId() < b->creationId(); });
@@ -938,7 +951,7 @@ void PhysicsWorld::Query(const b2Shape& shape, const b2Transform& xf, uint32_t l
         Collider2D* c = ColliderOf(f);
         if (!c || !InMask(c, layerMask) || (f->IsSensor() && !triggers)) continue;
         // The broad phase only knows padded boxes: test the real shapes.
-        if (b2TestOverlap(&shape, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform())) out.push_back(c);
+        if (Overlap(shape, xf, *f->GetShape(), f->GetBody()->GetTransform())) out.push_back(c);
     }
     SortById(out);
 }
