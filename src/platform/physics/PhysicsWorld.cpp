@@ -383,8 +383,6 @@ namespace {
 // 2 s that is a few percent of what it saves.
 constexpr long kMinRebuildChurn = 256;
 constexpr long kRebuildEverySteps = 100;
-// Counted among the rigidbodies in play, the bodies a step moves: a carpet of
-// pickups lying still makes a long list but little work to spoil.
 constexpr size_t kMinBodiesForRebuild = 256;
 // The side of the cells the bodies are laid out by: a few foes across.
 constexpr float kRebuildCell = 2.0f;
@@ -393,7 +391,7 @@ PhysicsBody* OwnerOf(b2Body* b) { return reinterpret_cast<PhysicsBody*>(b->GetUs
 } // namespace
 
 bool PhysicsWorld::RebuildDue() const {
-    if (m_dispatching || m_rigidbodiesInPlay.size() < kMinBodiesForRebuild) return false;
+    if (m_dispatching || m_inPlay.size() < kMinBodiesForRebuild) return false;
     return m_churn >= std::max(kMinRebuildChurn, long(m_inPlay.size())) || m_stepsSinceRebuild >= kRebuildEverySteps;
 }
 
