@@ -45,6 +45,30 @@ TEST_F(Queries, OverlapCircleKeepsToTheMaskInCreationOrder) {
     EXPECT_EQ(hits, (std::vector<Collider2D*>{c1, c2, c3, c4}));
 }
 
+TEST_F(Queries, MasksAndTriggersFollowTheObjectAsItIsNow) {
+    Collider2D* solid = Static("solid", {0.5f, 0}, kEnemy, 0.3f);
+    Collider2D* gem = Static("gem", {-0.5f, 0}, kPickup, 0.3f, /*trigger=*/true);
+    Steps(1);
+    const uint32_t enemies = LayerMask::GetMask("Enemy");
+    const uint32_t heroes = LayerMask::GetMask("Hero");
+    EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 1.0f, kAllLayers, hits), 2u);
+
+    // A new layer counts for queries at once, before any step has seen it.
+    solid->gameObject().SetLayer(kHero);
+    EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 1.0f, enemies, hits), 0u);
+    EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 1.0f, heroes, hits), 1u);
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 1.0f, enemies, hits), 0u);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 0}, heroes), solid);
+
+    Physics2D::SetQueriesHitTriggers(false);
+    EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 1.0f, kAllLayers, hits), 1u);
+    EXPECT_EQ(hits, std::vector<Collider2D*>{solid});
+    EXPECT_EQ(Physics2D::OverlapPoint({-0.5f, 0}), nullptr);
+    Physics2D::SetQueriesHitTriggers(true);
+    EXPECT_EQ(Physics2D::OverlapPoint({-0.5f, 0}), gem);
+}
+
 TEST_F(Queries, OverlapsTestTheShapeNotItsBox) {
     Collider2D* ball = Static("ball", {1, 1}, kEnemy, 1.0f);
     GameObject* diamond = GameObject::Create("diamond");

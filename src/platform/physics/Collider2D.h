@@ -74,6 +74,7 @@ private:
     uint32_t m_creationId = 0;
     uint32_t m_seenChange = 0;
     int m_builtLayer = 0;
+    Vector2 m_builtScale; // the transform's lossy scale when the fixture was last built
     bool m_isTrigger = false;
     bool m_recreate = false; // the fixture must be made again (trigger flag changed)
     bool m_refreshQueued = false;

@@ -153,17 +153,39 @@ public:
     }
 };
 
+// Keeps what a query may return. While no object changed layer since the
+// fixtures were last checked, a fixture's filter holds its collider's layer,
+// and the mask and the trigger rule sort out the carpet of pickups lying about
+// without looking at their colliders.
 class CollectCallback : public b2QueryCallback {
 public:
-    explicit CollectCallback(std::vector<b2Fixture*>& out) : m_out(out) {}
+    CollectCallback(std::vector<b2Fixture*>& out, uint32_t layerMask, bool triggers, bool layersCurrent)
+        : m_out(out), m_mask(layerMask), m_triggers(triggers), m_layersCurrent(layersCurrent) {}
     bool ReportFixture(b2Fixture* f) override {
+        if (m_layersCurrent && (!((m_mask >> f->GetFilterData().categoryBits) & 1u) || (f->IsSensor() && !m_triggers)))
+            return true;
         m_out.push_back(f);
         return true;
     }
 
 private:
     std::vector<b2Fixture*>& m_out;
+    uint32_t m_mask;
+    bool m_triggers, m_layersCurrent;
 };
+
+// b2TestOverlap runs GJK even for two circles, the usual case (a skill's
+// circle against a crowd's); for them this is the decision GJK comes to, on
+// the same two points: their distance, less the radii, within 10 epsilon.
+bool Overlap(const b2Shape& a, const b2Transform& xfA, const b2Shape& b, const b2Transform& xfB) {
+    if (a.GetType() != b2Shape::e_circle || b.GetType() != b2Shape::e_circle)
+        return b2TestOverlap(&a, 0, &b, 0, xfA, xfB);
+    const auto& ca = static_cast<const b2CircleShape&>(a);
+    const auto& cb = static_cast<const b2CircleShape&>(b);
+    float d = b2Distance(b2Mul(xfA, ca.m_p), b2Mul(xfB, cb.m_p));
+    float radii = ca.m_radius + cb.m_radius;
+    return !(d > radii && d > b2_epsilon) || d - radii < 10.0f * b2_epsilon;
+}
 
 void SortById(std::vector<Collider2D*>& out) {
     std::sort(out.begin(), out.end(),
@@ -179,6 +201,10 @@ PhysicsWorld::PhysicsWorld() {
     m_filter->matrix = &s.collides;
     m_world->SetContactListener(m_recorder.get());
     m_world->SetContactFilter(m_filter.get());
+    // Box2D would zero the force of every body it has after each step, a walk
+    // over a list that holds every pooled body; the world takes off only what
+    // AddForce put on (ClearForces).
+    m_world->SetAutoClearForces(false);
     m_pairs.reserve(1024);
     Time::SetFixedDeltaTime(s.fixedTimestep);
     ApplyWorldSettings();
@@ -209,6 +235,7 @@ void PhysicsWorld::Step(float dt) {
     SyncIn(dt);
     const PhysicsSettings& s = Physics2D::Settings();
     m_world->Step(dt, s.velocityIterations, s.positionIterations);
+    ClearForces();
     if (m_reconcile) ReconcilePairs();
     SyncOut();
     m_dispatching = true;
@@ -243,8 +270,12 @@ void PhysicsWorld::PushMovedTransforms() {
 
 void PhysicsWorld::SyncIn(float dt) {
     PushMovedTransforms(); // what this finds ending is delivered with the step's events
-    for (PhysicsBody* pb : m_inPlay)
-        pb->wasAwake = pb->body->IsAwake();
+    // With no sleepers left by the last step every body is awake now, and the
+    // write-back after the step takes them all without asking each.
+    m_allAwakeAtStart = m_sleepers == 0;
+    if (!m_allAwakeAtStart)
+        for (PhysicsBody* pb : m_rigidbodiesInPlay)
+            pb->wasAwake = pb->body->IsAwake();
     for (auto& h : m_movers) {
         Rigidbody2D* rb = h.Get();
         if (!rb) continue;
@@ -260,23 +291,55 @@ void PhysicsWorld::SyncIn(float dt) {
 }
 
 void PhysicsWorld::SyncOut() {
-    for (PhysicsBody* pb : m_inPlay) {
-        if (!pb->rigidbody) continue;
+    int sleepers = 0, toWake = 0;
+    for (PhysicsBody* pb : m_rigidbodiesInPlay) {
         b2Body* b = pb->body;
-        if (b->GetType() == b2_staticBody || !(pb->wasAwake || b->IsAwake())) continue;
+        if (b->GetType() == b2_staticBody) continue;
+        bool awake = b->IsAwake();
+        if (!awake) {
+            ++sleepers;
+            toWake += b->GetType() == b2_dynamicBody && b->GetFixtureList();
+        }
+        if (!(awake || m_allAwakeAtStart || pb->wasAwake)) continue;
         Transform& t = *pb->transform;
         t.SetPosition(FromB2(b->GetPosition()));
-        if (!pb->rigidbody->m_fixedRotation) t.SetRotation(b->GetAngle() * kRad2Deg);
+        if (!b->IsFixedRotation()) t.SetRotation(b->GetAngle() * kRad2Deg); // the body is at hand; the component is not
         // Our own write is not a teleport.
         pb->seenChange = t.changeCount();
         if (pb->hasChildColliders)
             for (Collider2D* c : pb->colliders)
                 c->m_seenChange = c->transform().changeCount();
     }
+    m_sleepers = sleepers;
+    m_sleepersToWake = toWake;
     for (auto& r : m_moveRestores)
         if (Rigidbody2D* rb = r.rb.Get(); rb && rb->m_body) rb->m_body->body->SetLinearVelocity(ToB2(r.velocity));
     m_moveRestores.clear();
 }
+
+void PhysicsWorld::ClearForces() {
+    for (auto& h : m_forced) {
+        Rigidbody2D* rb = h.Get();
+        if (!rb) continue;
+        rb->m_forceQueued = false;
+        // Adding the negated sum leaves exactly zero. A body that fell asleep
+        // in the step had its force zeroed by Box2D and takes nothing now.
+        if (rb->m_body) rb->m_body->body->ApplyForceToCenter(ToB2(-rb->m_forceSum), false);
+        rb->m_forceSum = {};
+    }
+    m_forced.clear();
+}
+
+namespace {
+// Whether a collider on its body's own transform keeps its shape in body space
+// while only position and rotation change: true unless a parent with a
+// non-uniform scale skews it as it turns.
+bool ShapeFollowsScaleOnly(const Transform& t) {
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        if (p->localScale().x != p->localScale().y) return false;
+    return true;
+}
+} // namespace
 
 void PhysicsWorld::Teleport(PhysicsBody& pb) {
     Transform& t = *pb.transform;
@@ -284,8 +347,9 @@ void PhysicsWorld::Teleport(PhysicsBody& pb) {
     pb.body->SetTransform(ToB2(t.position()), t.rotation() * kDeg2Rad);
     if (pb.body->GetType() != b2_staticBody) {
         pb.body->SetAwake(true);
-    } else {
-        // A static body moved onto sleeping bodies would never see them: wake what is there.
+    } else if (m_sleepersToWake != 0) {
+        // A static body moved onto sleeping bodies would never see them: wake
+        // what is there. When the last step left none asleep that it could meet, there is none.
         WakeCallback wake;
         for (b2Fixture* f = pb.body->GetFixtureList(); f; f = f->GetNext()) {
             b2AABB box;
@@ -294,8 +358,17 @@ void PhysicsWorld::Teleport(PhysicsBody& pb) {
         }
     }
     // Scale, or a child collider's place on the body, may have changed too.
-    for (Collider2D* c : pb.colliders)
+    // Most teleports are a pickup or a blade moved along: a collider on the
+    // body's own transform whose scale and layer stayed keeps its fixture as it is.
+    for (Collider2D* c : pb.colliders) {
+        Transform& ct = c->transform();
+        if (&ct == pb.transform && c->m_fixture && !c->m_recreate && c->m_builtLayer == c->layer() &&
+            ct.lossyScale() == c->m_builtScale && ShapeFollowsScaleOnly(ct)) {
+            c->m_seenChange = ct.changeCount();
+            continue;
+        }
         UpdateFixture(*c);
+    }
 }
 
 // [SECTION] Rebuilding
@@ -346,6 +419,7 @@ void PhysicsWorld::Rebuild() {
     fresh->SetContactFilter(m_filter.get());
     fresh->SetAllowSleeping(m_world->GetAllowSleeping());
     fresh->SetContinuousPhysics(m_world->GetContinuousPhysics());
+    fresh->SetAutoClearForces(m_world->GetAutoClearForces());
     std::vector<b2Fixture*>& fixtures = m_rebuildFixtures;
     // Box2D puts a new body (and fixture) at the head of its list: made last to first, they read first to last.
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
@@ -393,6 +467,10 @@ void PhysicsWorld::Rebuild() {
     m_world = std::move(fresh);
     ApplyWorldSettings();
     m_reconcile = true;
+    // Forces added before this step are still to act: the fresh bodies take them.
+    for (auto& h : m_forced)
+        if (Rigidbody2D* rb = h.Get(); rb && rb->m_body)
+            rb->m_body->body->ApplyForceToCenter(ToB2(rb->m_forceSum), false);
 }
 
 void PhysicsWorld::ReconcilePairs() {
@@ -470,7 +548,8 @@ void PhysicsWorld::RefreshNow(Rigidbody2D& rb) {
     }
     b2Body* b = rb.m_body->body;
     if (b->GetType() != detail::ToB2(rb.m_type)) {
-        b->SetType(detail::ToB2(rb.m_type));
+        b->SetType(detail::ToB2(rb.m_type)); // zeroes the body's force
+        rb.m_forceSum = {};
         rb.ApplyMass();
     }
     SetInPlay(*rb.m_body, want);
@@ -543,10 +622,15 @@ void PhysicsWorld::SetInPlay(PhysicsBody& pb, bool inPlay) {
         pb.seenChange = t.changeCount();
         pb.slot = int(m_inPlay.size());
         m_inPlay.push_back(&pb);
+        if (pb.rigidbody) {
+            pb.rigidbodySlot = int(m_rigidbodiesInPlay.size());
+            m_rigidbodiesInPlay.push_back(&pb);
+        }
         if (pb.body->GetType() != b2_staticBody) pb.body->SetAwake(true);
-        // Shapes may be stale if the object was scaled or its children moved while out of play.
+        // Shapes may be stale if the object was scaled, its children moved or
+        // its layer changed while out of play.
         for (Collider2D* c : pb.colliders)
-            if (c->transform().changeCount() != c->m_seenChange) UpdateFixture(*c);
+            if (c->transform().changeCount() != c->m_seenChange || c->layer() != c->m_builtLayer) UpdateFixture(*c);
     } else {
         pb.body->SetEnabled(false); // ends its contacts: Exit events
         int i = pb.slot;
@@ -554,6 +638,13 @@ void PhysicsWorld::SetInPlay(PhysicsBody& pb, bool inPlay) {
         m_inPlay[size_t(i)]->slot = i;
         m_inPlay.pop_back();
         pb.slot = -1;
+        if (pb.rigidbodySlot >= 0) {
+            int j = pb.rigidbodySlot;
+            m_rigidbodiesInPlay[size_t(j)] = m_rigidbodiesInPlay.back();
+            m_rigidbodiesInPlay[size_t(j)]->rigidbodySlot = j;
+            m_rigidbodiesInPlay.pop_back();
+            pb.rigidbodySlot = -1;
+        }
     }
 }
 
@@ -606,6 +697,7 @@ void PhysicsWorld::UpdateFixture(Collider2D& c) {
     PhysicsBody& pb = *c.m_attached;
     c.m_seenChange = c.transform().changeCount();
     c.m_builtLayer = c.layer();
+    c.m_builtScale = c.transform().lossyScale();
     detail::ShapeFrame frame{&c.transform(), pb.transform->position(), pb.transform->rotation()};
     detail::ShapeData shape;
     std::string problem;
@@ -640,6 +732,8 @@ void PhysicsWorld::UpdateFixture(Collider2D& c) {
         fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.m_fixture = pb.body->CreateFixture(&fd);
         ++m_churn;
+        // A sleeping body that grows a fixture is one a moved static body must wake.
+        if (pb.body->GetType() == b2_dynamicBody && !pb.body->IsAwake() && m_sleepersToWake >= 0) ++m_sleepersToWake;
         if (pb.rigidbody) pb.rigidbody->ApplyMass();
         return;
     }
@@ -848,14 +942,14 @@ void PhysicsWorld::Query(const b2Shape& shape, const b2Transform& xf, uint32_t l
     b2AABB box;
     shape.ComputeAABB(&box, xf, 0);
     m_queryScratch.clear();
-    CollectCallback collect(m_queryScratch);
-    m_world->QueryAABB(&collect, box);
     bool triggers = Physics2D::Settings().queriesHitTriggers;
+    CollectCallback collect(m_queryScratch, layerMask, triggers, GameObject::LayerChanges() == m_seenLayerChanges);
+    m_world->QueryAABB(&collect, box);
     for (b2Fixture* f : m_queryScratch) {
         Collider2D* c = ColliderOf(f);
         if (!c || !InMask(c, layerMask) || (f->IsSensor() && !triggers)) continue;
         // The broad phase only knows padded boxes: test the real shapes.
-        if (b2TestOverlap(&shape, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform())) out.push_back(c);
+        if (Overlap(shape, xf, *f->GetShape(), f->GetBody()->GetTransform())) out.push_back(c);
     }
     SortById(out);
 }
@@ -890,9 +984,9 @@ void PhysicsWorld::OverlapPoint(Vector2 point, uint32_t layerMask, std::vector<C
     box.lowerBound = ToB2(point) - b2Vec2(1e-4f, 1e-4f);
     box.upperBound = ToB2(point) + b2Vec2(1e-4f, 1e-4f);
     m_queryScratch.clear();
-    CollectCallback collect(m_queryScratch);
-    m_world->QueryAABB(&collect, box);
     bool triggers = Physics2D::Settings().queriesHitTriggers;
+    CollectCallback collect(m_queryScratch, layerMask, triggers, GameObject::LayerChanges() == m_seenLayerChanges);
+    m_world->QueryAABB(&collect, box);
     for (b2Fixture* f : m_queryScratch) {
         Collider2D* c = ColliderOf(f);
         if (!c || !InMask(c, layerMask) || (f->IsSensor() && !triggers)) continue;

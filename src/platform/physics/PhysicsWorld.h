@@ -51,6 +51,7 @@ struct PhysicsBody {
     std::vector<Collider2D*> colliders;
     uint32_t seenChange = 0;        // transform change count when last synced
     int slot = -1;                  // index in the world's list of bodies in play
+    int rigidbodySlot = -1;         // index in its list of rigidbodies in play (a lone collider's body has none)
     bool hasChildColliders = false; // a collider sits on a child object of the body's
     bool wasAwake = false;          // awake when the step began: its pose may have changed
 };
@@ -164,6 +165,7 @@ private:
     void DestroyFixture(Collider2D& c);
     void RefreshChildFlag(detail::PhysicsBody& pb);
     void Teleport(detail::PhysicsBody& pb);
+    void ClearForces();
     void Refilter(int layerA, int layerB); // -1: every fixture
     void ApplyWorldSettings();
 
@@ -188,7 +190,19 @@ private:
     std::unique_ptr<detail::ContactRecorder> m_recorder;
     std::unique_ptr<detail::LayerFilter> m_filter;
     std::vector<detail::PhysicsBody*> m_inPlay; // dense: only bodies that are enabled
-    std::vector<Handle<Rigidbody2D>> m_movers;  // MovePosition asked for this step
+    // The rigidbodies among them, the only bodies a step can move: the write-back
+    // after the step need not look at the static bodies of a carpet of pickups.
+    std::vector<detail::PhysicsBody*> m_rigidbodiesInPlay;
+    // Bodies in play that the last step left asleep; -1 before the first step.
+    // Between steps bodies only wake, so while it is 0 every body is awake.
+    int m_sleepers = -1;
+    // Of those, the dynamic ones with a fixture: the only ones a moved static
+    // body must wake (static bodies meet dynamic ones only). A foe lying dead
+    // is a sleeping body without one.
+    int m_sleepersToWake = -1;
+    bool m_allAwakeAtStart = false;            // every body in play was awake when this step began
+    std::vector<Handle<Rigidbody2D>> m_forced; // pushed by AddForce this step; the step clears what it added
+    std::vector<Handle<Rigidbody2D>> m_movers; // MovePosition asked for this step
     struct MoveRestore {
         Handle<Rigidbody2D> rb;
         Vector2 velocity;

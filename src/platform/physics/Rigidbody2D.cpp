@@ -140,10 +140,19 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
     if (!CheckFinite(gameObject(), "force", force.x + force.y)) return;
     if (!m_body || m_body->slot < 0) return; // not in play: nothing to push
     b2Body* b = m_body->body;
-    if (mode == ForceMode2D::Impulse)
+    if (mode == ForceMode2D::Impulse) {
         b->ApplyLinearImpulseToCenter(detail::ToB2(force), true);
-    else
-        b->ApplyForceToCenter(detail::ToB2(force), true);
+        return;
+    }
+    if (b->GetType() != b2_dynamicBody) return; // Box2D pushes dynamic bodies only
+    b->ApplyForceToCenter(detail::ToB2(force), true);
+    b2Vec2 sum = detail::ToB2(m_forceSum);
+    sum += detail::ToB2(force); // the very addition Box2D made to its own sum
+    m_forceSum = detail::FromB2(sum);
+    if (!m_forceQueued) {
+        m_forceQueued = true;
+        m_world->m_forced.push_back(this);
+    }
 }
 
 void Rigidbody2D::MovePosition(Vector2 target) {

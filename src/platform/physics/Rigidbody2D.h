@@ -90,8 +90,12 @@ private:
     bool m_simulated = true;
     bool m_refreshQueued = false;
     bool m_moveQueued = false;
+    bool m_forceQueued = false;
     bool m_tornDown = false;
     Vector2 m_moveTarget;
+    // The forces added since the last step, summed as Box2D sums them, so that
+    // the step can take exactly them off again (see PhysicsWorld::ClearForces).
+    Vector2 m_forceSum;
 };
 
 } // namespace horde
