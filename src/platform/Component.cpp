@@ -1,14 +1,29 @@
 #include "platform/Component.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 
 namespace horde {
 namespace {
-// A call is due when game time has reached it; the slack absorbs the rounding of
-// summed frame deltas so that a call due at exactly 5 s fires in the frame at 5 s.
-constexpr double kDueSlack = 1e-6;
+constexpr double kDueSlack = Component::kDueSlack;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+Routine::Handle Leaf(Routine::Handle h) {
+    while (h.promise().child)
+        h = h.promise().child;
+    return h;
+}
+
+// When a routine's innermost wait may end: its wake time for a scaled wait; any
+// other wait is looked at every frame.
+double WakeOf(Routine::Handle outer) {
+    const Routine::promise_type& p = Leaf(outer).promise();
+    return p.wait == Routine::WaitKind::Scaled ? p.wakeAt : -kInf;
+}
 
 void DestroyChain(Routine::Handle h) {
     if (!h) return;
@@ -40,9 +55,7 @@ bool IsReady(const Routine::promise_type& p) {
 // true when the outermost routine has finished.
 template <class StoppedFn> bool StepChain(Routine::Handle outer, StoppedFn&& stopped) {
     for (;;) {
-        Routine::Handle leaf = outer;
-        while (leaf.promise().child)
-            leaf = leaf.promise().child;
+        Routine::Handle leaf = Leaf(outer);
         if (!IsReady(leaf.promise())) return false;
         leaf.promise().wait = Routine::WaitKind::None;
         leaf.promise().condition = nullptr;
@@ -99,10 +112,12 @@ void Component::SetEnabled(bool enabled) {
             Awake();
         }
         m_enabledState = true;
+        Engine::Current().RefreshSteps(this);
         OnEnable();
         if (!m_started) Engine::Current().QueueStart(this);
     } else if (!enabled && m_enabledState) {
         m_enabledState = false;
+        Engine::Current().RefreshSteps(this);
         OnDisable();
         CancelInvoke();
         StopAllCoroutines();
@@ -112,8 +127,18 @@ void Component::SetEnabled(bool enabled) {
 // [SECTION] Delayed and repeating calls
 
 void Component::AddInvocation(Invocation inv) {
+    double due = inv.Due();
     m_invokes.push_back(std::move(inv));
-    Engine::Current().ListTimers(this);
+    Engine::Current().ScheduleTimers(this, due);
+}
+
+double Component::NextTimerDue() const {
+    double due = kInf;
+    for (const Invocation& inv : m_invokes)
+        if (!inv.cancelled) due = std::min(due, inv.Due());
+    for (const RunningRoutine& r : m_routines)
+        if (!r.stopped && r.handle) due = std::min(due, WakeOf(r.handle));
+    return due;
 }
 
 void Component::Invoke(InvokeName name, float delay, std::function<void()> fn) {
@@ -150,12 +175,14 @@ void Component::CancelInvoke(InvokeName name) {
     for (auto& inv : m_invokes)
         if (inv.name == name.name) inv.cancelled = true;
     if (m_invokeDepth == 0) std::erase_if(m_invokes, [](const Invocation& i) { return i.cancelled; });
+    if (m_timerListed) Engine::Current().NoteTimersMayBeIdle(this);
 }
 
 void Component::CancelInvoke() {
     for (auto& inv : m_invokes)
         inv.cancelled = true;
     if (m_invokeDepth == 0) m_invokes.clear();
+    if (m_timerListed) Engine::Current().NoteTimersMayBeIdle(this);
 }
 
 bool Component::IsInvoking(InvokeName name) const {
@@ -204,12 +231,17 @@ RoutineId Component::StartCoroutine(Routine routine) {
         return {};
     }
     m_routines.push_back({id, h, false});
-    Engine::Current().ListTimers(this);
+    Engine& engine = Engine::Current();
+    engine.ScheduleTimers(this, kInf); // listed before it runs, as a call it makes on us would list us
     // A routine runs at once up to its first wait.
     ++m_routineDepth;
     StepOne(id);
     --m_routineDepth;
     SweepStoppedRoutines();
+    if (RunningRoutine* r = FindRoutine(id); r && !r->stopped)
+        engine.ScheduleTimers(this, WakeOf(r->handle));
+    else
+        engine.NoteTimersMayBeIdle(this);
     return id;
 }
 
@@ -242,12 +274,14 @@ void Component::SweepStoppedRoutines() {
 void Component::StopCoroutine(RoutineId id) {
     if (RunningRoutine* r = FindRoutine(id)) r->stopped = true;
     SweepStoppedRoutines();
+    if (m_timerListed) Engine::Current().NoteTimersMayBeIdle(this);
 }
 
 void Component::StopAllCoroutines() {
     for (auto& r : m_routines)
         r.stopped = true;
     SweepStoppedRoutines();
+    if (m_timerListed) Engine::Current().NoteTimersMayBeIdle(this);
 }
 
 size_t Component::RunningCoroutineCount() const {

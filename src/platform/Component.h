@@ -62,6 +62,10 @@ public:
     virtual void OnCollisionExit2D(Collision2D& collision) {}
 
     // [SECTION] Delayed and repeating calls on scaled time, by name
+    // A call is due when game time has reached it; the slack absorbs the rounding of
+    // summed frame deltas so that a call due at exactly 5 s fires in the frame at 5 s.
+    static constexpr double kDueSlack = 1e-6;
+
     void Invoke(InvokeName name, float delay, std::function<void()> fn);
     void InvokeRepeating(InvokeName name, float firstDelay, float period, std::function<void()> fn);
     // A method is kept as it is: wrapped in a function with this object it
@@ -126,6 +130,11 @@ private:
     void AddInvocation(Invocation inv);
     bool RunDueInvocations(double now); // returns whether calls remain pending
     bool ResumeRoutines();              // returns whether routines remain
+    // The earliest scaled time at which one of our calls or routines may have
+    // something to do: -infinity for a routine that looks every frame (frames,
+    // conditions, unscaled waits), +infinity when nothing is pending.
+    double NextTimerDue() const;
+    bool HasTimers() const { return !m_invokes.empty() || !m_routines.empty(); }
     RunningRoutine* FindRoutine(RoutineId id);
     void StepOne(RoutineId id);
     void SweepStoppedRoutines();
@@ -136,9 +145,14 @@ private:
     bool m_started = false;
     bool m_enabledState = false; // OnEnable has run without a matching OnDisable
     bool m_destroyRequested = false;
-    bool m_destroyed = false;   // OnDestroy has run
-    bool m_timerListed = false; // in the engine's list of components with calls or routines
-    int m_invokeDepth = 0;      // >0 while our calls run; cancelled ones are swept after
+    bool m_destroyed = false; // OnDestroy has run
+    // The engine's timer bookkeeping (see Engine::RunTimers).
+    bool m_timerListed = false;    // has calls or routines: it takes a turn when one is due
+    bool m_timerInTurn = false;    // picked for the timer pass under way, its turn not yet over
+    bool m_timerIdleCheck = false; // waits for the end of the pass to see whether it still has any
+    uint64_t m_timerSeq = 0;       // when it was listed: components take their turns in this order
+    double m_timerQueuedAt = 0;    // due time of its earliest entry in the engine's queue
+    int m_invokeDepth = 0;         // >0 while our calls run; cancelled ones are swept after
     int m_routineDepth = 0;
     size_t m_engineIndex = 0;      // slot in the engine's component list
     uint8_t m_phases = kAllPhases; // the per-frame steps its type declares

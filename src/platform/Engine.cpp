@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "platform/EngineGeneration.h"
@@ -14,6 +15,7 @@
 namespace horde {
 namespace {
 Engine* g_current = nullptr;
+constexpr double kNever = std::numeric_limits<double>::infinity();
 
 std::map<int, SceneDefinition>& SceneTable() {
     static std::map<int, SceneDefinition> table;
@@ -159,12 +161,12 @@ void Engine::RunFixedSteps() {
 template <class Step> void Engine::ForEachLiveComponent(int phase, Step&& step) {
     // Components added during the pass wait for the next one; destroyed ones are
     // null until the deferred step compacts the list.
+    // Both vectors may grow (and move) inside step: index them afresh each time.
     std::vector<Component*>& list = m_phaseLists[phase];
+    std::vector<uint8_t>& live = m_phaseLive[phase];
     size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (c && c->m_started && c->m_enabledState && !c->m_destroyRequested) step(*c);
-    }
+    for (size_t i = 0; i < count; ++i)
+        if (live[i]) step(*list[i]);
 }
 
 void Engine::RunPendingStarts() {
@@ -179,26 +181,86 @@ void Engine::RunPendingStarts() {
             continue;
         }
         c->m_started = true;
+        RefreshSteps(c);
         c->Start();
     }
 }
 
 void Engine::RunTimers() {
-    if (m_timerComponents.empty()) return;
+    // Only components with a call or routine due are visited, in the order they
+    // were listed: the same turns, with the same outcome, as walking every listed
+    // component and letting each look at its own calls and routines.
+    if (m_timerQueue.empty() && m_timerIdle.empty()) return;
     double now = Time::s.time;
-    size_t count = m_timerComponents.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = m_timerComponents[i].Get();
-        if (!c || c->m_destroyRequested) continue;
-        c->RunDueInvocations(now);
-        c->ResumeRoutines();
+    m_timerPassLimit = now + Component::kDueSlack;
+    m_timerPassEnd = m_nextTimerSeq;
+    m_timerCursor = 0;
+    auto laterDue = [](const TimerEntry& a, const TimerEntry& b) { return a.due > b.due; };
+    auto laterSeq = [](const TimerEntry& a, const TimerEntry& b) { return a.seq > b.seq; };
+    while (!m_timerQueue.empty() && m_timerQueue.front().due <= m_timerPassLimit) {
+        std::pop_heap(m_timerQueue.begin(), m_timerQueue.end(), laterDue);
+        TimerEntry e = std::move(m_timerQueue.back());
+        m_timerQueue.pop_back();
+        Component* c = e.who.Get();
+        // Stale: dead, renewed, relisted, already picked, or queued again for another time.
+        if (!c || !c->m_timerListed || c->m_timerSeq != e.seq || c->m_timerInTurn || e.due != c->m_timerQueuedAt)
+            continue;
+        c->m_timerInTurn = true;
+        m_timerTurns.push_back(std::move(e));
+        std::push_heap(m_timerTurns.begin(), m_timerTurns.end(), laterSeq);
     }
-    std::erase_if(m_timerComponents, [](const Handle<Component>& h) {
+
+    // A turn may make a call due now on a component whose turn is still to come;
+    // ScheduleTimers then adds it to this pass (see there).
+    m_inTimerPass = true;
+    while (!m_timerTurns.empty()) {
+        std::pop_heap(m_timerTurns.begin(), m_timerTurns.end(), laterSeq);
+        TimerEntry e = std::move(m_timerTurns.back());
+        m_timerTurns.pop_back();
+        Component* c = e.who.Get();
+        if (!c || c->m_timerSeq != e.seq || !c->m_timerInTurn) continue;
+        m_timerCursor = e.seq;
+        if (!c->m_destroyRequested) {
+            c->RunDueInvocations(now);
+            c->ResumeRoutines();
+            // A call may have loaded a scene (c is gone) or renewed c (it was relisted).
+            c = e.who.Get();
+            if (!c || c->m_timerSeq != e.seq) continue;
+        }
+        c->m_timerInTurn = false;
+        c->m_timerQueuedAt = kNever;
+        if (!c->m_destroyRequested) QueueTimers(c, c->NextTimerDue());
+        NoteTimersMayBeIdle(c);
+    }
+    m_inTimerPass = false;
+
+    // Components left with nothing pending lose their place in the turn order;
+    // listed again later, they go after every other.
+    for (const Handle<Component>& h : m_timerIdle) {
         Component* c = h.Get();
-        if (c && (!c->m_invokes.empty() || !c->m_routines.empty()) && !c->m_destroyRequested) return false;
-        if (c) c->m_timerListed = false;
-        return true;
-    });
+        if (!c) continue;
+        c->m_timerIdleCheck = false;
+        if (c->HasTimers() && !c->m_destroyRequested) continue;
+        c->m_timerListed = false;
+        c->m_timerInTurn = false;
+    }
+    m_timerIdle.clear();
+}
+
+void Engine::QueueTimers(Component* c, double due) {
+    if (!(due < c->m_timerQueuedAt)) return; // an entry at or before due is queued already
+    c->m_timerQueuedAt = due;
+    if (m_inTimerPass && due <= m_timerPassLimit && c->m_timerSeq > m_timerCursor && c->m_timerSeq < m_timerPassEnd) {
+        // Due now, and its turn in the pass under way is still to come: it takes it.
+        c->m_timerInTurn = true;
+        m_timerTurns.push_back({due, c->m_timerSeq, c});
+        std::push_heap(m_timerTurns.begin(), m_timerTurns.end(),
+                       [](const TimerEntry& a, const TimerEntry& b) { return a.seq > b.seq; });
+        return;
+    }
+    m_timerQueue.push_back({due, c->m_timerSeq, c});
+    std::push_heap(m_timerQueue.begin(), m_timerQueue.end(),
+                   [](const TimerEntry& a, const TimerEntry& b) { return a.due > b.due; });
 }
 
 void Engine::ApplyDeferred() {
@@ -244,13 +306,16 @@ void Engine::ApplyDeferred() {
         m_components.resize(w);
         for (int phase = 0; phase < 3; ++phase) {
             std::vector<Component*>& list = m_phaseLists[phase];
+            std::vector<uint8_t>& live = m_phaseLive[phase];
             w = 0;
-            for (Component* c : list)
-                if (c) {
+            for (size_t i = 0; i < list.size(); ++i)
+                if (Component* c = list[i]) {
                     c->m_phaseIndex[phase] = w;
+                    live[w] = live[i];
                     list[w++] = c;
                 }
             list.resize(w);
+            live.resize(w);
         }
         m_componentsDirty = false;
     }
@@ -306,22 +371,60 @@ void Engine::RegisterComponent(Component* c) {
         if (c->m_phases & (1u << phase)) {
             c->m_phaseIndex[phase] = m_phaseLists[phase].size();
             m_phaseLists[phase].push_back(c);
+            m_phaseLive[phase].push_back(0); // not started yet
         }
+}
+
+void Engine::RefreshSteps(Component* c) {
+    uint8_t live = c->m_started && c->m_enabledState && !c->m_destroyRequested;
+    for (int phase = 0; phase < 3; ++phase) {
+        if (!(c->m_phases & (1u << phase))) continue;
+        size_t i = c->m_phaseIndex[phase];
+        // A component of another engine than the current one is not ours to mark.
+        if (i < m_phaseLists[phase].size() && m_phaseLists[phase][i] == c) m_phaseLive[phase][i] = live;
+    }
 }
 
 void Engine::ForgetComponent(Component* c) {
     m_components[c->m_engineIndex] = nullptr;
     for (int phase = 0; phase < 3; ++phase)
-        if (c->m_phases & (1u << phase)) m_phaseLists[phase][c->m_phaseIndex[phase]] = nullptr;
+        if (c->m_phases & (1u << phase)) {
+            m_phaseLists[phase][c->m_phaseIndex[phase]] = nullptr;
+            m_phaseLive[phase][c->m_phaseIndex[phase]] = 0;
+        }
+    // Off every list now: a late change of its state (a destructor disabling it) must write nowhere.
+    c->m_phases = 0;
     m_componentsDirty = true;
 }
 
 void Engine::QueueStart(Component* c) { m_pendingStart.push_back(c); }
 
-void Engine::ListTimers(Component* c) {
-    if (c->m_timerListed) return;
-    c->m_timerListed = true;
-    m_timerComponents.push_back(c);
+void Engine::ScheduleTimers(Component* c, double due) {
+    if (!c->m_timerListed) {
+        c->m_timerListed = true;
+        c->m_timerSeq = m_nextTimerSeq++;
+        c->m_timerQueuedAt = kNever;
+    }
+    // Its turn in the pass under way is still to come or going on: the turn's end looks again.
+    if (c->m_timerInTurn) return;
+    QueueTimers(c, due);
+}
+
+void Engine::NoteTimersMayBeIdle(Component* c) {
+    if (!c->m_timerListed || c->m_timerIdleCheck) return;
+    c->m_timerIdleCheck = true;
+    m_timerIdle.push_back(c);
+}
+
+void Engine::RelistTimers(Component* c) {
+    if (!c->m_timerListed) return;
+    // Entries and notes made for the old life hold handles that no longer resolve.
+    c->m_timerSeq = m_nextTimerSeq++;
+    c->m_timerInTurn = false;
+    c->m_timerIdleCheck = false;
+    c->m_timerQueuedAt = kNever;
+    QueueTimers(c, c->NextTimerDue());
+    NoteTimersMayBeIdle(c);
 }
 
 // [SECTION] Destruction
@@ -335,7 +438,9 @@ void Engine::RequestDestroy(GameObject* o) {
 void Engine::RequestDestroy(Component* c) {
     if (c->m_destroyRequested) return;
     c->m_destroyRequested = true;
+    RefreshSteps(c);
     m_destroyComponents.push_back(c);
+    NoteTimersMayBeIdle(c); // its calls and routines never run again
 }
 
 void Engine::DestroyDelayed(GameObject* o, float delay) { m_delayedDestroys.push_back({o, Time::s.time + delay}); }
@@ -358,6 +463,7 @@ void Engine::DestroyNow(Component* c) {
     GameObject* o = c->m_gameObject;
     if (c->m_enabledState) {
         c->m_enabledState = false;
+        RefreshSteps(c);
         c->OnDisable();
         c->CancelInvoke();
         c->StopAllCoroutines();
@@ -389,6 +495,7 @@ void Engine::DestroyNow(GameObject* root) {
             Component* c = o->m_components[i].get();
             if (c->m_enabledState) {
                 c->m_enabledState = false;
+                RefreshSteps(c);
                 c->OnDisable();
             }
             c->CancelInvoke();

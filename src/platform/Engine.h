@@ -75,13 +75,22 @@ private:
     template <class Step> void ForEachLiveComponent(int phase, Step&& step);
     void ForgetComponent(Component* c);
     void RunTimers();
+    void QueueTimers(Component* c, double due);
     void ApplyDeferred();
 
     // [SECTION] Bookkeeping for objects and components
     GameObject* CreateObject(std::string name, Transform* parent);
     void RegisterComponent(Component* c);
     void QueueStart(Component* c);
-    void ListTimers(Component* c);
+    // Called whenever c's started, enabled or destroy-requested state changes.
+    void RefreshSteps(Component* c);
+    // c has a call or routine that may want to run at `due` (scaled seconds; -infinity
+    // for every frame): lists c if it was not, and makes sure it gets a turn by then.
+    void ScheduleTimers(Component* c, double due);
+    // c may have run out of calls and routines; the end of the timer pass looks.
+    void NoteTimersMayBeIdle(Component* c);
+    // c began a new life: it takes its turns after every component listed before.
+    void RelistTimers(Component* c);
     void RequestDestroy(GameObject* o);
     void RequestDestroy(Component* c);
     void DestroyDelayed(GameObject* o, float delay);
@@ -99,8 +108,30 @@ private:
     // List i holds the components whose m_phases has bit 1 << i.
     enum StepList { kFixedUpdateList = 0, kUpdateList = 1, kLateUpdateList = 2 };
     std::vector<Component*> m_phaseLists[3];
+    // Beside each list: whether the component at that place gets the step now
+    // (started, enabled, not being destroyed). The passes read only these, so
+    // the pooled and disabled components that fill most of a list in a long run
+    // are skipped without touching their memory.
+    std::vector<uint8_t> m_phaseLive[3];
     std::vector<Handle<Component>> m_pendingStart;
-    std::vector<Handle<Component>> m_timerComponents;
+    // Delayed calls and routines. Components take their turns in the order they
+    // were listed (m_timerSeq), but only those with something due are visited:
+    // the queue holds, per listed component, an entry at the earliest time it
+    // may have something to do. Entries go stale when that time moves or the
+    // component dies, is renewed or relisted, and are dropped when they come up.
+    struct TimerEntry {
+        double due;   // scaled seconds; -infinity for every frame
+        uint64_t seq; // the component's m_timerSeq when the entry was made
+        Handle<Component> who;
+    };
+    std::vector<TimerEntry> m_timerQueue;       // a min-heap on (due, seq)
+    std::vector<TimerEntry> m_timerTurns;       // this pass's components, a min-heap on seq
+    std::vector<Handle<Component>> m_timerIdle; // may have nothing left at the end of the pass
+    uint64_t m_nextTimerSeq = 1;
+    bool m_inTimerPass = false;
+    double m_timerPassLimit = 0; // due times up to this run in the pass under way
+    uint64_t m_timerPassEnd = 0; // components listed from this seq on wait for the next pass
+    uint64_t m_timerCursor = 0;  // seq of the component whose turn it is
     std::vector<Handle<GameObject>> m_destroyObjects;
     std::vector<Handle<Component>> m_destroyComponents;
     struct DelayedDestroy {

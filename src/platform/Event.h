@@ -3,6 +3,8 @@
 // going out of scope; dropping one -- or adding one -- while the event is being
 // raised is safe: a dropped listener is not called again, a new one is called
 // from the next raise on.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,6 +56,7 @@ public:
     [[nodiscard]] Subscription Subscribe(Listener fn) {
         auto id = m_state->nextId++;
         m_state->slots.push_back(std::make_unique<Slot>(Slot{id, std::move(fn), true}));
+        m_state->ids.push_back(id);
         return Subscription(m_state, id);
     }
 
@@ -91,19 +94,35 @@ private:
     };
     struct State : detail::EventStateBase {
         std::vector<std::unique_ptr<Slot>> slots;
+        // The slots' ids, in the same order. Ids only grow and slots keep their
+        // order, so a drop finds its slot by binary search here instead of
+        // visiting every boxed slot: a pickup event with a thousand drops
+        // listening is dropped from a thousand times a frame in a big fight.
+        std::vector<uint64_t> ids;
         uint64_t nextId = 1;
         int raising = 0;
         bool dirty = false;
         void Drop(uint64_t id) override {
-            for (auto& s : slots)
-                if (s->id == id) {
-                    s->alive = false;
-                    dirty = true;
-                }
-            if (raising == 0) Compact();
+            auto it = std::lower_bound(ids.begin(), ids.end(), id);
+            if (it == ids.end() || *it != id) return;
+            size_t i = size_t(it - ids.begin());
+            if (raising == 0) {
+                slots.erase(slots.begin() + std::ptrdiff_t(i));
+                ids.erase(it);
+                return;
+            }
+            slots[i]->alive = false; // the raise under way may still hold it
+            dirty = true;
         }
         void Compact() {
-            std::erase_if(slots, [](const std::unique_ptr<Slot>& s) { return !s->alive; });
+            size_t w = 0;
+            for (size_t i = 0; i < slots.size(); ++i)
+                if (slots[i]->alive) {
+                    ids[w] = ids[i];
+                    slots[w++] = std::move(slots[i]);
+                }
+            slots.resize(w);
+            ids.resize(w);
             dirty = false;
         }
     };

@@ -167,6 +167,7 @@ void GameObject::ActivateComponents() {
         }
         if (c->m_enabled && !c->m_enabledState && m_activeInHierarchy) {
             c->m_enabledState = true;
+            Engine::Current().RefreshSteps(c);
             c->OnEnable();
             if (!c->m_started) Engine::Current().QueueStart(c);
         }
@@ -178,6 +179,7 @@ void GameObject::DeactivateComponents() {
         Component* c = m_components[i].get();
         if (!c->m_enabledState) continue;
         c->m_enabledState = false;
+        Engine::Current().RefreshSteps(c);
         c->OnDisable();
         c->CancelInvoke();
         c->StopAllCoroutines();
@@ -194,6 +196,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
         c->Awake();
         if (c->m_enabled && m_activeInHierarchy && !c->m_enabledState && !c->m_destroyRequested) {
             c->m_enabledState = true;
+            Engine::Current().RefreshSteps(c);
             c->OnEnable();
             if (!c->m_started) Engine::Current().QueueStart(c);
         }
@@ -204,12 +207,9 @@ void GameObject::BeginNewLife() {
     Renew();
     for (auto& c : m_components) {
         c->Renew();
-        // The engine's timer list holds a handle to the old life, which no longer
-        // resolves: list the component again or its next delayed calls never run.
-        if (c->m_timerListed) {
-            c->m_timerListed = false;
-            Engine::Current().ListTimers(c.get());
-        }
+        // The engine's timer queue holds handles to the old life, which no longer
+        // resolve: list the component again or its next delayed calls never run.
+        if (c->m_timerListed) Engine::Current().RelistTimers(c.get());
     }
 }
 

@@ -4,15 +4,6 @@
 
 namespace horde {
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-// Slot 0 stays empty so that a zero id never resolves.
-std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1);
-    return slots;
-}
 std::vector<uint32_t>& FreeList() {
     static std::vector<uint32_t> free;
     return free;
@@ -20,7 +11,8 @@ std::vector<uint32_t>& FreeList() {
 } // namespace
 
 Object::Object() {
-    auto& slots = Slots();
+    auto& slots = detail::g_objectSlots;
+    if (slots.empty()) slots.emplace_back(); // slot 0, never handed out
     auto& free = FreeList();
     uint32_t index;
     if (!free.empty()) {
@@ -35,23 +27,16 @@ Object::Object() {
 }
 
 Object::~Object() {
-    auto& slot = Slots()[m_id.index];
+    auto& slot = detail::g_objectSlots[m_id.index];
     slot.object = nullptr;
     ++slot.generation;
     FreeList().push_back(m_id.index);
 }
 
 void Object::Renew() {
-    auto& slot = Slots()[m_id.index];
+    auto& slot = detail::g_objectSlots[m_id.index];
     ++slot.generation;
     m_id.generation = slot.generation;
-}
-
-Object* detail::LookupObject(ObjectId id) {
-    auto& slots = Slots();
-    if (id.index == 0 || id.index >= slots.size()) return nullptr;
-    const Slot& s = slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
 }
 
 } // namespace horde

@@ -4,6 +4,7 @@
 // pooled object, has started a new life since the handle was taken.
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace horde {
 
@@ -31,8 +32,22 @@ private:
 };
 
 namespace detail {
-Object* LookupObject(ObjectId id);
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+// The registry every id points into. Slot 0 is never handed out, so that a zero
+// id never resolves. Constant-initialised (an empty vector), so objects made
+// while other files' statics are set up find it ready.
+inline std::vector<ObjectSlot> g_objectSlots;
+
+// Inline: handles are resolved everywhere, thousands of times a frame.
+inline Object* LookupObject(ObjectId id) {
+    if (id.index >= g_objectSlots.size()) return nullptr;
+    const ObjectSlot& s = g_objectSlots[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
 }
+} // namespace detail
 
 template <class T> class Handle {
 public:

@@ -1,6 +1,8 @@
 // Scene objects, components and their life-cycle order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -270,4 +272,57 @@ TEST_F(LifeCycle, InheritedStepsRunAndStepFreeComponentsAreSkipped) {
     engine.Frame(kFrame);
     engine.Frame(kFrame);
     EXPECT_EQ(other->updates, 2);
+}
+
+namespace {
+// An Update that does `act` once, in the frame given, to the other recorders.
+struct Switcher : Component {
+    long onFrame = 2;
+    std::function<void()> act;
+    void Update() override {
+        if (Time::frameCount() == onFrame && act) act();
+    }
+};
+
+struct MidPassCase {
+    const char* name;
+    // first and last are recorders made before and after the switcher; the
+    // action runs inside the switcher's Update of frame 2.
+    std::function<void(Recorder& first, Recorder& last)> act;
+    int firstUpdates, lastUpdates; // after three frames
+    int lastLateUpdates;
+};
+
+const MidPassCase kMidPassCases[] = {
+    {"DisablingOneStillToComeSkipsItThisFrame", [](Recorder&, Recorder& last) { last.SetEnabled(false); }, 3, 1, 1},
+    {"DisablingOneAlreadyUpdatedTakesEffectNextFrame", [](Recorder& first, Recorder&) { first.SetEnabled(false); }, 2,
+     3, 3},
+    {"ReEnablingOneStillToComeUpdatesItThisFrame",
+     [](Recorder&, Recorder& last) {
+         last.SetEnabled(false);
+         last.SetEnabled(true);
+     },
+     3, 3, 3},
+    {"DestroyingOneStillToComeSkipsItThisFrame", [](Recorder&, Recorder& last) { GameObject::Destroy(&last); }, 3, 1,
+     1},
+    {"DeactivatingTheObjectOfOneStillToComeSkipsItsUpdateAndLateUpdate",
+     [](Recorder&, Recorder& last) { last.gameObject().SetActive(false); }, 3, 1, 1},
+};
+} // namespace
+
+TEST_F(LifeCycle, SwitchesMadeInsideTheUpdatePassFollowTheListOrder) {
+    for (const MidPassCase& tc : kMidPassCases) {
+        SCOPED_TRACE(tc.name);
+        Engine local;
+        auto* first = GameObject::Create("first")->AddComponent<Recorder>("first");
+        auto* switcher = GameObject::Create("switcher")->AddComponent<Switcher>();
+        auto* last = GameObject::Create("last")->AddComponent<Recorder>("last");
+        switcher->act = [&] { tc.act(*first, *last); };
+        Calls().clear();
+        for (int i = 0; i < 3; ++i)
+            local.Frame(kFrame);
+        EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "first.Update"), tc.firstUpdates);
+        EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "last.Update"), tc.lastUpdates);
+        EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "last.LateUpdate"), tc.lastLateUpdates);
+    }
 }

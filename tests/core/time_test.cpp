@@ -218,3 +218,28 @@ TEST(Events, ASubscriptionOutlivingItsEventIsHarmless) {
     EXPECT_FALSE(s.Active());
     s.Reset();
 }
+
+TEST(Events, ListenersKeepTheirOrderAsOthersDropOutBetweenRaises) {
+    Event<> ev;
+    std::vector<int> calls;
+    std::vector<Subscription> subs;
+    for (int i = 1; i <= 5; ++i)
+        subs.push_back(ev.Subscribe([&calls, i] { calls.push_back(i); }));
+    subs[1].Reset();
+    subs[3].Reset();
+    subs[3].Reset(); // a second drop finds nothing and changes nothing
+    ev.Raise();
+    EXPECT_EQ(calls, (std::vector<int>{1, 3, 5}));
+
+    calls.clear();
+    subs.push_back(ev.Subscribe([&calls] { calls.push_back(6); }));
+    subs[0].Reset();
+    Subscription moved = std::move(subs[4]); // the moved-to subscription still drops the right listener
+    ev.Raise();
+    EXPECT_EQ(calls, (std::vector<int>{3, 5, 6}));
+    moved.Reset();
+    calls.clear();
+    ev.Raise();
+    EXPECT_EQ(calls, (std::vector<int>{3, 6}));
+    EXPECT_EQ(ev.ListenerCount(), 2u);
+}

@@ -20,14 +20,23 @@ constexpr double kEndSlack = 1e-6;
 
 // [SECTION] TweenCore
 
+void detail::TweenCore::SetTarget(const Object* object) {
+    target = object ? object->Id() : ObjectId{};
+    targetObject = nullptr;
+    targetIsComponent = false;
+    if (auto* go = dynamic_cast<const GameObject*>(object)) {
+        targetObject = go;
+    } else if (auto* c = dynamic_cast<const Component*>(object)) {
+        targetObject = &c->gameObject();
+        targetIsComponent = true;
+    }
+}
+
 bool detail::TweenCore::TargetAlive() const {
     if (!target) return true;
-    Object* o = detail::LookupObject(target);
-    if (!o) return false;
+    if (!detail::LookupObject(target)) return false;
     // A destroy already asked for counts as gone: the object is freed later this frame.
-    if (auto* go = dynamic_cast<GameObject*>(o)) return !go->isDestroyRequested();
-    if (auto* c = dynamic_cast<Component*>(o)) return !c->gameObject().isDestroyRequested();
-    return true;
+    return !targetObject || !targetObject->isDestroyRequested();
 }
 
 void detail::TweenCore::Advance(double dt) {
@@ -123,7 +132,7 @@ Tween Tween::OnComplete(std::function<void()> fn) {
 }
 
 Tween Tween::SetTarget(const Object* target) {
-    if (m_core) m_core->target = target ? target->Id() : ObjectId{};
+    if (m_core) m_core->SetTarget(target);
     return *this;
 }
 
@@ -209,8 +218,10 @@ void TweenRunner::Step() {
     // Tweens added by callbacks go to the back and wait for the next step;
     // the list holds shared pointers, so growing it moves nothing we hold.
     size_t count = m_tweens.size();
+    // A raw pointer is enough: nothing is swept while the step runs, so the list
+    // keeps every core alive however it grows.
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<detail::TweenCore> core = m_tweens[i];
+        detail::TweenCore* core = m_tweens[i].get();
         if (core->active) core->Advance(core->unscaled ? unscaled : scaled);
     }
     --m_stepDepth;
@@ -255,9 +266,8 @@ int TweenRunner::Kill(const Object* target, bool complete) {
         [&](const detail::TweenCore& c) {
             if (!c.target) return false;
             if (c.target == id) return true;
-            if (!object) return false;
-            auto* comp = dynamic_cast<Component*>(detail::LookupObject(c.target));
-            return comp && &comp->gameObject() == object;
+            // A live component of the object killed.
+            return object && c.targetIsComponent && c.targetObject == object && detail::LookupObject(c.target);
         },
         complete);
 }

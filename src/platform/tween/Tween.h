@@ -17,6 +17,8 @@
 
 namespace horde {
 
+class GameObject;
+
 enum class LoopType {
     Restart,     // every loop runs start -> end
     Yoyo,        // loops alternate start -> end, end -> start
@@ -42,8 +44,14 @@ public:
     bool paused = false;
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
-    ObjectId target; // zero: no target, nothing to outlive
+    ObjectId target; // zero: no target, nothing to outlive; set with SetTarget
     std::string id;
+    // The scene object the target is or belongs to, found once when the target is
+    // set (null for a target that is neither). Only read while `target` resolves,
+    // which keeps it alive: a component's object outlives it.
+    const GameObject* targetObject = nullptr;
+    bool targetIsComponent = false;
+    void SetTarget(const Object* object);
 
     // [SECTION] State
     double elapsed = 0; // seconds since it was made, delay included

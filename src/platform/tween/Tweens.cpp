@@ -80,7 +80,7 @@ private:
 
 Tween Start(std::shared_ptr<detail::TweenCore> core, float duration, const Object* target) {
     core->duration = std::max(0.0f, duration);
-    core->target = target ? target->Id() : ObjectId{};
+    core->SetTarget(target);
     TweenRunner* runner = TweenRunner::CurrentOrInstall();
     if (!runner) return Tween();
     return runner->Add(std::move(core));
