@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
+#include <string>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -141,8 +143,21 @@ double Component::NextTimerDue() const {
     return due;
 }
 
+namespace {
+// Call names are kept once for the whole run and the calls hold views of them:
+// a name copied into each call allocates for anything past the short-string
+// size, and a drop timing itself out does that on every life. A name given as a
+// passing string is still safe, as the kept copy outlives every call.
+std::string_view KeptName(std::string_view name) {
+    static std::set<std::string, std::less<>> s_names;
+    auto it = s_names.find(name);
+    if (it == s_names.end()) it = s_names.emplace(name).first;
+    return *it;
+}
+} // namespace
+
 void Component::Invoke(InvokeName name, float delay, std::function<void()> fn) {
-    AddInvocation({std::string(name.name), std::move(fn), Time::timeAsDouble() + std::max(0.0f, delay), 0, 0, false});
+    AddInvocation({KeptName(name.name), std::move(fn), Time::timeAsDouble() + std::max(0.0f, delay), 0, 0, false});
 }
 
 void Component::InvokeMethod(InvokeName name, float firstDelay, std::optional<float> period, Method method) {
@@ -151,7 +166,7 @@ void Component::InvokeMethod(InvokeName name, float firstDelay, std::optional<fl
                    ": the period must be greater than 0; called once instead");
         period.reset();
     }
-    AddInvocation({std::string(name.name),
+    AddInvocation({KeptName(name.name),
                    {},
                    Time::timeAsDouble() + std::max(0.0f, firstDelay),
                    period ? double(*period) : 0.0,
@@ -168,7 +183,7 @@ void Component::InvokeRepeating(InvokeName name, float firstDelay, float period,
         return;
     }
     AddInvocation(
-        {std::string(name.name), std::move(fn), Time::timeAsDouble() + std::max(0.0f, firstDelay), period, 0, false});
+        {KeptName(name.name), std::move(fn), Time::timeAsDouble() + std::max(0.0f, firstDelay), period, 0, false});
 }
 
 void Component::CancelInvoke(InvokeName name) {

@@ -110,7 +110,7 @@ private:
 
     using Method = void (Component::*)();
     struct Invocation {
-        std::string name;
+        std::string_view name; // kept for the run (see KeptName in Component.cpp)
         std::function<void()> fn;
         double origin = 0; // scaled time of the first call
         double period = 0; // 0 for a one-shot call

@@ -171,7 +171,14 @@ template <class Step> void Engine::ForEachLiveComponent(int phase, Step&& step) 
 
 void Engine::RunPendingStarts() {
     if (m_pendingStart.empty()) return;
-    std::vector<Handle<Component>> pending;
+    // Swap with a kept scratch list so both keep their capacity: a fresh local
+    // here would leave the pending list empty-handed and the next QueueStart
+    // would allocate again. A Start that somehow runs the starts again gets a
+    // local list of its own instead of the scratch in use.
+    std::vector<Handle<Component>> local;
+    std::vector<Handle<Component>>& pending = m_startsRunning ? local : m_startScratch;
+    bool outer = !m_startsRunning;
+    m_startsRunning = true;
     pending.swap(m_pendingStart);
     for (auto& h : pending) {
         Component* c = h.Get();
@@ -184,6 +191,8 @@ void Engine::RunPendingStarts() {
         RefreshSteps(c);
         c->Start();
     }
+    pending.clear();
+    if (outer) m_startsRunning = false;
 }
 
 void Engine::RunTimers() {

@@ -114,6 +114,8 @@ private:
     // are skipped without touching their memory.
     std::vector<uint8_t> m_phaseLive[3];
     std::vector<Handle<Component>> m_pendingStart;
+    std::vector<Handle<Component>> m_startScratch; // RunPendingStarts' working list, kept for its capacity
+    bool m_startsRunning = false;
     // Delayed calls and routines. Components take their turns in the order they
     // were listed (m_timerSeq), but only those with something due are visited:
     // the queue holds, per listed component, an entry at the earliest time it

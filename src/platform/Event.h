@@ -55,12 +55,21 @@ public:
 
     [[nodiscard]] Subscription Subscribe(Listener fn) {
         auto id = m_state->nextId++;
-        m_state->slots.push_back(std::make_unique<Slot>(Slot{id, std::move(fn), true}));
+        std::unique_ptr<Slot> slot;
+        if (!m_state->spare.empty()) {
+            slot = std::move(m_state->spare.back());
+            m_state->spare.pop_back();
+            *slot = Slot{id, std::move(fn), true};
+        } else {
+            slot = std::make_unique<Slot>(Slot{id, std::move(fn), true});
+        }
+        m_state->slots.push_back(std::move(slot));
         m_state->ids.push_back(id);
         return Subscription(m_state, id);
     }
 
     void Raise(Args... args) {
+        if (m_state->slots.empty()) return; // most raises in a quiet frame have no one listening
         // Keep the state alive even if the owner of the event goes away inside a listener.
         std::shared_ptr<State> state = m_state;
         ++state->raising;
@@ -99,6 +108,10 @@ private:
         // visiting every boxed slot: a pickup event with a thousand drops
         // listening is dropped from a thousand times a frame in a big fight.
         std::vector<uint64_t> ids;
+        // Boxes of dropped listeners, reused by the next Subscribe: a pickup that
+        // listens while alive subscribes and drops once per life, and a box per
+        // subscription would allocate every time.
+        std::vector<std::unique_ptr<Slot>> spare;
         uint64_t nextId = 1;
         int raising = 0;
         bool dirty = false;
@@ -107,8 +120,10 @@ private:
             if (it == ids.end() || *it != id) return;
             size_t i = size_t(it - ids.begin());
             if (raising == 0) {
+                std::unique_ptr<Slot> slot = std::move(slots[i]);
                 slots.erase(slots.begin() + std::ptrdiff_t(i));
                 ids.erase(it);
+                Recycle(std::move(slot));
                 return;
             }
             slots[i]->alive = false; // the raise under way may still hold it
@@ -116,14 +131,26 @@ private:
         }
         void Compact() {
             size_t w = 0;
-            for (size_t i = 0; i < slots.size(); ++i)
+            size_t firstSpare = spare.size();
+            for (size_t i = 0; i < slots.size(); ++i) {
                 if (slots[i]->alive) {
                     ids[w] = ids[i];
                     slots[w++] = std::move(slots[i]);
+                } else {
+                    spare.push_back(std::move(slots[i]));
                 }
+            }
             slots.resize(w);
             ids.resize(w);
             dirty = false;
+            // The dropped listeners' captures go only once the lists are whole again.
+            for (size_t i = firstSpare; i < spare.size(); ++i)
+                spare[i]->fn = nullptr;
+        }
+        void Recycle(std::unique_ptr<Slot> slot) {
+            slot->alive = false;
+            spare.push_back(std::move(slot));
+            spare.back()->fn = nullptr;
         }
     };
     std::shared_ptr<State> m_state = std::make_shared<State>();

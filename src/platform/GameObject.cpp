@@ -142,18 +142,26 @@ void GameObject::RefreshHierarchyActive() {
                   (!parent || parent->gameObject().m_activeInHierarchy);
     if (should == m_activeInHierarchy) return;
     m_activeInHierarchy = should;
+    // A child list can change inside a callback, so the children are walked from
+    // a copy. The copies go on one shared stack (each level above the one that
+    // called it) rather than a fresh vector per call: pooled foes are switched
+    // on and off hundreds of times a second. Read by index, as a deeper level
+    // may grow the stack and move it.
+    static std::vector<Transform*> s_childStack;
+    const size_t base = s_childStack.size();
+    const auto& children = m_transform.children();
     if (should) {
         ActivateComponents();
-        // A child list can change inside a callback; walk a copy.
-        auto children = m_transform.children();
-        for (Transform* c : children)
-            if (m_activeInHierarchy) c->gameObject().RefreshHierarchyActive();
+        s_childStack.insert(s_childStack.end(), children.begin(), children.end());
+        for (size_t i = base; i < s_childStack.size(); ++i)
+            if (m_activeInHierarchy) s_childStack[i]->gameObject().RefreshHierarchyActive();
     } else {
         DeactivateComponents();
-        auto children = m_transform.children();
-        for (Transform* c : children)
-            c->gameObject().RefreshHierarchyActive();
+        s_childStack.insert(s_childStack.end(), children.begin(), children.end());
+        for (size_t i = base; i < s_childStack.size(); ++i)
+            s_childStack[i]->gameObject().RefreshHierarchyActive();
     }
+    s_childStack.resize(base);
 }
 
 void GameObject::ActivateComponents() {

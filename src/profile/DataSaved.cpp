@@ -114,6 +114,12 @@ void DataSaved::Set_Sum_Enemy_Die(int value, bool isNotify) {
 
 void DataSaved::Increase_Sum_Enemy_Die(int value, bool isNotify) {
     if (value <= 0) return;
+    const SavedKey<int>& key = SavedKeys::SumEnemyDie;
+    if (Profile::IsOpen() && key.store != KeyStore::Plain) {
+        UtilGame::AddDataInt(key.name, value, key.fallback, kType);
+        if (isNotify && Instance()) Instance()->Notify_Data_Sum_Enemy_Die();
+        return;
+    }
     Set_Sum_Enemy_Die(SaturatingAdd(Get_Sum_Enemy_Die(), value), isNotify);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/storage/Profile.h"
 
 #include <functional>
+#include <limits>
 #include <set>
 
 namespace horde {
@@ -143,6 +144,19 @@ int UtilGame::GetDataInt(std::string_view key, int defaultValue, std::string_vie
     const std::string& k = TypedKeyIn(ReadKeyBuffer(), key, type);
     if (View().on) return ViewRead<int>(k).value_or(defaultValue);
     return Profile::Secure().GetInt(k, defaultValue);
+}
+
+int UtilGame::AddDataInt(std::string_view key, int delta, int defaultValue, std::string_view type) {
+    // One key built for the read and the write: the kill counter comes here for
+    // every foe that dies, a thousand times in one blast.
+    const std::string& k = TypedKeyIn(WriteKeyBuffer(), key, type);
+    int value = View().on ? ViewRead<int>(k).value_or(defaultValue) : Profile::Secure().GetInt(k, defaultValue);
+    int sum = 0;
+    if (__builtin_add_overflow(value, delta, &sum))
+        sum = delta > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+    if (ViewWrite(k, sum)) return sum;
+    Save(k, [&] { return Profile::Secure().SetInt(k, sum); });
+    return sum;
 }
 
 void UtilGame::SetDataBool(std::string_view key, bool value, std::string_view type) {

@@ -32,6 +32,8 @@ public:
 
     static void SetDataInt(std::string_view key, int value, std::string_view type);
     static int GetDataInt(std::string_view key, int defaultValue, std::string_view type);
+    // Adds delta (saturating) to the stored value and returns the new one.
+    static int AddDataInt(std::string_view key, int delta, int defaultValue, std::string_view type);
     static void SetDataBool(std::string_view key, bool value, std::string_view type);
     static bool GetDataBool(std::string_view key, bool defaultValue, std::string_view type);
     static void SetBool(std::string_view key, bool value);

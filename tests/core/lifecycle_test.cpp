@@ -326,3 +326,41 @@ TEST_F(LifeCycle, SwitchesMadeInsideTheUpdatePassFollowTheListOrder) {
         EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "last.LateUpdate"), tc.lastLateUpdates);
     }
 }
+
+namespace {
+// Runs a callback from OnEnable: lets a child rearrange its parent's children
+// while the parent is being switched on.
+struct OnEnableHook : Component {
+    std::function<void()> hook;
+    void OnEnable() override {
+        if (hook) hook();
+    }
+};
+} // namespace
+
+TEST_F(LifeCycle, SwitchingOnWalksTheChildrenItStartedWithEvenIfACallbackMovesThem) {
+    auto* root = GameObject::Create("root");
+    root->SetActive(false);
+    auto* a = GameObject::Create("a", &root->transform());
+    auto* b = GameObject::Create("b", &root->transform());
+    auto* c = GameObject::Create("c", &root->transform());
+    auto* bb = GameObject::Create("bb", &b->transform()); // a level deeper
+    for (GameObject* o : {a, b, c, bb})
+        o->AddComponent<Recorder>(o->name());
+    GameObject* added = nullptr;
+    a->AddComponent<OnEnableHook>()->hook = [&] {
+        c->transform().SetParent(&bb->transform()); // moved from the root into the level below
+        added = GameObject::Create("added", &root->transform());
+    };
+    Calls().clear();
+    root->SetActive(true);
+    // c is switched on once, from its new place under bb, and again finds
+    // itself already on when the root reaches it in the list it started with.
+    std::vector<std::string> enabled;
+    for (auto& call : Calls())
+        if (call.ends_with(".OnEnable")) enabled.push_back(call);
+    EXPECT_EQ(enabled, (std::vector<std::string>{"a.OnEnable", "b.OnEnable", "bb.OnEnable", "c.OnEnable"}));
+    for (GameObject* o : {a, b, c, bb, added})
+        EXPECT_TRUE(o->activeInHierarchy()) << o->name();
+    EXPECT_EQ(&c->transform().parent()->gameObject(), bb);
+}

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -86,6 +88,24 @@ TEST_F(Clock, CancelByNameLeavesTheOthers) {
     EXPECT_EQ(a, 5);
     EXPECT_EQ(b, 10);
     host->CancelInvoke();
+    EXPECT_FALSE(host->IsInvoking());
+}
+
+TEST_F(Clock, CallNamesBuiltFromPassingStringsStillMatchLater) {
+    // Long names, past what a string keeps inline, made fresh for each call and
+    // gone before the lookups: the calls must not lean on the caller's text.
+    int fired = 0;
+    for (int i = 0; i < 2; ++i) {
+        std::string name = "CheckTimeLifeAndDestroy_" + std::to_string(i);
+        host->Invoke(std::string_view(name), 0.2f, [&] { ++fired; });
+    }
+    std::string first = "CheckTimeLifeAndDestroy_0", second = "CheckTimeLifeAndDestroy_1";
+    EXPECT_TRUE(host->IsInvoking(std::string_view(first)));
+    host->CancelInvoke(std::string_view(first));
+    EXPECT_FALSE(host->IsInvoking(std::string_view(first)));
+    EXPECT_TRUE(host->IsInvoking(std::string_view(second)));
+    Run(0.3);
+    EXPECT_EQ(fired, 1);
     EXPECT_FALSE(host->IsInvoking());
 }
 
@@ -242,4 +262,37 @@ TEST(Events, ListenersKeepTheirOrderAsOthersDropOutBetweenRaises) {
     ev.Raise();
     EXPECT_EQ(calls, (std::vector<int>{3, 6}));
     EXPECT_EQ(ev.ListenerCount(), 2u);
+}
+
+TEST(Events, DroppedListenersLetGoOfTheirCapturesAndTheirPlacesGoToNewOnes) {
+    Event<> ev;
+    std::vector<int> calls;
+    auto token = std::make_shared<int>(0);
+    Subscription a = ev.Subscribe([&calls, token] { calls.push_back(1); });
+    Subscription b = ev.Subscribe([&calls] { calls.push_back(2); });
+    Subscription c;
+    c = ev.Subscribe([&] {
+        calls.push_back(3);
+        c.Reset(); // dropped while raising: its captures go when the raise ends
+    });
+    EXPECT_EQ(token.use_count(), 2);
+    a.Reset();
+    EXPECT_EQ(token.use_count(), 1); // dropped outside a raise: released at once
+    ev.Raise();
+    EXPECT_EQ(calls, (std::vector<int>{2, 3}));
+
+    // New listeners take the freed places but still run after the older ones,
+    // and an old subscription dropped again does not reach the new listener.
+    calls.clear();
+    Subscription d = ev.Subscribe([&calls, token] { calls.push_back(4); });
+    Subscription e = ev.Subscribe([&calls] { calls.push_back(5); });
+    a.Reset();
+    c.Reset();
+    ev.Raise();
+    EXPECT_EQ(calls, (std::vector<int>{2, 4, 5}));
+    d.Reset();
+    EXPECT_EQ(token.use_count(), 1);
+    calls.clear();
+    ev.Raise();
+    EXPECT_EQ(calls, (std::vector<int>{2, 5}));
 }

@@ -2,6 +2,7 @@
 // no-op cases of the counters, the change signals, and package isolation.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 #include "datafiles/TestFiles.h"
@@ -97,6 +98,10 @@ TEST_F(ProfileFixture, CountersClampAndIgnoreNonPositiveIncreases) {
     DataSaved::Increase_Sum_Enemy_Die(1, true);
     EXPECT_EQ(DataSaved::Get_Sum_Enemy_Die(), 2);
     EXPECT_EQ(killSignals, 2); // set to true twice fires twice
+    DataSaved::Set_Sum_Enemy_Die(std::numeric_limits<int>::max() - 1, false);
+    DataSaved::Increase_Sum_Enemy_Die(5, false);
+    EXPECT_EQ(DataSaved::Get_Sum_Enemy_Die(), std::numeric_limits<int>::max());
+    EXPECT_EQ(killSignals, 2);
     DataSaved::Increase_Coin_In_Game(4, false);
     EXPECT_EQ(runCoinSignals, 0);
     EXPECT_EQ(DataSaved::Get_Coin_In_Game(), 4);

@@ -51,6 +51,12 @@ bool SkeletonAnimation::SetSkin(std::string_view skin) {
 
 // [SECTION] Tracks
 
+std::shared_ptr<const FigureAnimation> TrackEntry::NoAnimation() {
+    // An empty clip owned by nobody: an entry not yet given one still answers.
+    static const FigureAnimation s_none;
+    return std::shared_ptr<const FigureAnimation>(std::shared_ptr<const FigureAnimation>(), &s_none);
+}
+
 TrackEntryPtr SkeletonAnimation::MakeEntry(int track, std::string_view name, bool loop, const char* caller) const {
     const FigureAnimation* anim = m_figure ? m_figure->Find(name) : nullptr;
     if (!anim || track < 0) {
@@ -63,7 +69,7 @@ TrackEntryPtr SkeletonAnimation::MakeEntry(int track, std::string_view name, boo
     }
     TrackEntryPtr entry = m_spareEntry ? std::move(m_spareEntry) : std::make_shared<TrackEntry>();
     *entry = TrackEntry();
-    entry->m_animation = *anim;
+    entry->m_animation = std::shared_ptr<const FigureAnimation>(m_figure, anim); // shares the figure's ownership
     entry->m_loop = loop;
     entry->m_track = track;
     return entry;
@@ -287,7 +293,7 @@ const FigurePose& SkeletonAnimation::pose() const {
         for (const Track& t : m_tracks)
             if (t.current)
                 pose = Combine(pose,
-                               PoseOf(t.current->m_animation, t.current->m_time, t.current->m_loop, m_lean, m_facing));
+                               PoseOf(*t.current->m_animation, t.current->m_time, t.current->m_loop, m_lean, m_facing));
         m_pose = pose;
         m_poseStale = false;
     }

@@ -36,10 +36,10 @@ struct FigurePose {
 // after it has left its track is safe.
 class TrackEntry {
 public:
-    const std::string& name() const { return m_animation.name; }
-    FigureMotion motion() const { return m_animation.motion; }
+    const std::string& name() const { return m_animation->name; }
+    FigureMotion motion() const { return m_animation->motion; }
     bool loop() const { return m_loop; }
-    float duration() const { return m_animation.length; }
+    float duration() const { return m_animation->length; }
     int track() const { return m_track; }
     // Seconds played, counting every loop.
     float trackTime() const { return float(m_time); }
@@ -59,7 +59,11 @@ public:
 
 private:
     friend class SkeletonAnimation;
-    FigureAnimation m_animation;
+    // The clip, shared with the figure that holds it (which it keeps alive):
+    // changing animation -- a thousand foes starting to die in one frame --
+    // then copies no clip data. Never null.
+    std::shared_ptr<const FigureAnimation> m_animation = NoAnimation();
+    static std::shared_ptr<const FigureAnimation> NoAnimation();
     bool m_loop = false;
     int m_track = 0;
     float m_delay = 0;     // for a queued entry: seconds after the one before it ends

@@ -19,6 +19,9 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::Play() {
+    // Settings are final by the time an effect plays: room for the most it may
+    // hold now keeps its first burst from growing the list mid-fight.
+    m_particles.reserve(size_t(std::max(0, m_settings.maxParticles)));
     m_emitting = true;
     m_time = 0;
     m_emitCarry = 0;
@@ -36,6 +39,8 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::Spawn() {
     const ParticleSettings& s = m_settings;
     if (int(m_particles.size()) >= std::max(0, s.maxParticles)) return;
+    // An Emit without a Play (or a cap raised since) takes all the room at once.
+    if (m_particles.size() == m_particles.capacity()) m_particles.reserve(size_t(s.maxParticles));
     Particle p;
     Vector2 offset = m_random.InsideUnitCircle();
     Vector2 dir;
