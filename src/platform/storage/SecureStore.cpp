@@ -305,15 +305,7 @@ struct SecureStore::Impl {
             // until written, as it does without the cache (logged once, as then).
             it = cache.emplace(std::string(key), Cached{TakeFromStore(key, std::nullopt), false}).first;
         }
-        const std::optional<SettingValue>& value = it->second.value;
-        if (value && want && TypeOf(*value) != *want) {
-            Log::Error(StoreError{FileText(), std::string(key), "type",
-                                  std::string("holds a ") + SettingTypeName(TypeOf(*value)) + ", read as a " +
-                                      SettingTypeName(*want) + "; using the default"}
-                           .Describe());
-            return std::nullopt;
-        }
-        return value;
+        return OfType(key, it->second.value, want);
     }
 
     std::optional<SettingValue> TakeFromStore(std::string_view key, std::optional<SettingType> want) {
@@ -329,7 +321,13 @@ struct SecureStore::Impl {
             ReportBroken(key);
             return std::nullopt;
         }
-        if (want && TypeOf(*value) != *want) {
+        return OfType(key, value, want);
+    }
+
+    // A value read as another type than it holds reads as the default, logged.
+    std::optional<SettingValue> OfType(std::string_view key, const std::optional<SettingValue>& value,
+                                       std::optional<SettingType> want) {
+        if (value && want && TypeOf(*value) != *want) {
             Log::Error(StoreError{FileText(), std::string(key), "type",
                                   std::string("holds a ") + SettingTypeName(TypeOf(*value)) + ", read as a " +
                                       SettingTypeName(*want) + "; using the default"}
