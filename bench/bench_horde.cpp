@@ -66,6 +66,7 @@ struct EngineRun {
     double frameSeconds = 0; // median frame
     int kills = 0;
     int contacts = 0;
+    double heroTime = 0; // where on its path the hero stood when the frames ended
     std::vector<BodySnapshot> bodies;
     std::vector<DropletSnapshot> droplets;
 };
@@ -102,6 +103,7 @@ bool RunEngine(int n, EngineRun& out) {
     out.frameSeconds = bench::Median(frames);
     out.kills = kills;
     out.contacts = engine.Physics().ContactCount();
+    out.heroTime = Time::fixedTime() + frame;
     engine.ForEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
         if (auto* item = o.GetComponent<ItemBase>(); item && item->Type() == ItemType::EXP_Green_S) {
@@ -123,8 +125,11 @@ struct BareRun {
     int contacts = 0;
 };
 
-// Bare Box2D on the engine's bodies: the hero on the same path, each body
-// given its chase velocity each step, the world set as the game sets its own.
+// Bare Box2D on the engine's bodies: the hero on the same path, going on from
+// where the engine's frames left it (a hero put back at the path's start would
+// draw the whole crowd after it in a stream, which touches far less than a
+// crowd closing round its hero), each body given its chase velocity each step,
+// the world set as the game sets its own.
 BareRun RunBare(const EngineRun& from, int measured) {
     const PhysicsSettings& settings = Physics2D::Settings();
     const float dt = 0.02f;
@@ -134,6 +139,8 @@ BareRun RunBare(const EngineRun& from, int measured) {
     b2BodyDef heroDef;
     heroDef.type = b2_dynamicBody;
     heroDef.fixedRotation = true;
+    const Vector2 heroStart = HeroPath(from.heroTime);
+    heroDef.position.Set(heroStart.x, heroStart.y);
     b2Body* hero = world.CreateBody(&heroDef);
     b2CircleShape heroShape;
     heroShape.m_radius = 0.4f;
@@ -187,7 +194,7 @@ BareRun RunBare(const EngineRun& from, int measured) {
         fd.filter.maskBits = kHeroBit;
         b->CreateFixture(&fd);
     }
-    double t = 0;
+    double t = from.heroTime;
     auto step = [&] {
         t += dt;
         Vector2 next = HeroPath(t);
