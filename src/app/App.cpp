@@ -177,6 +177,8 @@ public:
 
     nlohmann::json FrameJson() const { return m_stats.ToJson(); }
     long Frames() const { return long(m_stats.ms.size()); }
+    // Resident memory at the end of each minute of game time, to see a run's memory settle.
+    const std::vector<double>& RssByMinute() const { return m_rssByMinute; }
 
 private:
     // One frame of `dt` seconds, or of the replay's recorded length; false when the replay is over.
@@ -191,10 +193,13 @@ private:
         engine.Frame(dt); // the whole frame, events and audio included
         RunRecording::EndFrame();
         m_stats.Add(Platform::Now() - t0);
+        if (Time::timeAsDouble() >= 60.0 * double(m_rssByMinute.size() + 1))
+            m_rssByMinute.push_back(std::round(Platform::CurrentRssMb() * 10.0) / 10.0);
     }
 
     const CommandLine& m_options;
     FrameStats m_stats;
+    std::vector<double> m_rssByMinute;
 };
 
 std::filesystem::path ResolveProfileDir(const CommandLine& options) {
@@ -491,6 +496,7 @@ void FillLaunchReport(const RunLoop& loop, double wallStart, uint64_t seed) {
     Report::Set("wall_seconds", std::round((Platform::Now() - wallStart) * 1000.0) / 1000.0);
     Report::Set("frame_ms", loop.FrameJson());
     Report::Set("peak_rss_mb", std::round(Platform::PeakRssMb() * 10.0) / 10.0);
+    Report::Set("rss_mb_by_minute", loop.RssByMinute());
     Report::Set("seed", seed);
     FillRunReport();
 }

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "platform/Log.h"
@@ -91,6 +93,17 @@ double Platform::PeakRssMb() {
     rusage usage{};
     if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+double Platform::CurrentRssMb() {
+    // Linux and Android: the second figure of statm is the resident size in pages.
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long size = 0, resident = 0;
+    int read = std::fscanf(f, "%ld %ld", &size, &resident);
+    std::fclose(f);
+    if (read != 2) return 0;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 } // namespace horde

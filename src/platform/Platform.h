@@ -35,6 +35,8 @@ public:
     static void SleepSeconds(double seconds);
     // Largest resident memory of this process so far, in megabytes.
     static double PeakRssMb();
+    // Resident memory of this process now, in megabytes; 0 where the system does not tell.
+    static double CurrentRssMb();
 };
 
 } // namespace horde

@@ -59,6 +59,12 @@ TEST(WholeRun, FallsRevivesForCoinsThenAnAdvertSpinsChestsFreesTwoMinionsAndBank
     EXPECT_GT(coinsPaid, 0);
     EXPECT_EQ(r["bank_coins"].get<int>(), coinsPaid);
     EXPECT_EQ(r["run_coins"].get<int>(), coinsPaid);
+    // Resident memory at the end of each whole minute the run played.
+    const nlohmann::json& rss = r["rss_mb_by_minute"];
+    ASSERT_TRUE(rss.is_array());
+    EXPECT_EQ(rss.size(), size_t(r["game_seconds"].get<double>() / 60.0));
+    for (const nlohmann::json& mb : rss)
+        EXPECT_GT(mb.get<double>(), 1.0) << rss.dump();
 }
 
 } // namespace
