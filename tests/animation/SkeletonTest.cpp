@@ -71,6 +71,23 @@ TEST_F(Skeleton, LoopedEntriesCompleteEveryLoopAndOnceEntriesOnceThenHold) {
     EXPECT_EQ(events, (std::vector<std::string>{"0:idle", "0:idle", "0:idle", "0:attack"}));
 }
 
+TEST_F(Skeleton, CompletionsKeepUpWithTheClockOverUnevenFramesAndSpeedChanges) {
+    // Frames of every length a loaded phone gives, speeds changed between them:
+    // each frame the completions counted are the whole loops on the clock.
+    TrackEntryPtr run = skel->SetAnimation(0, "run", true);         // 0.5 s a loop
+    TrackEntryPtr flicker = skel->SetAnimation(1, "flicker", true); // 0.1 s a loop
+    const double frames[] = {1.0 / 60, 1.0 / 30, 0.0, 0.25, 1.0 / 144, 0.1, 0.049999, 0.5, 1.0 / 60};
+    const float speeds[] = {1.0f, 2.5f, 0.0f, 1.0f, 0.3f};
+    for (int i = 0; i < 600; ++i) {
+        run->timeScale = speeds[i % 5];
+        engine.Frame(frames[i % 9]);
+        for (const TrackEntryPtr& e : {run, flicker})
+            ASSERT_EQ(e->completions(), int(std::floor(double(e->trackTime()) / e->duration() + 1e-4)))
+                << e->name() << " after frame " << i << " at " << e->trackTime();
+    }
+    EXPECT_GT(run->completions(), 100);
+}
+
 TEST_F(Skeleton, QueuedAnimationsFollowInTurn) {
     std::vector<std::string> ends;
     TrackEntryPtr attack = skel->SetAnimation(0, "attack", false);

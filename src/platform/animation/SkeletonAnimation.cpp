@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -91,6 +92,7 @@ static double SwitchPoint(const TrackEntry& playing, double playingTime, float d
 
 void SkeletonAnimation::Start(Track& t, TrackEntryPtr entry, double time) {
     entry->m_time = time;
+    entry->m_checkAt = 0;
     entry->m_playing = true;
     t.current = std::move(entry);
 }
@@ -166,6 +168,15 @@ int SkeletonAnimation::CompletionsReached(const TrackEntry& e) {
     return e.m_loop ? int(std::floor(e.m_time / d + kTimeSlack)) : (e.m_time + kTimeSlack >= d ? 1 : 0);
 }
 
+double SkeletonAnimation::NextCheck(const TrackEntry& e) {
+    double d = e.duration();
+    if (!(d > 0)) return -std::numeric_limits<double>::infinity();                        // an empty clip: always look
+    if (!e.m_loop && e.m_completions > 0) return std::numeric_limits<double>::infinity(); // holds its end
+    // Short of the next end by a margin far wider than any rounding of t / d + slack: the clock only grows,
+    // so until it gets there CompletionsReached gives what it gave now.
+    return e.m_loop ? (double(e.m_completions) + 1.0 - 4.0 * kTimeSlack) * d : d - 4.0 * kTimeSlack;
+}
+
 void SkeletonAnimation::AdvanceTrack(int index, double dt) {
     Track& track = m_tracks[size_t(index)];
     TrackEntry* current = track.current.get();
@@ -173,7 +184,13 @@ void SkeletonAnimation::AdvanceTrack(int index, double dt) {
     double step = dt * std::max(0.0f, current->timeScale);
     current->m_time += step;
     // Most frames of most figures: the loop goes on, nothing ends, nothing waits.
-    if (track.queue.empty() && current->m_completions >= CompletionsReached(*current)) return;
+    if (track.queue.empty()) {
+        if (current->m_time < current->m_checkAt) return;
+        if (current->m_completions >= CompletionsReached(*current)) {
+            current->m_checkAt = NextCheck(*current);
+            return;
+        }
+    }
 
     // Callbacks may change this or any other track (and so move m_tracks):
     // look the track up again after each one, and stop when our entry is gone.

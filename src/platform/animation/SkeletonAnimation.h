@@ -69,6 +69,9 @@ private:
     float m_delay = 0;     // for a queued entry: seconds after the one before it ends
     double m_startAt = -1; // for a queued entry: the clock of the one before at which it takes over
     double m_time = 0;
+    // While the clock stays below this, no end can be reached: most frames of
+    // a looping walk then need neither the clip's length nor a division.
+    double m_checkAt = 0;
     int m_completions = 0;
     bool m_playing = false;
 };
@@ -140,6 +143,8 @@ private:
     void AdvanceTrack(int index, double dt);
     // Loops finished so far (a looping entry), or 1 once a one-shot entry has reached its end.
     static int CompletionsReached(const TrackEntry& e);
+    // The clock below which CompletionsReached cannot pass the completions counted so far.
+    static double NextCheck(const TrackEntry& e);
     void Complete(const TrackEntryPtr& entry);
 
     std::shared_ptr<const Figure> m_figure;
