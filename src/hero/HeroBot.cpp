@@ -43,7 +43,7 @@ Vector2 HeroBot::Decide() {
 Vector2 HeroBot::Kite() {
     Vector2 here = hero->transform().position();
     Vector2 push;
-    std::vector<Collider2D*> near;
+    std::vector<Collider2D*>& near = m_near;
     Physics2D::OverlapCircleAll(here, senseRadius, LayerMask::GetMask("Enemy"), near);
     for (Collider2D* foe : near) {
         Vector2 away = here - foe->transform().position();
@@ -51,7 +51,7 @@ Vector2 HeroBot::Kite() {
         push += away / d2; // the nearest foes push hardest
     }
     Vector2 pull;
-    std::vector<Collider2D*> pickups;
+    std::vector<Collider2D*>& pickups = m_pickups;
     Physics2D::OverlapCircleAll(here, pickupRadius, LayerMask::GetMask("Pickup"), pickups);
     float best = 1e30f;
     for (Collider2D* p : pickups) {

@@ -10,12 +10,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
 
 namespace horde {
 
+class Collider2D;
 class GameObject;
 class PlayerBase;
 
@@ -57,6 +59,7 @@ private:
     static inline HeroBotMode s_requested = HeroBotMode::None;
     static inline Handle<GameObject> s_goal;
     bool m_active = false;
+    std::vector<Collider2D*> m_near, m_pickups; // kept from frame to frame: a query each frame allocates nothing
     Vector2 m_lastAxis;
     Vector2 m_heading;
     float m_nextTurn = 0;
