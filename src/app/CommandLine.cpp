@@ -345,6 +345,8 @@ OptionError ParseOption(const std::string& a, OptionValues& values, CommandLine&
         o.testAds = true;
     else if (a == "--full-coin")
         o.fullCoin = true;
+    else if (a == "--undying") // hero
+        o.undying = true;
     else if (a == "--revive-coins") // profile
         return ReviveCoinsOption(values, o);
     else if (a == "--quick-loading")
@@ -400,6 +402,8 @@ std::string UsageText() {
                         (never), slow (loads take 3 s) or flaky (one load in two fails)
   --test-ads            rewarded adverts pay at once; no interstitials
   --full-coin           the coin bank is set to 10000 at start
+  --undying             hits still land but the hero's health stops at 1: for
+                        timing and balance runs that must play a whole map
   --revive-coins N      the profile's revive coins are set to N at start
   --quick-loading       the loading screen fills its bar in one step of 0.04 s
   --at-real SECONDS     as --at, in real seconds, which run on while play is paused

@@ -44,6 +44,7 @@ struct CommandLine {
     std::string ads;           // how adverts fill: fill, none, slow, flaky; "" for the data's
     bool testAds = false;      // rewarded adverts answer at once, interstitials are skipped
     bool fullCoin = false;     // the coin bank is set to 10000 at start
+    bool undying = false;      // the hero's health stops at 1 (runs that must play a whole map)
     bool quickLoading = false; // the loading bar fills in one step (tests and development)
     // profile: the revive coins are set to this at start (a test of the coin revives); unset: kept
     std::optional<int> reviveCoins;

@@ -9,6 +9,7 @@
 #include "app/Session.h"
 #include "hero/Cheats.h"
 #include "hero/HeroBot.h"
+#include "hero/PlayerBase.h"
 #include "home/UI_Continue_Run.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -303,6 +304,7 @@ void ApplyPlayOptions(const CommandLine& options) {
     // screens: how a bot answers the revive offer
     UI_Revive::requestedPolicy = ParseRevivePolicy(options.revive).value_or(RevivePolicy::CoinThenAd);
     Cheats::SetEnabled(options.cheats);
+    PlayerBase::SetUndying(options.undying);
     // services: the test-advert switch, on the live object too (the advert stand-in's fill is fixed when it starts)
     if (options.testAds) {
         ServiceSettings::Current().switches.testAds = true;
@@ -313,9 +315,10 @@ void ApplyPlayOptions(const CommandLine& options) {
 std::vector<std::string> PlayArguments(const std::vector<std::string>& args) {
     // Options that change play, and whether each takes a value.
     static const std::pair<std::string_view, bool> kPlay[] = {
-        {"--map", true},       {"--seed", true},       {"--bot", true},     {"--pick", true},       {"--revive", true},
-        {"--skills", true},    {"--boss-at", true},    {"--bosses", true},  {"--minibosses", true}, {"--ads", true},
-        {"--test-ads", false}, {"--full-coin", false}, {"--cheats", false}, {"--headless", false},
+        {"--map", true},        {"--seed", true},      {"--bot", true},       {"--pick", true},
+        {"--revive", true},     {"--skills", true},    {"--boss-at", true},   {"--bosses", true},
+        {"--minibosses", true}, {"--ads", true},       {"--test-ads", false}, {"--full-coin", false},
+        {"--cheats", false},    {"--headless", false}, {"--undying", false},
     };
     std::vector<std::string> out;
     for (size_t i = 0; i < args.size(); ++i)

@@ -75,7 +75,9 @@ void PlayerBase::DealDamage(int damageNumber) {
         m_hurtAt = Time::timeAsDouble();
         OnPlayerHurt.Raise(damageNumber);
     }
-    SetCurrentHp(currentHp - damageNumber);
+    int left = currentHp - damageNumber;
+    if (s_undying && damageNumber > 0) left = std::max(left, std::min(currentHp, 1));
+    SetCurrentHp(left);
     SoundController::Play_Sounds(Type_Sound::Player_Hit);
     if (Trace::Enabled()) Trace::Emit("hero_hit", {{"damage", damageNumber}, {"hp", currentHp}});
     if (currentHp <= 0) DoDie();

@@ -128,6 +128,10 @@ public:
     // [SECTION] Hits
     // Raised for every hit that hurts the living hero, with the damage: the HUD
     // edges the screen in red, so a player deep in a swarm knows.
+    // Timing and balance runs that must play a whole map: hits still land
+    // (hurt events, flashes, charms that answer them), but health stops at 1.
+    static void SetUndying(bool undying) { s_undying = undying; }
+    static bool Undying() { return s_undying; }
     static inline Event<int> OnPlayerHurt;
     // Raised 2 s after the hero falls, once the death has played: the run
     // manager offers a revive or ends the run.
@@ -187,6 +191,7 @@ public:
 
 protected:
     static inline Handle<PlayerBase> s_current;
+    static inline bool s_undying = false;
 
     void ApplyMoveVelocity();
     void DoDie();

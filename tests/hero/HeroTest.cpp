@@ -38,7 +38,10 @@ protected:
         Trace::KeepInMemory(true);
         Trace::ClearKept();
     }
-    void TearDown() override { Trace::KeepInMemory(false); }
+    void TearDown() override {
+        Trace::KeepInMemory(false);
+        PlayerBase::SetUndying(false);
+    }
 
     // A hero with a body, a collider and a health bar, at `at`.
     NormalCharacter* MakeHero(Vector2 at = {}, float maxHp = 100) {
@@ -197,6 +200,32 @@ TEST_F(HeroRunTest, DeathTellsTheRunTwoSecondsLaterOnceAndReviveRestores) {
     EXPECT_EQ(hero->CurrentHp(), 45);
     Steps(150);
     EXPECT_FALSE(ui->m_UI_Revive->isOpen()); // no second notice without a second death
+}
+
+TEST_F(HeroRunTest, AnUndyingHeroIsHitAndHurtButItsHealthStopsAtOne) {
+    engine.BeginConstruction();
+    auto* hero = MakeHero({}, 50);
+    engine.EndConstruction();
+    Steps(1);
+    std::vector<int> told;
+    Subscription sub = PlayerBase::OnPlayerHurt.Subscribe([&](int d) { told.push_back(d); });
+    PlayerBase::SetUndying(true);
+    hero->DealDamage(30);
+    EXPECT_EQ(hero->CurrentHp(), 20); // a hit it survives is taken whole
+    hero->DealDamage(1000);
+    EXPECT_EQ(hero->CurrentHp(), 1);
+    hero->DealDamage(7);
+    EXPECT_EQ(hero->CurrentHp(), 1);
+    hero->DealDamage(-9); // a heal through the same door still heals
+    EXPECT_EQ(hero->CurrentHp(), 10);
+    EXPECT_FALSE(hero->IsDied());
+    EXPECT_EQ(told, (std::vector<int>{30, 1000, 7}));
+    EXPECT_EQ(Count("hero_hit"), 4);
+    EXPECT_EQ(Count("hero_died"), 0);
+
+    PlayerBase::SetUndying(false); // and the next run dies again
+    hero->DealDamage(1000);
+    EXPECT_TRUE(hero->IsDied());
 }
 
 TEST_F(HeroTest, MovesSpeedTimesTheFixedStepPerSecondFromTheStick) {
