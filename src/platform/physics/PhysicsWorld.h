@@ -134,7 +134,8 @@ public:
 
     // [SECTION] Counts for tests and the debug overlay
     size_t BodiesInPlay() const { return m_inPlay.size(); }
-    int ContactCount() const; // Box2D contacts, touching or not
+    size_t SideBodiesInPlay() const { return m_sideInPlay; } // of those, the side world's
+    int ContactCount() const;                                // Box2D contacts, touching or not
     size_t TouchingPairs() const { return m_pairs.size(); }
     bool IsDispatching() const { return m_dispatching; }
 
