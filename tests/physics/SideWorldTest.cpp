@@ -41,10 +41,12 @@ struct WalkCase {
     const char* name;
     int pickerEnters, pickerExits;            // of "picker.TriggerEnter(gem)" / "...Exit(gem)" over the walk
     std::function<void(Walk&, int step)> act; // before each step; step 0 is before the first
-    // A collider that comes back onto a layer that meets the other arrives in
-    // the side world as a new fixture, met in that step's pairing; the main
-    // world refilters the old one and pairs it at the end of the step, so its
-    // Enter comes a step later. Only the order of Enter and Exit is compared then.
+    // A pair that Box2D only touches again (a refilter, a new body type) is
+    // looked for at the world's next search for new pairs: at the step's
+    // start when something in that world was made or moved since, else at its
+    // end. The side world's mirror of the walking hero moves every step; this
+    // main world has nothing else that moves, so its Enter comes a step later.
+    // Only the order of Enter and Exit is compared then.
     bool sameSteps = true;
 };
 
@@ -126,6 +128,18 @@ INSTANTIATE_TEST_SUITE_P(
                       WalkCase{"HeroDeactivatedAndBack", 2, 2,
                                [](Walk& w, int step) {
                                    if (step == 65 || step == 72) w.hero->SetActive(step == 72);
+                               }},
+                      WalkCase{"HeroTurnsKinematicAndBack", 2, 2, // a kinematic body meets no static one
+                               [](Walk& w, int step) {
+                                   if (step == 65 || step == 72)
+                                       w.hero->GetComponent<Rigidbody2D>()->SetBodyType(
+                                           step == 72 ? RigidbodyType2D::Dynamic : RigidbodyType2D::Kinematic);
+                               },
+                               false},
+                      WalkCase{"HeroSimulationOffAndOn", 2, 2,
+                               [](Walk& w, int step) {
+                                   if (step == 65 || step == 72)
+                                       w.hero->GetComponent<Rigidbody2D>()->SetSimulated(step == 72);
                                }},
                       WalkCase{"PickerDestroyed", 1, 0, // a destroyed side gets no callback, its Exit included
                                [](Walk& w, int step) {

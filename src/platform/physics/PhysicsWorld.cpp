@@ -573,6 +573,7 @@ void PhysicsWorld::RefreshNow(Rigidbody2D& rb) {
         b->SetType(detail::ToB2(rb.m_type)); // zeroes the body's force
         rb.m_forceSum = {};
         rb.ApplyMass();
+        if (rb.m_body->mirror) MatchMirror(*rb.m_body); // its pairs end now here as they do there
     }
     SetInPlay(*rb.m_body, want);
 }
