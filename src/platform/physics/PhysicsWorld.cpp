@@ -221,6 +221,7 @@ PhysicsWorld::PhysicsWorld() {
     m_side->SetContactListener(m_recorder.get());
     m_side->SetContactFilter(m_sideFilter.get());
     m_side->SetContinuousPhysics(false); // nothing in it pushes anything
+    m_side->SetAutoClearForces(false);   // nothing in it is pushed: no walk over its carpet of pickups
     m_pairs.reserve(1024);
     Time::SetFixedDeltaTime(s.fixedTimestep);
     ApplyWorldSettings();
