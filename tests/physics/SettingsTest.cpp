@@ -90,6 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "L11","L12","L13","L14","L15","L16","L17","L18","L19","L20","L21","L22","L23","L24","L25",
                         "L26","L27","L28","L29","L30","L31","L32"], "collide": {}})",
                     "layers", "at most 32"},
+        BadFileCase{
+            "UnknownSideLayer",
+            R"({"fixedTimestep": 0.02, "layers": ["Default", "Pickup"], "collide": {}, "sideLayers": ["Pickups"]})",
+            "sideLayers[0]", "\"Pickups\""},
+        BadFileCase{"SideLayerNotAName",
+                    R"({"fixedTimestep": 0.02, "layers": ["Default", "Pickup"], "collide": {}, "sideLayers": [5]})",
+                    "sideLayers[0]", "expected"},
         BadFileCase{"NotJson", R"({"fixedTimestep": 0.02,)", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -70,7 +70,8 @@ private:
     detail::PhysicsBody* m_attached = nullptr; // the body carrying the fixture (or that would)
     detail::PhysicsBody* m_ownBody = nullptr;  // our static body when there is no rigidbody
     b2Fixture* m_fixture = nullptr;
-    std::string m_problem; // last shape problem logged, to log each once
+    b2Fixture* m_mirror = nullptr; // its stand-in in the side world, when its layer meets a side layer
+    std::string m_problem;         // last shape problem logged, to log each once
     uint32_t m_creationId = 0;
     uint32_t m_seenChange = 0;
     int m_builtLayer = 0;

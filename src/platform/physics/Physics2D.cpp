@@ -83,7 +83,7 @@ PhysicsSettings Physics2D::ReadSettings(const DataFile& file) {
     DataReader root = file.Root();
     if (!root.Exists()) return s;
     root.AllowOnly({"fixedTimestep", "gravity", "velocityIterations", "positionIterations", "queriesHitTriggers",
-                    "continuousPhysics", "layers", "collide"});
+                    "continuousPhysics", "layers", "collide", "sideLayers"});
     s.fixedTimestep = root.Field("fixedTimestep").FloatInRange(0.001f, 0.1f, s.fixedTimestep);
     s.gravity = root.Optional("gravity").Vec2(s.gravity);
     s.velocityIterations = root.Optional("velocityIterations").IntInRange(1, 100, s.velocityIterations);
@@ -129,6 +129,20 @@ PhysicsSettings Physics2D::ReadSettings(const DataFile& file) {
             else
                 SetPair(s, a, b, true);
         });
+    });
+
+    // "sideLayers": names of layers whose lone triggers go to the side world.
+    root.Optional("sideLayers").ForEach([&](DataReader item) {
+        if (!item.IsString()) {
+            item.String(); // records the type error
+            return;
+        }
+        std::string name = item.String();
+        int layer = FindLayer(s, name);
+        if (layer < 0)
+            item.Error("no layer named \"" + name + "\"");
+        else
+            s.sideLayers |= 1u << layer;
     });
     return s;
 }

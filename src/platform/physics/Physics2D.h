@@ -40,6 +40,12 @@ struct PhysicsSettings {
     // step. Nothing in a horde moves that fast, and the sweep pass over every
     // contact costs a tenth of a crowded step, so the game turns it off.
     bool continuousPhysics = true;
+    // Layers whose lone trigger colliders live in a second, small Box2D world
+    // of their own: a carpet of pickups that only the hero's few triggers ever
+    // meet. In the main world every foe that moved searched the broad phase
+    // through them; there each of the hero's colliders that meets such a layer
+    // has a stand-in. Callbacks and queries see one world either way.
+    uint32_t sideLayers = 0;
 
     // Layer 0 "Default", every layer interacting with every other.
     static PhysicsSettings Defaults();

@@ -55,6 +55,11 @@ struct ShapeData {
 // Welds near points, takes the convex hull and checks Box2D can take it.
 bool MakeConvexPolygon(const b2Vec2* points, int count, ShapeData& out, std::string& problem);
 
+// A fixture of the side world that stands in for a main world collider's
+// (PhysicsWorld.h): marked by its filter's group, which the layer filters leave unused.
+inline constexpr int16_t kMirrorGroup = -1;
+inline bool IsMirror(const b2Fixture* f) { return f->GetFilterData().groupIndex == kMirrorGroup; }
+
 // The running engine's world, or null when there is no engine.
 PhysicsWorld* CurrentWorld();
 

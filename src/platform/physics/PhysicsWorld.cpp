@@ -34,6 +34,15 @@ public:
     const std::array<uint32_t, kLayerCount>* matrix = nullptr;
 };
 
+// The side world's: the same matrix, and two mirrors never meet (their
+// colliders meet, if at all, in the main world).
+class SideFilter : public LayerFilter {
+public:
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return !(IsMirror(a) && IsMirror(b)) && LayerFilter::ShouldCollide(a, b);
+    }
+};
+
 // Box2D forbids changing the world from inside its callbacks, so this only
 // writes down what began and ended; the world delivers it after the step.
 class ContactRecorder : public b2ContactListener {
@@ -162,6 +171,7 @@ public:
     CollectCallback(std::vector<b2Fixture*>& out, uint32_t layerMask, bool triggers, bool layersCurrent)
         : m_out(out), m_mask(layerMask), m_triggers(triggers), m_layersCurrent(layersCurrent) {}
     bool ReportFixture(b2Fixture* f) override {
+        if (detail::IsMirror(f)) return true; // its collider is found in the main world
         if (m_layersCurrent && (!((m_mask >> f->GetFilterData().categoryBits) & 1u) || (f->IsSensor() && !m_triggers)))
             return true;
         m_out.push_back(f);
@@ -205,6 +215,13 @@ PhysicsWorld::PhysicsWorld() {
     // over a list that holds every pooled body; the world takes off only what
     // AddForce put on (ClearForces).
     m_world->SetAutoClearForces(false);
+    m_side = std::make_unique<b2World>(b2Vec2(0, 0));
+    m_sideFilter = std::make_unique<detail::SideFilter>();
+    m_sideFilter->matrix = &s.collides;
+    m_side->SetContactListener(m_recorder.get());
+    m_side->SetContactFilter(m_sideFilter.get());
+    m_side->SetContinuousPhysics(false); // nothing in it pushes anything
+    m_side->SetAutoClearForces(false);   // nothing in it is pushed: no walk over its carpet of pickups
     m_pairs.reserve(1024);
     Time::SetFixedDeltaTime(s.fixedTimestep);
     ApplyWorldSettings();
@@ -213,15 +230,17 @@ PhysicsWorld::PhysicsWorld() {
 PhysicsWorld::~PhysicsWorld() {
     // The engine has destroyed every object by now; no component points here any more.
     m_world->SetContactListener(nullptr);
+    m_side->SetContactListener(nullptr);
 }
 
 void PhysicsWorld::ApplyWorldSettings() {
     m_settingsVersion = Physics2D::Version();
     m_world->SetGravity(ToB2(Physics2D::Settings().gravity));
     m_world->SetContinuousPhysics(Physics2D::Settings().continuousPhysics);
+    ReviewSides();
 }
 
-int PhysicsWorld::ContactCount() const { return m_world->GetContactCount(); }
+int PhysicsWorld::ContactCount() const { return m_world->GetContactCount() + m_side->GetContactCount(); }
 
 // [SECTION] The step
 
@@ -233,8 +252,10 @@ void PhysicsWorld::Step(float dt) {
     ++m_stepsSinceRebuild;
     if (RebuildDue()) Rebuild();
     SyncIn(dt);
+    PlaceMirrors(); // where their bodies start the step, as the main world sees them
     const PhysicsSettings& s = Physics2D::Settings();
     m_world->Step(dt, s.velocityIterations, s.positionIterations);
+    m_side->Step(dt, 1, 1); // after the main world: its events follow the main world's
     ClearForces();
     if (m_reconcile) ReconcilePairs();
     SyncOut();
@@ -347,7 +368,7 @@ void PhysicsWorld::Teleport(PhysicsBody& pb) {
     pb.body->SetTransform(ToB2(t.position()), t.rotation() * kDeg2Rad);
     if (pb.body->GetType() != b2_staticBody) {
         pb.body->SetAwake(true);
-    } else if (m_sleepersToWake != 0) {
+    } else if (m_sleepersToWake != 0 && !pb.side) { // the side world's mirrors never sleep
         // A static body moved onto sleeping bodies would never see them: wake
         // what is there. When the last step left none asleep that it could meet, there is none.
         WakeCallback wake;
@@ -391,8 +412,9 @@ PhysicsBody* OwnerOf(b2Body* b) { return reinterpret_cast<PhysicsBody*>(b->GetUs
 } // namespace
 
 bool PhysicsWorld::RebuildDue() const {
-    if (m_dispatching || m_inPlay.size() < kMinBodiesForRebuild) return false;
-    return m_churn >= std::max(kMinRebuildChurn, long(m_inPlay.size())) || m_stepsSinceRebuild >= kRebuildEverySteps;
+    size_t bodies = m_inPlay.size() - m_sideInPlay; // the side world is not rebuilt
+    if (m_dispatching || bodies < kMinBodiesForRebuild) return false;
+    return m_churn >= std::max(kMinRebuildChurn, long(bodies)) || m_stepsSinceRebuild >= kRebuildEverySteps;
 }
 
 void PhysicsWorld::Rebuild() {
@@ -487,6 +509,7 @@ void PhysicsWorld::ReconcilePairs() {
         if (b->creationId() < a->creationId()) std::swap(a, b);
         m_touchingScratch.push_back((uint64_t(a->creationId()) << 32) | b->creationId());
     }
+    AppendSideTouching(m_touchingScratch); // the side world was not rebuilt: its pairs carry on
     for (const ContactEvent& e : m_events)
         if (e.begin) m_touchingScratch.push_back(e.key);
     std::sort(m_touchingScratch.begin(), m_touchingScratch.end());
@@ -551,6 +574,7 @@ void PhysicsWorld::RefreshNow(Rigidbody2D& rb) {
         b->SetType(detail::ToB2(rb.m_type)); // zeroes the body's force
         rb.m_forceSum = {};
         rb.ApplyMass();
+        if (rb.m_body->mirror) MatchMirror(*rb.m_body); // its pairs end now here as they do there
     }
     SetInPlay(*rb.m_body, want);
 }
@@ -595,7 +619,8 @@ PhysicsBody* PhysicsWorld::EnsureOwnBody(Collider2D& c) {
     def.enabled = false;
     auto* pb = new PhysicsBody;
     def.userData.pointer = reinterpret_cast<uintptr_t>(pb);
-    pb->body = m_world->CreateBody(&def);
+    pb->side = WantsSide(c);
+    pb->body = (pb->side ? m_side : m_world)->CreateBody(&def);
     pb->transform = &t;
     c.m_ownBody = pb;
     SetInPlay(*pb, true);
@@ -607,18 +632,20 @@ void PhysicsWorld::DestroyOwnBody(Collider2D& c) {
     if (!pb) return;
     if (c.m_attached == pb) Detach(c);
     SetInPlay(*pb, false);
-    m_world->DestroyBody(pb->body);
+    pb->body->GetWorld()->DestroyBody(pb->body);
     delete pb;
     c.m_ownBody = nullptr;
 }
 
 void PhysicsWorld::SetInPlay(PhysicsBody& pb, bool inPlay) {
     if (inPlay == (pb.slot >= 0)) return;
-    ++m_churn;
+    if (!pb.side) ++m_churn; // the side world is not rebuilt
+    m_sideInPlay += pb.side ? (inPlay ? 1 : -1) : 0;
     if (inPlay) {
         Transform& t = *pb.transform;
         pb.body->SetTransform(ToB2(t.position()), t.rotation() * kDeg2Rad);
         pb.body->SetEnabled(true);
+        if (pb.mirror) MatchMirror(pb);
         pb.seenChange = t.changeCount();
         pb.slot = int(m_inPlay.size());
         m_inPlay.push_back(&pb);
@@ -633,6 +660,7 @@ void PhysicsWorld::SetInPlay(PhysicsBody& pb, bool inPlay) {
             if (c->transform().changeCount() != c->m_seenChange || c->layer() != c->m_builtLayer) UpdateFixture(*c);
     } else {
         pb.body->SetEnabled(false); // ends its contacts: Exit events
+        if (pb.mirror) MatchMirror(pb);
         int i = pb.slot;
         m_inPlay[size_t(i)] = m_inPlay.back();
         m_inPlay[size_t(i)]->slot = i;
@@ -687,6 +715,7 @@ void PhysicsWorld::RefreshChildFlag(PhysicsBody& pb) {
 }
 
 void PhysicsWorld::DestroyFixture(Collider2D& c) {
+    DestroyMirror(c);
     if (!c.m_fixture) return;
     c.m_fixture->GetBody()->DestroyFixture(c.m_fixture); // ends its contacts: Exit events
     c.m_fixture = nullptr;
@@ -714,6 +743,7 @@ void PhysicsWorld::UpdateFixture(Collider2D& c) {
     if (layer != c.m_builtLayer)
         Log::Error("Collider on '" + c.gameObject().name() + "': layer " + std::to_string(c.m_builtLayer) +
                    " is outside 0.." + std::to_string(kLayerCount - 1) + "; using layer 0");
+    PlaceInWorld(c);
     if (c.m_recreate) DestroyFixture(c);
     c.m_recreate = false;
 
@@ -731,10 +761,11 @@ void PhysicsWorld::UpdateFixture(Collider2D& c) {
         fd.filter.maskBits = 0xFFFF;
         fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.m_fixture = pb.body->CreateFixture(&fd);
-        ++m_churn;
+        if (!pb.side) ++m_churn;
         // A sleeping body that grows a fixture is one a moved static body must wake.
         if (pb.body->GetType() == b2_dynamicBody && !pb.body->IsAwake() && m_sleepersToWake >= 0) ++m_sleepersToWake;
         if (pb.rigidbody) pb.rigidbody->ApplyMass();
+        SyncMirror(c);
         return;
     }
     if (!SameShape(*c.m_fixture->GetShape(), *s)) {
@@ -751,6 +782,7 @@ void PhysicsWorld::UpdateFixture(Collider2D& c) {
         filter.categoryBits = uint16_t(layer);
         c.m_fixture->SetFilterData(filter);
     }
+    SyncMirror(c);
 }
 
 void PhysicsWorld::TearDown(Rigidbody2D& rb) {
@@ -779,11 +811,12 @@ void PhysicsWorld::TearDown(Collider2D& c) {
 }
 
 void PhysicsWorld::Refilter(int layerA, int layerB) {
-    for (b2Body* b = m_world->GetBodyList(); b; b = b->GetNext())
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-            int l = f->GetFilterData().categoryBits;
-            if (layerA < 0 || l == layerA || l == layerB) f->Refilter();
-        }
+    for (b2World* w : {m_world.get(), m_side.get()})
+        for (b2Body* b = w->GetBodyList(); b; b = b->GetNext())
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                int l = f->GetFilterData().categoryBits;
+                if (layerA < 0 || l == layerA || l == layerB) f->Refilter();
+            }
 }
 
 // [SECTION] Callbacks
@@ -945,6 +978,7 @@ void PhysicsWorld::Query(const b2Shape& shape, const b2Transform& xf, uint32_t l
     bool triggers = Physics2D::Settings().queriesHitTriggers;
     CollectCallback collect(m_queryScratch, layerMask, triggers, GameObject::LayerChanges() == m_seenLayerChanges);
     m_world->QueryAABB(&collect, box);
+    if (SearchesSide(layerMask)) m_side->QueryAABB(&collect, box);
     for (b2Fixture* f : m_queryScratch) {
         Collider2D* c = ColliderOf(f);
         if (!c || !InMask(c, layerMask) || (f->IsSensor() && !triggers)) continue;
@@ -987,6 +1021,7 @@ void PhysicsWorld::OverlapPoint(Vector2 point, uint32_t layerMask, std::vector<C
     bool triggers = Physics2D::Settings().queriesHitTriggers;
     CollectCallback collect(m_queryScratch, layerMask, triggers, GameObject::LayerChanges() == m_seenLayerChanges);
     m_world->QueryAABB(&collect, box);
+    if (SearchesSide(layerMask)) m_side->QueryAABB(&collect, box);
     for (b2Fixture* f : m_queryScratch) {
         Collider2D* c = ColliderOf(f);
         if (!c || !InMask(c, layerMask) || (f->IsSensor() && !triggers)) continue;
@@ -1004,7 +1039,8 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
     public:
         float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
             Collider2D* c = ColliderOf(f);
-            if (!c || !InMask(c, mask) || (f->IsSensor() && !triggers)) return -1; // ignore, go on
+            if (!c || detail::IsMirror(f) || !InMask(c, mask) || (f->IsSensor() && !triggers))
+                return -1; // ignore, go on
             if (!hit->collider || fraction < best ||
                 (fraction == best && c->creationId() < hit->collider->creationId())) {
                 best = fraction;
@@ -1023,6 +1059,7 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
     nearest.mask = layerMask;
     nearest.triggers = Physics2D::Settings().queriesHitTriggers;
     m_world->RayCast(&nearest, ToB2(origin), ToB2(origin + d * distance));
+    if (SearchesSide(layerMask)) m_side->RayCast(&nearest, ToB2(origin), ToB2(origin + d * distance));
     if (hit.collider) hit.distance = nearest.best * distance;
     return hit;
 }

@@ -20,6 +20,15 @@
 //     destroyed delivers Exit to the other side at once (to each side that got
 //     the matching Enter), while the collider still exists; a component that is
 //     disabled or whose object is being destroyed never gets a callback.
+//
+// The side world (SideWorld.cpp): lone triggers on the side layers of the
+// settings (the pickups lying about) live in a second Box2D world, out of the
+// broad phase the crowd searches every step. Each collider of the main world
+// whose layer meets a side layer has a mirror fixture there, on a body that
+// takes its body's pose at the start of each step; the mirror's user data is
+// the collider itself, so its pairs are recorded, keyed and delivered as any
+// other, the side world's events after the main world's in the same step.
+// Mirrors never meet each other, and queries skip them.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -54,9 +63,12 @@ struct PhysicsBody {
     int rigidbodySlot = -1;         // index in its list of rigidbodies in play (a lone collider's body has none)
     bool hasChildColliders = false; // a collider sits on a child object of the body's
     bool wasAwake = false;          // awake when the step began: its pose may have changed
+    bool side = false;              // a lone collider's body that lives in the side world
+    b2Body* mirror = nullptr;       // its stand-in in the side world, while a collider of it has a mirror
 };
 class ContactRecorder;
 class LayerFilter;
+class SideFilter;
 
 // Gives single nodes back to a free list instead of the heap and hands them
 // out again: a jostling crowd begins and ends touching pairs by the hundred
@@ -122,7 +134,8 @@ public:
 
     // [SECTION] Counts for tests and the debug overlay
     size_t BodiesInPlay() const { return m_inPlay.size(); }
-    int ContactCount() const; // Box2D contacts, touching or not
+    size_t SideBodiesInPlay() const { return m_sideInPlay; } // of those, the side world's
+    int ContactCount() const;                                // Box2D contacts, touching or not
     size_t TouchingPairs() const { return m_pairs.size(); }
     bool IsDispatching() const { return m_dispatching; }
 
@@ -182,6 +195,19 @@ private:
     void AddSensorPair(uint64_t key, TouchingPair& p);
     void RemoveSensorPair(TouchingPair& p);
 
+    // [SECTION] The side world (SideWorld.cpp)
+    bool SideLayer(int layer) const { return (m_sideLayers >> layer) & 1u; }
+    bool WantsSide(const Collider2D& c) const; // a lone trigger on a side layer
+    bool SearchesSide(uint32_t layerMask) const;
+    void PlaceInWorld(Collider2D& c); // moves a lone collider's body to the world its layer asks for
+    void MoveOwnBody(detail::PhysicsBody& pb, bool side);
+    void SyncMirror(Collider2D& c); // after its fixture was made or changed
+    void DestroyMirror(Collider2D& c);
+    void MatchMirror(detail::PhysicsBody& pb); // in or out of play with its body, and at its pose
+    void PlaceMirrors();
+    void AppendSideTouching(std::vector<uint64_t>& keys) const;
+    void ReviewSides(); // the side layers or the layer matrix changed
+
     void Query(const b2Shape& shape, const b2Transform& xf, uint32_t layerMask, std::vector<Collider2D*>& out);
     bool RebuildDue() const;
     void ReconcilePairs();
@@ -189,7 +215,13 @@ private:
     std::unique_ptr<b2World> m_world;
     std::unique_ptr<detail::ContactRecorder> m_recorder;
     std::unique_ptr<detail::LayerFilter> m_filter;
-    std::vector<detail::PhysicsBody*> m_inPlay; // dense: only bodies that are enabled
+    std::unique_ptr<b2World> m_side;
+    std::unique_ptr<detail::SideFilter> m_sideFilter;
+    uint32_t m_sideLayers = 0;                    // the settings' side layers, as this world last applied them
+    uint32_t m_mirroredLayers = 0;                // the layers that meet one of them: their colliders get mirrors
+    size_t m_sideInPlay = 0;                      // of the bodies in play, those in the side world
+    std::vector<detail::PhysicsBody*> m_mirrored; // bodies with a mirror, in or out of play
+    std::vector<detail::PhysicsBody*> m_inPlay;   // dense: only bodies that are enabled
     // The rigidbodies among them, the only bodies a step can move: the write-back
     // after the step need not look at the static bodies of a carpet of pickups.
     std::vector<detail::PhysicsBody*> m_rigidbodiesInPlay;
