@@ -18,7 +18,7 @@ TEST(WholeRun, FallsRevivesForCoinsThenAnAdvertSpinsChestsFreesTwoMinionsAndBank
     auto report = dir.Path() / "r.json";
     auto trace = dir.Path() / "t.jsonl";
     test::Outcome run =
-        test::RunHorde("--headless --map 0 --seed 8 --seconds 1500 --bot kite --pick random "
+        test::RunHorde("--headless --map 0 --seed 1 --seconds 1500 --bot kite --pick random "
                        "--revive-coins 4 --profile-dir " +
                        (dir.Path() / "p").string() + " --report " + report.string() + " --trace " + trace.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
