@@ -6,7 +6,9 @@
 // (SCR001Enemy ... SCR008Enemy, in foes/Enemies.h) only names its kind and pool.
 // Mini-bosses derive from it too and override several steps.
 //
-// Cost: thousands can be alive. Components are found once (Awake/Start), the
+// Cost: thousands can be alive. A common foe well off screen walks without its
+// collider, so the crowd out of sight costs the physics almost nothing (see
+// foes/FarFoes.h). Components are found once (Awake/Start), the
 // hero's position is read straight from its transform, and a frame does one
 // distance and a physics step one velocity set per enemy; nothing allocates
 // per frame.
