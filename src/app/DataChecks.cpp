@@ -10,6 +10,7 @@
 #include "app/ToxicTemplates.h"         // foes: the toxic bullet and puddle
 #include "foes/BossData.h"              // bosses: data/bosses.json
 #include "foes/EnemyKinds.h"            // foes: data/enemies.json and the enemy templates
+#include "foes/FarFoes.h"               // foes: data/far_foes.json
 #include "hero/HeroData.h"              // hero: data/hero.json
 #include "hero/XPData.h"                // hero: data/xp.json
 #include "home/Data_Map.h"              // home: data/home.json
@@ -268,6 +269,7 @@ std::vector<DataError> LoadGameDataFiles(const std::filesystem::path& dataDir) {
     RegisterSkillTemplates();
     // foes: the kinds' records, their templates and every map's wave scenario, before the placeholders
     add(kEnemyKindTable.Load(dataDir));
+    add(kFarFoeTable.Load(dataDir)); // foes: how far off screen they travel without their collider
     RegisterEnemyTemplates();
     add(kWaveScenarioTable.Load(dataDir));
     add(kBossScenarioTable.Load(dataDir));
@@ -312,6 +314,7 @@ void RegisterDataChecks() {
     Physics2D::RegisterDataCheck(catalog);
     kPoolTable.Register(catalog);
     kEnemyKindTable.Register(catalog);        // foes: data/enemies.json
+    kFarFoeTable.Register(catalog);           // foes: data/far_foes.json
     kWaveScenarioTable.Register(catalog);     // foes: data/waves/*.json and the maps' spawnCreepData
     kBossScenarioTable.Register(catalog);     // foes: data/bosses/*.json (the fights; not data/bosses.json)
     kMiniBossScenarioTable.Register(catalog); // foes: data/minibosses/*.json, with warnings

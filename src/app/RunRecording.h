@@ -26,7 +26,7 @@ class Engine;
 
 // The version a record names: a record made by another build may play another game.
 // Raise it with every change to how the game plays.
-inline constexpr const char* kGameVersion = "0.19.0";
+inline constexpr const char* kGameVersion = "0.20.0";
 
 // What the home screen offers when a run was cut off.
 struct ResumeOffer {

@@ -26,6 +26,7 @@ void FillRunReport() {
     // [SECTION] Foes: kills by kind, the largest horde, pool peaks
     Report::Set("kills_by_type", EnemyRunStats::KillsByType());
     Report::Set("max_alive", EnemyRunStats::MaxAlive());
+    Report::Set("far_foes", EnemyRunStats::FarFoes());
     Report::Set("minibosses_killed", MiniBossRunStats::KillsByType());
     { // screens: the damage meter, each source's total this run
         nlohmann::json damage = nlohmann::json::object();

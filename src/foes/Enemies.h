@@ -10,6 +10,7 @@ namespace horde {
 template <EnemyType Kind> class EnemyOfKind : public EnemyBase {
 public:
     static constexpr EnemyType kKind = Kind;
+    EnemyOfKind() { m_travelsFar = true; }
     EnemyType enemyType() const override { return Kind; }
 
     void DestroyByPool() override {

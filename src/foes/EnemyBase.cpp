@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foes/EnemyFigureRenderer.h"
+#include "foes/FarFoes.h"
 #include "foes/IDropItem.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
@@ -116,6 +117,8 @@ void EnemyBase::OnDisable() {
     UnlistInPlay();
     m_playerContacts = 0;
     CountAlive(false);
+    // Counted far no longer; the collider stays off until Init hands the foe out again.
+    SetFar(false);
     // Leaving play cancels the pending delayed calls, so the two cycles they
     // close would stay open for the next life: close them here.
     isKnockBack = false;
@@ -154,6 +157,8 @@ void EnemyBase::Init() {
         _rigidbody2D->SetBodyType(RigidbodyType2D::Dynamic);
     }
     if (skeletonAnimation) skeletonAnimation->SetAnimation(0, "idle", true);
+    // Also the collider of a foe that went back to its pool while far.
+    SetFar(false);
     if (_collider) _collider->SetEnabled(true);
     if (!player.Get()) FindPlayer();
     CountAlive(true);
@@ -168,6 +173,25 @@ void EnemyBase::Update() {
     distanceToPlayer = Vector2::Distance(transform().position(), p->transform().position());
     m_distanceMeasured = true;
     AutoDestroyByDistanceToPlayer();
+    if (m_travelsFar) UpdateFar();
+}
+
+void EnemyBase::UpdateFar() {
+    if (isDied || !gameObject().activeSelf() || !_collider) return;
+    Rect view;
+    // No camera (a test's bare scene): nothing to be far from.
+    bool far = FarFoeView(view) &&
+               FarFoeRules::Global().Far(m_far, DistanceOutside(view, transform().position()), distanceToPlayer);
+    if (far == m_far) return;
+    SetFar(far);
+    _collider->SetEnabled(!far);
+    ++s_farSwitches;
+}
+
+void EnemyBase::SetFar(bool far) {
+    if (far == m_far) return;
+    m_far = far;
+    s_far += far ? 1 : -1;
 }
 
 void EnemyBase::AutoDestroyByDistanceToPlayer() {
@@ -278,6 +302,7 @@ void EnemyBase::DoDie() {
     // instead of re-sorting every contact of a foe packed in a crowd only to
     // drop them all a moment later (a screen-wide blast does this a thousand times).
     if (_collider) _collider->SetEnabled(false);
+    SetFar(false); // a dead foe is not far: its collider is off for good, until Init
     if (_rigidbody2D) {
         _rigidbody2D->SetVelocity({});
         _rigidbody2D->SetBodyType(RigidbodyType2D::Kinematic);

@@ -6,7 +6,9 @@
 // (SCR001Enemy ... SCR008Enemy, in foes/Enemies.h) only names its kind and pool.
 // Mini-bosses derive from it too and override several steps.
 //
-// Cost: thousands can be alive. Components are found once (Awake/Start), the
+// Cost: thousands can be alive. A common foe well off screen walks without its
+// collider, so the crowd out of sight costs the physics almost nothing (see
+// foes/FarFoes.h). Components are found once (Awake/Start), the
 // hero's position is read straight from its transform, and a frame does one
 // distance and a physics step one velocity set per enemy; nothing allocates
 // per frame.
@@ -109,10 +111,21 @@ public:
     static int AliveCount() { return s_alive; }
     static int PeakAliveCount() { return s_peakAlive; }
     static void ResetPeakAliveCount() { s_peakAlive = s_alive; }
+    // Foes alive and travelling without their collider now, and the switches
+    // either way so far (the report's measure of what the far rule does).
+    static int FarCount() { return s_far; }
+    static long FarSwitches() { return s_farSwitches; }
+    static void ResetFarSwitches() { s_farSwitches = 0; }
 
     bool touchingPlayer() const { return m_playerContacts > 0; }
+    // Travelling well off screen without its collider (see foes/FarFoes.h).
+    bool isFar() const { return m_far; }
 
 protected:
+    // Common foes may travel far off screen without their collider; the
+    // mini-bosses, few and with skills of their own, never do.
+    bool m_travelsFar = false;
+
     // Releases to the kind's pool in the Spawner, or to the pool that made it.
     void ReleaseToKindPool(Pool* spawnerPool);
     void FindPlayer();
@@ -123,6 +136,9 @@ private:
     void CountAlive(bool alive);
     // Makes, with the object, what its first life would otherwise make lazily.
     void WarmFirstLife();
+    // Takes the collider away well off screen and gives it back on the way in.
+    void UpdateFar();
+    void SetFar(bool far);
     // The foes enabled now, linked through themselves in the order they were
     // enabled; a list with no room to grow, so coming into play allocates nothing.
     void ListInPlay();
@@ -136,9 +152,12 @@ private:
     bool m_playingMove = false;
     bool m_distanceMeasured = false; // distanceToPlayer is this life's
     bool m_counted = false;
+    bool m_far = false; // the collider is off because the foe is far off screen
 
     static inline int s_alive = 0;
     static inline int s_peakAlive = 0;
+    static inline int s_far = 0;
+    static inline long s_farSwitches = 0;
     EnemyBase* m_prevInPlay = nullptr;
     EnemyBase* m_nextInPlay = nullptr;
     bool m_listedInPlay = false;

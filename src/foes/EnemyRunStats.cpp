@@ -1,15 +1,27 @@
 #include "foes/EnemyRunStats.h"
 
+#include <cmath>
+
 #include "foes/EnemyBase.h"
 #include "platform/Trace.h"
 #include "spawning/RunSignals.h"
 
 namespace horde {
 
+namespace {
+// The far foes' samples, one a clock second, for the report.
+struct FarSamples {
+    long long seconds = 0, alive = 0, far = 0;
+};
+FarSamples s_farSamples;
+} // namespace
+
 void EnemyRunStats::Awake() {
     s_kills.fill(0);
     m_second.fill(0);
     EnemyBase::ResetPeakAliveCount();
+    EnemyBase::ResetFarSwitches();
+    s_farSamples = {};
 }
 
 void EnemyRunStats::OnEnable() {
@@ -30,6 +42,9 @@ void EnemyRunStats::OnEnemyDieHandle(EnemyType type) {
 }
 
 void EnemyRunStats::OnTimeChangeBySecondHandle(int) {
+    ++s_farSamples.seconds;
+    s_farSamples.alive += EnemyBase::AliveCount();
+    s_farSamples.far += EnemyBase::FarCount();
     bool any = false;
     for (int n : m_second)
         any = any || n > 0;
@@ -49,6 +64,14 @@ nlohmann::json EnemyRunStats::KillsByType() {
     for (int i = 0; i < kKinds; ++i)
         if (s_kills[size_t(i)] > 0) kills[std::string(EnemyTypeName(EnemyType(i)))] = s_kills[size_t(i)];
     return kills;
+}
+
+nlohmann::json EnemyRunStats::FarFoes() {
+    double n = s_farSamples.seconds > 0 ? double(s_farSamples.seconds) : 1.0;
+    auto mean = [n](long long sum) { return std::round(double(sum) / n * 10.0) / 10.0; };
+    return {{"mean_alive", mean(s_farSamples.alive)},
+            {"mean_far", mean(s_farSamples.far)},
+            {"switches", EnemyBase::FarSwitches()}};
 }
 
 int EnemyRunStats::MaxAlive() { return EnemyBase::PeakAliveCount(); }

@@ -174,6 +174,18 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"AdvertJumpBelowTheHomeMark",
                 [](const fs::path& d) { Replace(d / "loading.json", "\"afterAdvert\": 0.99", "\"afterAdvert\": 0.5"); },
                 "data/loading.json: afterAdvert: expected at least homeAt"},
+        // A foe travels without its collider only well off screen, and not on a line it would flip across.
+        Refusal{"FarFoesVisibleAtTheEdge",
+                [](const fs::path& d) { Replace(d / "far_foes.json", "\"outsideView\": 4", "\"outsideView\": 0.5"); },
+                "data/far_foes.json: outsideView: expected a number from 1 to 30, got 0.5"},
+        Refusal{"FarFoesWithoutHysteresis",
+                [](const fs::path& d) { Replace(d / "far_foes.json", "\"hysteresis\": 2", "\"hysteresis\": 0"); },
+                "data/far_foes.json: hysteresis: expected a number from 0.5 to 10, got 0"},
+        Refusal{"FarFoesNearTheHeroBelowZero",
+                [](const fs::path& d) { Replace(d / "far_foes.json", "\"nearHero\": 11", "\"nearHero\": -1"); },
+                "data/far_foes.json: nearHero: expected a number from 0 to 30, got -1"},
+        Refusal{"FarFoesMisspelt", [](const fs::path& d) { Replace(d / "far_foes.json", "\"enabled\"", "\"enable\""); },
+                "data/far_foes.json: enable: unknown field"},
         Refusal{
             "FreeReviveCoins",
             [](const fs::path& d) { Replace(d / "home.json", "\"reviveCoinPrice\": 500", "\"reviveCoinPrice\": 0"); },

@@ -4,6 +4,7 @@
 
 #include "pickups/DropItem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -15,12 +16,14 @@
 #include "foes/EnemyBase.h"
 #include "foes/EnemyFigureRenderer.h"
 #include "foes/EnemyKinds.h"
+#include "foes/FarFoes.h"
 #include "foes/IDropItem.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/animation/SkeletonAnimation.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/storage/Profile.h"
 #include "profile/DataSaved.h"
 #include "run/GameplayManager.h"
@@ -414,6 +417,229 @@ TEST_F(EnemyFixture, AHitFlashesTheFigureWhiteForAMoment) {
     EXPECT_FLOAT_EQ(e->characterMeshRenderer->FlashAmountAt(now), 1);
     EXPECT_GT(e->characterMeshRenderer->FlashAmountAt(now + 0.05), 0);
     EXPECT_EQ(e->characterMeshRenderer->FlashAmountAt(now + EnemyFigureRenderer::kFlashSeconds), 0);
+}
+
+// [SECTION] Far off screen
+
+// The run's camera over a hero at the origin: by default a 1280 x 720 view of
+// orthographic size 9, 32 x 18 units. The rules are set here, not taken from
+// the shipped file, so the cases read against them.
+class FarFoeFixture : public EnemyFixture {
+protected:
+    void SetUp() override {
+        EnemyFixture::SetUp();
+        saved = FarFoeRules::Global();
+        FarFoeRules& r = FarFoeRules::Global();
+        r.enabled = true;
+        r.outsideView = 4;
+        r.nearHero = 11;
+        r.hysteresis = 2;
+        engine.BeginConstruction();
+        cameraObject = GameObject::Create("Main Camera");
+        cameraObject->SetTag("MainCamera");
+        camera = cameraObject->AddComponent<Camera>();
+        engine.EndConstruction();
+        SetView(1280, 720, 9);
+    }
+    void TearDown() override {
+        FarFoeRules::Global() = saved;
+        EnemyFixture::TearDown();
+    }
+    void SetView(int width, int height, float orthographicSize) {
+        camera->SetPixelSize(width, height);
+        camera->SetOrthographicSize(orthographicSize);
+    }
+    // A foe that stands where it is put, so the view alone decides.
+    EnemyBase* Standing(EnemyType type, Vector2 at) {
+        EnemyBase* e = Spawn(type, at);
+        e->speed.SetBaseValue(0);
+        return e;
+    }
+    static bool Collides(EnemyBase* e) {
+        Collider2D* c = e->GetComponent<Collider2D>();
+        std::vector<Collider2D*> hits;
+        Physics2D::SyncTransforms();
+        Physics2D::OverlapCircleAll(e->transform().position(), 0.05f, LayerMask::GetMask("Enemy"), hits);
+        bool found = std::find(hits.begin(), hits.end(), c) != hits.end();
+        EXPECT_EQ(found, c->hasShape()) << "a query finds a foe exactly when its collider is in the world";
+        return found;
+    }
+
+    FarFoeRules saved;
+    GameObject* cameraObject = nullptr;
+    Camera* camera = nullptr;
+};
+
+TEST_F(FarFoeFixture, AFarFoeLosesItsColliderPastTheBandAndTakesItBackInsideIt) {
+    // 18 units right of the hero: 2 beyond the view's right edge while the
+    // camera is over the hero. The camera walks left, so the foe lies further
+    // and further outside, then walks back.
+    EnemyBase* e = Standing(EnemyType::SCR003, {18, 0});
+    Run(kStep);
+    ASSERT_TRUE(Collides(e));
+    auto outside = [&] { return 18 - (cameraObject->transform().position().x + 16); };
+    float lostAt = -1, regainedAt = -1;
+    for (int i = 0; i <= 80; ++i) {
+        cameraObject->transform().SetPosition({-0.1f * float(i), 0});
+        Run(kStep);
+        if (e->isFar() && lostAt < 0) lostAt = outside();
+        if (lostAt < 0) EXPECT_TRUE(Collides(e)) << "still near at " << outside() << " outside";
+    }
+    ASSERT_TRUE(e->isFar());
+    EXPECT_FALSE(Collides(e));
+    for (int i = 80; i >= 0; --i) {
+        cameraObject->transform().SetPosition({-0.1f * float(i), 0});
+        Run(kStep);
+        if (!e->isFar() && regainedAt < 0) regainedAt = outside();
+        if (regainedAt < 0) EXPECT_FALSE(Collides(e)) << "still far at " << outside() << " outside";
+    }
+    // Within one 0.1-unit step of each line.
+    EXPECT_NEAR(lostAt, 6.0f, 0.11f) << "it leaves only beyond the band's outer line";
+    EXPECT_NEAR(regainedAt, 4.0f, 0.11f) << "it comes back on the band's inner line";
+    EXPECT_TRUE(Collides(e));
+    EXPECT_EQ(EnemyBase::FarSwitches(), 2);
+}
+
+TEST_F(FarFoeFixture, AFarFoeWalkingInTakesItsColliderBackNearTheHeroEvenWhenTheViewIsSmall) {
+    // A view zoomed in to 3 x 3 units: the hero's surroundings are off screen
+    // there, and the skills still look for foes within 10 units of it.
+    SetView(720, 720, 1.5f);
+    EnemyBase* e = Spawn(EnemyType::SCR008, {20, 0});
+    Run(kStep);
+    ASSERT_TRUE(e->isFar());
+    float regainedAt = -1;
+    for (int i = 0; i < 400 && regainedAt < 0; ++i) {
+        Run(kStep);
+        if (!e->isFar()) regainedAt = e->transform().position().x;
+    }
+    // Within one frame's walk of the line (4 units a second).
+    EXPECT_NEAR(regainedAt, 11, 0.1f);
+    EXPECT_TRUE(Collides(e));
+}
+
+TEST_F(FarFoeFixture, AFoeOnEitherLineOfTheBandDoesNotFlipBackAndForth) {
+    struct Case {
+        const char* where;
+        float outside; // where the camera's sway is centred
+        bool far;      // what the foe is after walking there from outside
+    } cases[] = {
+        {"inner line", 4.0f, false},
+        {"outer line", 6.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        cameraObject->transform().SetPosition({-20, 0}); // far first
+        EnemyBase* e = Standing(EnemyType::SCR001, {18, 0});
+        Run(kStep);
+        ASSERT_TRUE(e->isFar());
+        long switches = EnemyBase::FarSwitches();
+        // A camera shake sways the view a third of a unit each way, frame by frame.
+        for (int i = 0; i < 60; ++i) {
+            float sway = (i % 2 ? 0.3f : -0.3f);
+            cameraObject->transform().SetPosition({18 - 16 - c.outside + sway, 0});
+            Run(kStep);
+        }
+        EXPECT_LE(EnemyBase::FarSwitches() - switches, 1) << "at most the one switch that crosses the line";
+        EXPECT_EQ(e->isFar(), c.far);
+        e->DestroyByPool();
+        cameraObject->transform().SetPosition({});
+        Run(kStep);
+    }
+}
+
+TEST_F(FarFoeFixture, OnScreenAndNearTheHeroEveryFoeKeepsItsColliderWhateverTheWindow) {
+    // Views the game can have: its own landscape default, the portrait phone,
+    // a window as tall and narrow as allowed (the camera then shows far more
+    // height, see CameraAutoScale), one as wide and flat, and a view zoomed
+    // in to a few units, where only the hero's surroundings keep foes near.
+    struct View {
+        const char* name;
+        int width, height;
+        float orthographicSize;
+    } views[] = {
+        {"landscape 1280x720", 1280, 720, 9},  {"portrait 1080x1920", 1080, 1920, 9},
+        {"tall 160x16384", 160, 16384, 576},   {"wide 16384x160", 16384, 160, 9},
+        {"zoomed in 720x720", 720, 720, 1.5f},
+    };
+    const FarFoeRules& rules = FarFoeRules::Global();
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        SetView(v.width, v.height, v.orthographicSize);
+        cameraObject->transform().SetPosition({0.5f, -0.5f}); // the dead zone lets the camera lag
+        Rect view = camera->VisibleWorldRect();
+        std::vector<EnemyBase*> foes;
+        int kind = 0;
+        for (float x = -27; x <= 27; x += 4.5f)
+            for (float y = -27; y <= 27; y += 4.5f) {
+                Vector2 at{x, y};
+                if (at.Magnitude() < 1 || at.Magnitude() > 29) continue;
+                foes.push_back(Standing(EnemyType(kind++ % 8), at));
+            }
+        Run(3 * kStep);
+        int near = 0, far = 0;
+        for (EnemyBase* e : foes) {
+            Vector2 at = e->transform().position();
+            float outside = DistanceOutside(view, at);
+            float fromHero = at.Magnitude();
+            if (outside <= rules.outsideView + rules.hysteresis || fromHero <= rules.nearHero + rules.hysteresis) {
+                ++near;
+                EXPECT_TRUE(Collides(e)) << "at " << at.x << ", " << at.y;
+                EXPECT_FALSE(e->isFar());
+            } else {
+                ++far;
+                EXPECT_FALSE(Collides(e)) << "at " << at.x << ", " << at.y;
+            }
+        }
+        EXPECT_GT(near, 0);
+        EXPECT_GT(far, 0) << "the view leaves some foes far";
+        EXPECT_EQ(EnemyBase::FarCount(), far);
+        for (EnemyBase* e : foes)
+            e->DestroyByPool();
+        EXPECT_EQ(EnemyBase::FarCount(), 0);
+    }
+}
+
+TEST_F(FarFoeFixture, AFoeKilledOrReleasedWhileFarComesBackWithItsCollider) {
+    struct Case {
+        const char* how;
+        void (*leave)(EnemyBase&);
+        double seconds; // until it is back in its pool
+    } cases[] = {
+        {"killed", [](EnemyBase& e) { e.DealDamage(100000); }, EnemyBase::kDeathSeconds + 0.1},
+        {"released", [](EnemyBase& e) { e.DestroyByPool(); }, kStep},
+        {"sent back for a boss", [](EnemyBase&) { SpawnBossByScenario::OnPrepareSpawnBoss.Raise(); }, kStep},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        // 20 units above the hero: 11 beyond the view's top edge.
+        EnemyBase* e = Spawn(EnemyType::SCR002, {0, 20});
+        Run(kStep);
+        ASSERT_TRUE(e->isFar());
+        ASSERT_EQ(EnemyBase::FarCount(), 1);
+        c.leave(*e);
+        EXPECT_EQ(EnemyBase::FarCount(), 0) << "leaving play, it no longer counts as far";
+        Run(c.seconds);
+        ASSERT_FALSE(e->gameObject().activeSelf());
+        // Its next life begins by the hero, where it must shove and be hit.
+        EnemyBase* again = Spawn(EnemyType::SCR002, {3, 0});
+        ASSERT_EQ(again, e) << "the pool hands the same foe out again";
+        EXPECT_FALSE(again->isFar());
+        EXPECT_TRUE(Collides(again)) << "before its first frame";
+        size_t hitsBefore = hero->hits.size();
+        Run(2.5);
+        EXPECT_TRUE(Collides(again));
+        EXPECT_GT(hero->hits.size(), hitsBefore) << "it walked into the hero and hurt it by touch";
+        again->DestroyByPool();
+        Run(kStep);
+    }
+}
+
+TEST_F(FarFoeFixture, SwitchedOffInDataNoFoeIsEverFar) {
+    FarFoeRules::Global().enabled = false;
+    EnemyBase* e = Standing(EnemyType::SCR001, {0, 25});
+    Run(0.2);
+    EXPECT_FALSE(e->isFar());
+    EXPECT_TRUE(Collides(e));
 }
 
 } // namespace
