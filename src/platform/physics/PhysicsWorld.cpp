@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <utility>
 
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -73,6 +75,10 @@ bool IsLive(const Collider2D* c) {
 template <class F> void DeliverToObject(GameObject& o, F& f) {
     const auto& comps = o.Components();
     for (size_t i = 0; i < comps.size(); ++i) {
+        // Only components with a callback of their own (the rest would do
+        // nothing): the others are not even read. Asked each time round, as a
+        // callback may add components.
+        if (i < 64 && !((o.PhysicsHearing() >> i) & 1u)) continue;
         if (ObjectDying(o)) return;
         Component* c = comps[i].get();
         if (c->isActiveAndEnabled()) f(*c);
@@ -82,8 +88,7 @@ template <class F> void DeliverToObject(GameObject& o, F& f) {
 // The collider's object, then the attached rigidbody's object when that is another one.
 template <class F> void DeliverToSide(Collider2D& self, F f) {
     GameObject& o = self.gameObject();
-    Rigidbody2D* rb = self.attachedRigidbody();
-    GameObject* rbObject = rb && &rb->gameObject() != &o ? &rb->gameObject() : nullptr;
+    GameObject* rbObject = self.attachedRigidbodyObjectElsewhere();
     DeliverToObject(o, f);
     if (rbObject) DeliverToObject(*rbObject, f);
 }
@@ -205,7 +210,8 @@ PhysicsWorld::PhysicsWorld() {
     // over a list that holds every pooled body; the world takes off only what
     // AddForce put on (ClearForces).
     m_world->SetAutoClearForces(false);
-    m_pairs.reserve(1024);
+    m_pairs.reserve(2048);
+    m_rebuildFixtures.reserve(16);
     Time::SetFixedDeltaTime(s.fixedTimestep);
     ApplyWorldSettings();
 }
@@ -414,7 +420,10 @@ void PhysicsWorld::Rebuild() {
         return a.index < b.index;
     });
 
-    auto fresh = std::make_unique<b2World>(m_world->GetGravity());
+    // The world the last rebuild left behind, emptied, takes the bodies: a
+    // rebuild makes no world object of its own after the first.
+    std::unique_ptr<b2World> fresh = m_spareWorld ? std::move(m_spareWorld) : std::make_unique<b2World>(b2Vec2(0, 0));
+    fresh->SetGravity(m_world->GetGravity());
     fresh->SetContactListener(m_recorder.get());
     fresh->SetContactFilter(m_filter.get());
     fresh->SetAllowSleeping(m_world->GetAllowSleeping());
@@ -464,13 +473,25 @@ void PhysicsWorld::Rebuild() {
     // The old world goes without callbacks; its touching pairs are still ours (m_pairs).
     m_world->SetContactListener(nullptr);
     m_world->SetContactFilter(nullptr);
-    m_world = std::move(fresh);
+    std::unique_ptr<b2World> old = std::exchange(m_world, std::move(fresh));
+    // Emptied where it stands (its bodies, contacts and blocks go as they did
+    // with the object) and made anew, for the next rebuild.
+    old->~b2World();
+    ::new (old.get()) b2World(b2Vec2(0, 0));
+    m_spareWorld = std::move(old);
     ApplyWorldSettings();
     m_reconcile = true;
     // Forces added before this step are still to act: the fresh bodies take them.
     for (auto& h : m_forced)
         if (Rigidbody2D* rb = h.Get(); rb && rb->m_body)
             rb->m_body->body->ApplyForceToCenter(ToB2(rb->m_forceSum), false);
+}
+
+void PhysicsWorld::ReserveRebuildRoom() {
+    // Room for every body the world has, taken as a body is made (which makes
+    // its own record anyway): the rebuild that follows never grows its list.
+    size_t bodies = size_t(m_world->GetBodyCount());
+    if (m_rebuildOrder.capacity() < bodies) m_rebuildOrder.reserve(bodies * 2);
 }
 
 void PhysicsWorld::ReconcilePairs() {
@@ -569,6 +590,7 @@ PhysicsBody* PhysicsWorld::EnsureBody(Rigidbody2D& rb) {
     auto pb = std::make_unique<PhysicsBody>();
     def.userData.pointer = reinterpret_cast<uintptr_t>(pb.get()); // the rebuild finds its owner by it
     pb->body = m_world->CreateBody(&def);
+    ReserveRebuildRoom();
     pb->transform = &t;
     pb->rigidbody = &rb;
     rb.m_body = std::move(pb);
@@ -596,6 +618,7 @@ PhysicsBody* PhysicsWorld::EnsureOwnBody(Collider2D& c) {
     auto* pb = new PhysicsBody;
     def.userData.pointer = reinterpret_cast<uintptr_t>(pb);
     pb->body = m_world->CreateBody(&def);
+    ReserveRebuildRoom();
     pb->transform = &t;
     c.m_ownBody = pb;
     SetInPlay(*pb, true);
@@ -667,6 +690,10 @@ void PhysicsWorld::RefreshNow(Collider2D& c) {
     if (!c.m_attached) {
         target->colliders.push_back(&c);
         c.m_attached = target;
+        c.m_attachedRigidbody = target->rigidbody;
+        c.m_rigidbodyObjectElsewhere = target->rigidbody && &target->rigidbody->gameObject() != &c.gameObject()
+                                           ? &target->rigidbody->gameObject()
+                                           : nullptr;
         RefreshChildFlag(*target);
     }
     UpdateFixture(c);
@@ -678,6 +705,8 @@ void PhysicsWorld::Detach(Collider2D& c) {
     std::erase(c.m_attached->colliders, &c);
     RefreshChildFlag(*c.m_attached);
     c.m_attached = nullptr;
+    c.m_attachedRigidbody = nullptr;
+    c.m_rigidbodyObjectElsewhere = nullptr;
 }
 
 void PhysicsWorld::RefreshChildFlag(PhysicsBody& pb) {
@@ -800,6 +829,7 @@ void PhysicsWorld::Record(b2Contact* contact, bool begin) {
     if (!e.sensor) {
         b2Body* ba = fa->GetBody();
         b2Body* bb = fb->GetBody();
+        // An Exit tells where its pair began (the pair keeps that): only a begin needs a point.
         int n = contact->GetManifold()->pointCount;
         if (begin && n > 0) {
             b2WorldManifold wm;
@@ -808,7 +838,7 @@ void PhysicsWorld::Record(b2Contact* contact, bool begin) {
             if (n > 1) p = 0.5f * (wm.points[0] + wm.points[1]);
             e.point = FromB2(p);
             e.normal = FromB2(wm.normal);
-        } else {
+        } else if (begin) {
             e.point = FromB2(0.5f * (ba->GetWorldCenter() + bb->GetWorldCenter()));
             e.normal = FromB2(bb->GetWorldCenter() - ba->GetWorldCenter()).Normalized();
         }
