@@ -78,6 +78,13 @@ public:
         }
     }
     size_t count(uint64_t key) { return find(key) == end() ? 0 : 1; }
+    // Starts loading the key's home slot and its value: the world asks for a
+    // pair when Box2D reports its end and looks it up once the fixture is gone.
+    void prefetch(uint64_t key) const {
+        size_t i = Slot(key);
+        __builtin_prefetch(&m_keys[i]);
+        __builtin_prefetch(&m_values[i]);
+    }
 
     std::pair<iterator, bool> emplace(uint64_t key, const V& value) {
         if (auto it = find(key); it != end()) return {it, false};

@@ -853,6 +853,14 @@ void PhysicsWorld::Record(b2Contact* contact, bool begin) {
     e.a = a;
     e.b = b;
     e.key = (uint64_t(a->creationId()) << 32) | b->creationId();
+    // An end is handled after Box2D has finished with the fixture (and a
+    // switched-off foe's other contacts): the pair and both registry slots
+    // its handles resolve through are in cache by then.
+    if (!begin) {
+        m_pairs.prefetch(e.key);
+        __builtin_prefetch(&detail::g_objectSlots[a->Id().index]);
+        __builtin_prefetch(&detail::g_objectSlots[b->Id().index]);
+    }
     m_events.push_back(e);
 }
 
