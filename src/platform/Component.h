@@ -103,6 +103,19 @@ public:
                        (std::is_same_v<decltype(&T::Update), Step> ? 0 : kPhaseUpdate) |
                        (std::is_same_v<decltype(&T::LateUpdate), Step> ? 0 : kPhaseLateUpdate));
     }
+    // Whether T (or a class between T and Component) declares a physics
+    // callback: the physics world calls only those components, so a foe's
+    // body, collider, look and drop table are not each read for a no-op when
+    // a blast ends thousands of its pairs.
+    template <class T> static constexpr bool HearsPhysicsOf() {
+        using TriggerCall = void (Component::*)(Collider2D&);
+        using CollisionCall = void (Component::*)(Collision2D&);
+        return !std::is_same_v<decltype(&T::OnTriggerEnter2D), TriggerCall> ||
+               !std::is_same_v<decltype(&T::OnTriggerStay2D), TriggerCall> ||
+               !std::is_same_v<decltype(&T::OnTriggerExit2D), TriggerCall> ||
+               !std::is_same_v<decltype(&T::OnCollisionEnter2D), CollisionCall> ||
+               !std::is_same_v<decltype(&T::OnCollisionExit2D), CollisionCall>;
+    }
 
 private:
     friend class GameObject;
@@ -156,6 +169,7 @@ private:
     int m_routineDepth = 0;
     size_t m_engineIndex = 0;      // slot in the engine's component list
     uint8_t m_phases = kAllPhases; // the per-frame steps its type declares
+    bool m_hearsPhysics = true;    // its type declares a physics callback
     size_t m_phaseIndex[3] = {};   // slot in each of the engine's step lists it is on
     std::vector<Invocation> m_invokes;
     std::vector<RunningRoutine> m_routines;

@@ -485,6 +485,7 @@ void Engine::DestroyNow(Component* c) {
     auto it = std::find_if(o->m_components.begin(), o->m_components.end(),
                            [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     if (it != o->m_components.end()) o->m_components.erase(it);
+    o->RefreshPhysicsHearing();
 }
 
 void Engine::DestroyNow(GameObject* root) {

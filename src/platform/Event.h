@@ -76,7 +76,7 @@ public:
         size_t count = state->slots.size(); // listeners added during the raise wait for the next one
         for (size_t i = 0; i < count; ++i) {
             Slot* slot = state->slots[i].get(); // slots are boxed, so growth never moves one
-            if (slot->alive) slot->fn(args...);
+            if (slot && slot->alive) slot->fn(args...);
         }
         if (--state->raising == 0 && state->dirty) state->Compact();
     }
@@ -85,12 +85,12 @@ public:
     size_t ListenerCount() const {
         size_t n = 0;
         for (auto& s : m_state->slots)
-            n += s->alive;
+            n += s && s->alive;
         return n;
     }
     void Clear() {
         for (auto& s : m_state->slots)
-            s->alive = false;
+            if (s) s->alive = false;
         m_state->dirty = true;
         if (m_state->raising == 0) m_state->Compact();
     }
@@ -102,12 +102,17 @@ private:
         bool alive;
     };
     struct State : detail::EventStateBase {
+        // A listener dropped outside a raise leaves an empty place here (its box
+        // goes to `spare` at once); the places are closed up together once they
+        // are as many as the listeners, not one erase per drop: a thousand
+        // pickups gathered in a frame would shift the lists a thousand times.
         std::vector<std::unique_ptr<Slot>> slots;
         // The slots' ids, in the same order. Ids only grow and slots keep their
         // order, so a drop finds its slot by binary search here instead of
         // visiting every boxed slot: a pickup event with a thousand drops
         // listening is dropped from a thousand times a frame in a big fight.
         std::vector<uint64_t> ids;
+        size_t empty = 0; // places left by drops outside a raise
         // Boxes of dropped listeners, reused by the next Subscribe: a pickup that
         // listens while alive subscribes and drops once per life, and a box per
         // subscription would allocate every time.
@@ -119,10 +124,12 @@ private:
             auto it = std::lower_bound(ids.begin(), ids.end(), id);
             if (it == ids.end() || *it != id) return;
             size_t i = size_t(it - ids.begin());
+            if (!slots[i] || !slots[i]->alive) return; // dropped already
             if (raising == 0) {
                 std::unique_ptr<Slot> slot = std::move(slots[i]);
-                slots.erase(slots.begin() + std::ptrdiff_t(i));
-                ids.erase(it);
+                ++empty;
+                // Closed up before the captures go: their destructors may drop or subscribe in turn.
+                if (empty * 2 > slots.size()) Compact();
                 Recycle(std::move(slot));
                 return;
             }
@@ -133,6 +140,7 @@ private:
             size_t w = 0;
             size_t firstSpare = spare.size();
             for (size_t i = 0; i < slots.size(); ++i) {
+                if (!slots[i]) continue; // its box is in `spare` already
                 if (slots[i]->alive) {
                     ids[w] = ids[i];
                     slots[w++] = std::move(slots[i]);
@@ -142,6 +150,7 @@ private:
             }
             slots.resize(w);
             ids.resize(w);
+            empty = 0;
             dirty = false;
             // The dropped listeners' captures go only once the lists are whole again.
             for (size_t i = firstSpare; i < spare.size(); ++i)
@@ -149,8 +158,11 @@ private:
         }
         void Recycle(std::unique_ptr<Slot> slot) {
             slot->alive = false;
+            // The captures go last, from a local: their destructors may
+            // subscribe, and take this very box from `spare`.
+            Listener captures = std::move(slot->fn);
+            slot->fn = nullptr;
             spare.push_back(std::move(slot));
-            spare.back()->fn = nullptr;
         }
     };
     std::shared_ptr<State> m_state = std::make_shared<State>();

@@ -198,6 +198,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->m_gameObject = this;
     m_components.push_back(std::move(component));
+    RefreshPhysicsHearing();
     Engine::Current().RegisterComponent(c);
     if (m_activeInHierarchy) {
         c->m_awoken = true;
@@ -209,6 +210,12 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
             if (!c->m_started) Engine::Current().QueueStart(c);
         }
     }
+}
+
+void GameObject::RefreshPhysicsHearing() {
+    m_physicsHearing = 0;
+    for (size_t i = 0; i < m_components.size() && i < 64; ++i)
+        if (m_components[i]->m_hearsPhysics) m_physicsHearing |= uint64_t(1) << i;
 }
 
 void GameObject::BeginNewLife() {

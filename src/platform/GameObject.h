@@ -108,6 +108,7 @@ public:
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = owned.get();
         raw->m_phases = T::template PhasesOf<T>();
+        raw->m_hearsPhysics = T::template HearsPhysicsOf<T>();
         Attach(std::move(owned));
         return raw;
     }
@@ -116,6 +117,9 @@ public:
     template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
+    // Bit i: component i (of the first 64) has a physics callback of its own.
+    // Past the 64th, every component counts as having one.
+    uint64_t PhysicsHearing() const { return m_physicsHearing; }
 
     // A pooled object handed out again: every handle to its old life (and its
     // components' old lives) stops resolving.
@@ -148,6 +152,8 @@ private:
     size_t m_engineIndex = 0;         // slot in the engine's object list
     Transform m_transform{*this};
     std::vector<std::unique_ptr<Component>> m_components;
+    uint64_t m_physicsHearing = 0; // see PhysicsHearing()
+    void RefreshPhysicsHearing();
 };
 
 } // namespace horde

@@ -77,6 +77,7 @@ public:
             ++m_madeCount;
             ++m_createdCount;
             m_peakCount = std::max(m_peakCount, m_madeCount);
+            ReserveStore();
         }
         GetSetup(obj);
         return obj;
@@ -149,6 +150,13 @@ private:
     bool CheckInitialised() const {
         if (!m_initialised) Log::Error(Describe() + ": " + pool_messages::kNotInitialised);
         return m_initialised;
+    }
+    // Room in the store for every object made (up to the keep limit), taken
+    // when one is made: a release, often the busiest moment's, never grows it.
+    void ReserveStore() {
+        size_t want = size_t(std::min(m_madeCount, m_maxSize));
+        if (m_store.capacity() < want)
+            m_store.reserve(std::min(std::max(want, m_store.capacity() * 2), size_t(m_maxSize)));
     }
     bool IsWaiting(T* obj) const {
         return std::any_of(m_store.begin(), m_store.end(), [obj](const Handle<T>& h) { return h.Get() == obj; });

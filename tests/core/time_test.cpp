@@ -1,6 +1,7 @@
 // Scaled and unscaled time, delayed and repeating calls, timed routines, events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -295,4 +296,76 @@ TEST(Events, DroppedListenersLetGoOfTheirCapturesAndTheirPlacesGoToNewOnes) {
     calls.clear();
     ev.Raise();
     EXPECT_EQ(calls, (std::vector<int>{2, 5}));
+}
+
+TEST(Events, ManyDropsOutsideARaiseLeaveTheRestInOrderAndFindableByTheirSubscriptions) {
+    // Drops outside a raise leave places that are closed up in batches; in
+    // between, every remaining subscription must still reach its own listener.
+    Event<> ev;
+    std::vector<int> calls;
+    std::vector<Subscription> subs;
+    auto token = std::make_shared<int>(0);
+    for (int i = 0; i < 40; ++i)
+        subs.push_back(ev.Subscribe([&calls, token, i] { calls.push_back(i); }));
+    std::vector<int> expected;
+    for (int i = 0; i < 40; ++i) {
+        if (i % 3 == 0 || (i >= 20 && i < 30)) {
+            subs[size_t(i)].Reset();
+            EXPECT_EQ(token.use_count(), 1 + long(ev.ListenerCount())) << "captures go at the drop, " << i;
+        } else {
+            expected.push_back(i);
+        }
+    }
+    EXPECT_EQ(ev.ListenerCount(), expected.size());
+    ev.Raise();
+    EXPECT_EQ(calls, expected);
+
+    // A listener dropped from inside a raise, after drops outside it, and new ones after.
+    calls.clear();
+    Subscription late;
+    Subscription dropper = ev.Subscribe([&] {
+        calls.push_back(100);
+        subs[31].Reset(); // already called in this raise
+        late.Reset();     // not called yet: must not be
+    });
+    late = ev.Subscribe([&calls] { calls.push_back(101); });
+    subs[1].Reset();
+    subs[2].Reset();
+    ev.Raise();
+    std::vector<int> second;
+    for (int i : expected)
+        if (i != 1 && i != 2) second.push_back(i);
+    second.push_back(100);
+    EXPECT_EQ(calls, second);
+    calls.clear();
+    ev.Raise();
+    second.erase(std::remove(second.begin(), second.end(), 31), second.end());
+    EXPECT_EQ(calls, second);
+    EXPECT_EQ(ev.ListenerCount(), second.size());
+}
+
+TEST(Events, ACaptureThatSubscribesAsItGoesIsHeardFromTheNextRaise) {
+    // Letting go of a listener's captures may run code that subscribes again
+    // (an object resubscribing as it is torn down), taking a freed box.
+    Event<> ev;
+    std::vector<std::string> calls;
+    Subscription again;
+    struct Resubscribes {
+        Event<>* ev;
+        std::vector<std::string>* calls;
+        Subscription* again;
+        bool armed = false;
+        ~Resubscribes() {
+            if (armed) *again = ev->Subscribe([c = calls] { c->push_back("again"); });
+        }
+    };
+    auto capture = std::make_shared<Resubscribes>(Resubscribes{&ev, &calls, &again});
+    capture->armed = true;
+    Subscription first = ev.Subscribe([&calls, capture] { calls.push_back("first"); });
+    Subscription other = ev.Subscribe([&calls] { calls.push_back("other"); });
+    capture.reset();
+    first.Reset(); // outside a raise: the capture goes now and subscribes
+    ASSERT_TRUE(again.Active());
+    ev.Raise();
+    EXPECT_EQ(calls, (std::vector<std::string>{"other", "again"}));
 }

@@ -112,3 +112,36 @@ TEST_F(RebuildTest, TheStepRebuildsByItselfOnceACrowdHasPlayedAWhile) {
         small.Frame(Time::fixedDeltaTime());
     EXPECT_EQ(small.Physics().Rebuilds(), 0);
 }
+
+TEST_F(RebuildTest, RebuildsOneAfterAnotherWorkLikeTheFirst) {
+    // From the second rebuild on the bodies go into the world the one before
+    // left behind, emptied and made anew: it must filter, report and step as a
+    // new one does.
+    Pressed staying = Press("stay", {0, 0});
+    CallbackLog* stay = Listen(staying.a, "stay");
+    GameObject* hero = Circle("hero", {0, 10}, kHero, 0.5f);
+    Circle("gem", {0.3f, 10}, kPickup, 0.3f, std::nullopt, true);
+    Circle("ghost", {0.2f, 10}, kDefault, 0.3f, std::nullopt, true); // its layer does not meet the hero's
+    CallbackLog* picker = Listen(hero, "hero");
+    Steps(3);
+    ASSERT_EQ(stay->Count("CollisionEnter"), 1);
+    ASSERT_EQ(picker->Count("TriggerEnter"), 1);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const int stays = picker->Count("TriggerStay");
+        World().Rebuild();
+        Steps(2);
+        EXPECT_EQ(stay->Count("CollisionEnter"), 1);
+        EXPECT_EQ(stay->Count("CollisionExit"), 0);
+        EXPECT_EQ(picker->Count("TriggerEnter"), 1) << "the layer filter holds in every world";
+        EXPECT_EQ(picker->Count("TriggerStay"), stays + 2);
+    }
+    // A pair that parts after the last rebuild still ends.
+    const float before = staying.a->transform().position().x;
+    staying.a->GetComponent<Rigidbody2D>()->SetVelocity({-5, 0});
+    staying.b->GetComponent<Rigidbody2D>()->SetVelocity({5, 0});
+    Steps(5);
+    EXPECT_EQ(stay->Count("CollisionExit"), 1);
+    EXPECT_LT(staying.a->transform().position().x, before - 5 * 5 * Time::fixedDeltaTime() * 0.9f)
+        << "the bodies still move";
+}

@@ -122,8 +122,6 @@ void Collider2D::SetOffset(Vector2 offset) {
     ShapeChanged();
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const { return m_attached ? m_attached->rigidbody : nullptr; }
-
 Rigidbody2D* Collider2D::FindRigidbody() const {
     for (const GameObject* o = &gameObject(); o;
          o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)

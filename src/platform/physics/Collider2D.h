@@ -38,7 +38,12 @@ public:
 
     // [SECTION] State
     // The rigidbody this collider moves with, or null for a static collider.
-    Rigidbody2D* attachedRigidbody() const;
+    // Kept on the collider: every callback of a pair asks it of the other side,
+    // and a blast ends thousands of pairs in a frame.
+    Rigidbody2D* attachedRigidbody() const { return m_attachedRigidbody; }
+    // That rigidbody's object when it is not the collider's own (a collider on
+    // a child of its body), else null: callbacks go to that object too.
+    GameObject* attachedRigidbodyObjectElsewhere() const { return m_rigidbodyObjectElsewhere; }
     // World-space box around the shape; a zero box at the transform when the collider has no shape in play.
     Rect bounds() const;
     // Whether the collider is in the world now (enabled, active, with a valid shape).
@@ -67,8 +72,10 @@ private:
     Rigidbody2D* FindRigidbody() const;
 
     PhysicsWorld* m_world = nullptr;
-    detail::PhysicsBody* m_attached = nullptr; // the body carrying the fixture (or that would)
-    detail::PhysicsBody* m_ownBody = nullptr;  // our static body when there is no rigidbody
+    detail::PhysicsBody* m_attached = nullptr;  // the body carrying the fixture (or that would)
+    Rigidbody2D* m_attachedRigidbody = nullptr; // m_attached's rigidbody, while attached
+    GameObject* m_rigidbodyObjectElsewhere = nullptr;
+    detail::PhysicsBody* m_ownBody = nullptr; // our static body when there is no rigidbody
     b2Fixture* m_fixture = nullptr;
     b2Fixture* m_mirror = nullptr; // its stand-in in the side world, when its layer meets a side layer
     std::string m_problem;         // last shape problem logged, to log each once

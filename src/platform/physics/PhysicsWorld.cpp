@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <utility>
 
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -82,6 +84,10 @@ bool IsLive(const Collider2D* c) {
 template <class F> void DeliverToObject(GameObject& o, F& f) {
     const auto& comps = o.Components();
     for (size_t i = 0; i < comps.size(); ++i) {
+        // Only components with a callback of their own (the rest would do
+        // nothing): the others are not even read. Asked each time round, as a
+        // callback may add components.
+        if (i < 64 && !((o.PhysicsHearing() >> i) & 1u)) continue;
         if (ObjectDying(o)) return;
         Component* c = comps[i].get();
         if (c->isActiveAndEnabled()) f(*c);
@@ -91,8 +97,7 @@ template <class F> void DeliverToObject(GameObject& o, F& f) {
 // The collider's object, then the attached rigidbody's object when that is another one.
 template <class F> void DeliverToSide(Collider2D& self, F f) {
     GameObject& o = self.gameObject();
-    Rigidbody2D* rb = self.attachedRigidbody();
-    GameObject* rbObject = rb && &rb->gameObject() != &o ? &rb->gameObject() : nullptr;
+    GameObject* rbObject = self.attachedRigidbodyObjectElsewhere();
     DeliverToObject(o, f);
     if (rbObject) DeliverToObject(*rbObject, f);
 }
@@ -222,7 +227,8 @@ PhysicsWorld::PhysicsWorld() {
     m_side->SetContactFilter(m_sideFilter.get());
     m_side->SetContinuousPhysics(false); // nothing in it pushes anything
     m_side->SetAutoClearForces(false);   // nothing in it is pushed: no walk over its carpet of pickups
-    m_pairs.reserve(1024);
+    m_pairs.reserve(2048);
+    m_rebuildFixtures.reserve(16);
     Time::SetFixedDeltaTime(s.fixedTimestep);
     ApplyWorldSettings();
 }
@@ -436,7 +442,10 @@ void PhysicsWorld::Rebuild() {
         return a.index < b.index;
     });
 
-    auto fresh = std::make_unique<b2World>(m_world->GetGravity());
+    // The world the last rebuild left behind, emptied, takes the bodies: a
+    // rebuild makes no world object of its own after the first.
+    std::unique_ptr<b2World> fresh = m_spareWorld ? std::move(m_spareWorld) : std::make_unique<b2World>(b2Vec2(0, 0));
+    fresh->SetGravity(m_world->GetGravity());
     fresh->SetContactListener(m_recorder.get());
     fresh->SetContactFilter(m_filter.get());
     fresh->SetAllowSleeping(m_world->GetAllowSleeping());
@@ -486,13 +495,25 @@ void PhysicsWorld::Rebuild() {
     // The old world goes without callbacks; its touching pairs are still ours (m_pairs).
     m_world->SetContactListener(nullptr);
     m_world->SetContactFilter(nullptr);
-    m_world = std::move(fresh);
+    std::unique_ptr<b2World> old = std::exchange(m_world, std::move(fresh));
+    // Emptied where it stands (its bodies, contacts and blocks go as they did
+    // with the object) and made anew, for the next rebuild.
+    old->~b2World();
+    ::new (old.get()) b2World(b2Vec2(0, 0));
+    m_spareWorld = std::move(old);
     ApplyWorldSettings();
     m_reconcile = true;
     // Forces added before this step are still to act: the fresh bodies take them.
     for (auto& h : m_forced)
         if (Rigidbody2D* rb = h.Get(); rb && rb->m_body)
             rb->m_body->body->ApplyForceToCenter(ToB2(rb->m_forceSum), false);
+}
+
+void PhysicsWorld::ReserveRebuildRoom() {
+    // Room for every body the world has, taken as a body is made (which makes
+    // its own record anyway): the rebuild that follows never grows its list.
+    size_t bodies = size_t(m_world->GetBodyCount());
+    if (m_rebuildOrder.capacity() < bodies) m_rebuildOrder.reserve(bodies * 2);
 }
 
 void PhysicsWorld::ReconcilePairs() {
@@ -593,6 +614,7 @@ PhysicsBody* PhysicsWorld::EnsureBody(Rigidbody2D& rb) {
     auto pb = std::make_unique<PhysicsBody>();
     def.userData.pointer = reinterpret_cast<uintptr_t>(pb.get()); // the rebuild finds its owner by it
     pb->body = m_world->CreateBody(&def);
+    ReserveRebuildRoom();
     pb->transform = &t;
     pb->rigidbody = &rb;
     rb.m_body = std::move(pb);
@@ -621,6 +643,7 @@ PhysicsBody* PhysicsWorld::EnsureOwnBody(Collider2D& c) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(pb);
     pb->side = WantsSide(c);
     pb->body = (pb->side ? m_side : m_world)->CreateBody(&def);
+    ReserveRebuildRoom();
     pb->transform = &t;
     c.m_ownBody = pb;
     SetInPlay(*pb, true);
@@ -695,6 +718,10 @@ void PhysicsWorld::RefreshNow(Collider2D& c) {
     if (!c.m_attached) {
         target->colliders.push_back(&c);
         c.m_attached = target;
+        c.m_attachedRigidbody = target->rigidbody;
+        c.m_rigidbodyObjectElsewhere = target->rigidbody && &target->rigidbody->gameObject() != &c.gameObject()
+                                           ? &target->rigidbody->gameObject()
+                                           : nullptr;
         RefreshChildFlag(*target);
     }
     UpdateFixture(c);
@@ -706,6 +733,8 @@ void PhysicsWorld::Detach(Collider2D& c) {
     std::erase(c.m_attached->colliders, &c);
     RefreshChildFlag(*c.m_attached);
     c.m_attached = nullptr;
+    c.m_attachedRigidbody = nullptr;
+    c.m_rigidbodyObjectElsewhere = nullptr;
 }
 
 void PhysicsWorld::RefreshChildFlag(PhysicsBody& pb) {
@@ -833,6 +862,7 @@ void PhysicsWorld::Record(b2Contact* contact, bool begin) {
     if (!e.sensor) {
         b2Body* ba = fa->GetBody();
         b2Body* bb = fb->GetBody();
+        // An Exit tells where its pair began (the pair keeps that): only a begin needs a point.
         int n = contact->GetManifold()->pointCount;
         if (begin && n > 0) {
             b2WorldManifold wm;
@@ -841,7 +871,7 @@ void PhysicsWorld::Record(b2Contact* contact, bool begin) {
             if (n > 1) p = 0.5f * (wm.points[0] + wm.points[1]);
             e.point = FromB2(p);
             e.normal = FromB2(wm.normal);
-        } else {
+        } else if (begin) {
             e.point = FromB2(0.5f * (ba->GetWorldCenter() + bb->GetWorldCenter()));
             e.normal = FromB2(bb->GetWorldCenter() - ba->GetWorldCenter()).Normalized();
         }
@@ -856,6 +886,14 @@ void PhysicsWorld::Record(b2Contact* contact, bool begin) {
     e.a = a;
     e.b = b;
     e.key = (uint64_t(a->creationId()) << 32) | b->creationId();
+    // An end is handled after Box2D has finished with the fixture (and a
+    // switched-off foe's other contacts): the pair and both registry slots
+    // its handles resolve through are in cache by then.
+    if (!begin) {
+        m_pairs.prefetch(e.key);
+        __builtin_prefetch(&detail::g_objectSlots[a->Id().index]);
+        __builtin_prefetch(&detail::g_objectSlots[b->Id().index]);
+    }
     m_events.push_back(e);
 }
 

@@ -31,11 +31,11 @@
 // Mirrors never meet each other, and queries skip them.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "platform/physics/PairTable.h"
 
 class b2World;
 class b2Body;
@@ -70,36 +70,6 @@ class ContactRecorder;
 class LayerFilter;
 class SideFilter;
 
-// Gives single nodes back to a free list instead of the heap and hands them
-// out again: a jostling crowd begins and ends touching pairs by the hundred
-// every step, and each one was an allocation. The list lives as long as the
-// program, and holds what the busiest moment needed.
-template <class T> struct RecyclingAllocator {
-    using value_type = T;
-    RecyclingAllocator() = default;
-    template <class U> RecyclingAllocator(const RecyclingAllocator<U>&) {}
-    T* allocate(std::size_t n) {
-        std::vector<void*>& free = Free();
-        if (n == 1 && !free.empty()) {
-            void* p = free.back();
-            free.pop_back();
-            return static_cast<T*>(p);
-        }
-        return static_cast<T*>(::operator new(n * sizeof(T)));
-    }
-    void deallocate(T* p, std::size_t n) {
-        if (n == 1) {
-            Free().push_back(p);
-            return;
-        }
-        ::operator delete(p);
-    }
-    static std::vector<void*>& Free() {
-        static auto* free = new std::vector<void*>; // never destroyed: nodes may go back to it at exit
-        return *free;
-    }
-    template <class U> bool operator==(const RecyclingAllocator<U>&) const { return true; }
-};
 } // namespace detail
 
 class PhysicsWorld {
@@ -210,9 +180,11 @@ private:
 
     void Query(const b2Shape& shape, const b2Transform& xf, uint32_t layerMask, std::vector<Collider2D*>& out);
     bool RebuildDue() const;
+    void ReserveRebuildRoom();
     void ReconcilePairs();
 
     std::unique_ptr<b2World> m_world;
+    std::unique_ptr<b2World> m_spareWorld; // empty: the next rebuild's fresh world
     std::unique_ptr<detail::ContactRecorder> m_recorder;
     std::unique_ptr<detail::LayerFilter> m_filter;
     std::unique_ptr<b2World> m_side;
@@ -243,9 +215,7 @@ private:
 
     std::vector<ContactEvent> m_events;
     size_t m_eventCursor = 0;
-    std::unordered_map<uint64_t, TouchingPair, std::hash<uint64_t>, std::equal_to<uint64_t>,
-                       detail::RecyclingAllocator<std::pair<const uint64_t, TouchingPair>>>
-        m_pairs;
+    detail::PairTable<TouchingPair> m_pairs;
     std::vector<uint64_t> m_sensorPairs;
     std::vector<uint64_t> m_staysScratch; // the sensor pairs of a step's Stay, kept from step to step
     std::vector<Handle<Rigidbody2D>> m_deferredBodiesScratch;

@@ -15,6 +15,9 @@ void ParticleSystem::Awake() {
     Random& g = Random::Global();
     uint64_t seed = uint64_t(g.NextU32()) << 32 | g.NextU32();
     m_random.SetSeed(seed);
+    // A pooled effect wakes when its pool makes it, ahead of play: the room
+    // taken now keeps its first Play in a fight from growing the list.
+    m_particles.reserve(size_t(std::max(0, m_settings.maxParticles)));
     if (m_settings.playOnAwake) Play();
 }
 
