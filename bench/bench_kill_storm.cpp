@@ -134,7 +134,7 @@ constexpr int kSteadyFrames = 500;
 constexpr float kPoolHeadroom = 1.5f;
 // And every drop's pool keeps at least this many more than its peak: a drop of
 // one chance in two hundred may not have fallen at all before the count.
-constexpr int kSpareDrops = 4;
+constexpr int kSpareDrops = 8;
 
 // A blast at the hero as the bomb deals it: the foes in its circle, nearest
 // first, each dealt more than any health, up to `kills` of them.
@@ -284,9 +284,20 @@ void BM_SteadyAllocations(benchmark::State& state) {
             TopUp(*scene.spawner, kSteadyFoes, hero);
             TopUpDroplets(*scene.spawner, hero);
         };
+        // A bomb picked up clears the screen: that is the kill storm, timed and
+        // counted on its own above, and the pools would grow to its peak. The
+        // steady state has none: a dropped bomb goes back before it can be picked.
+        auto noBombs = [&] {
+            if (Pool* pool = scene.spawner->GetItemPool(ItemType::Bomb); pool && pool->GetActiveCount() > 0)
+                engine.ForEachObject([&](GameObject& o) {
+                    auto* item = o.GetComponent<ItemBase>();
+                    if (item && o.activeInHierarchy() && item->Type() == ItemType::Bomb) pool->Release(item);
+                });
+        };
         for (int i = 0; i < kSteadyWarmUpFrames; ++i) {
             if (i % 25 == 0) topUp();
             engine.Frame(frame);
+            noBombs();
         }
         FillPools(*scene.spawner);
         kills = 0;
@@ -297,6 +308,7 @@ void BM_SteadyAllocations(benchmark::State& state) {
         for (int i = 0; i < kSteadyFrames; ++i) {
             if (i % 25 == 0) topUp();
             engine.Frame(frame);
+            noBombs();
         }
         g_tracing = false;
         long allocations = g_allocations.load() - before;

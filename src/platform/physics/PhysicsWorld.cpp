@@ -229,6 +229,13 @@ PhysicsWorld::PhysicsWorld() {
     m_side->SetAutoClearForces(false);   // nothing in it is pushed: no walk over its carpet of pickups
     m_pairs.reserve(2048);
     m_rebuildFixtures.reserve(16);
+    // Changes asked for inside callbacks wait here: an explosion set off by a
+    // trigger kills a crowd's worth of foes in one callback, each switching its
+    // collider off. Room for a full screen of them, in both lists (they swap).
+    for (auto* list : {&m_deferredColliders, &m_deferredCollidersScratch})
+        list->reserve(kDeferredRoom);
+    for (auto* list : {&m_deferredBodies, &m_deferredBodiesScratch})
+        list->reserve(kDeferredRoom);
     Time::SetFixedDeltaTime(s.fixedTimestep);
     ApplyWorldSettings();
 }

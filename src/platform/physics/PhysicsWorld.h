@@ -218,6 +218,7 @@ private:
     detail::PairTable<TouchingPair> m_pairs;
     std::vector<uint64_t> m_sensorPairs;
     std::vector<uint64_t> m_staysScratch; // the sensor pairs of a step's Stay, kept from step to step
+    static constexpr size_t kDeferredRoom = 1024;
     std::vector<Handle<Rigidbody2D>> m_deferredBodiesScratch;
     std::vector<Handle<Collider2D>> m_deferredCollidersScratch;
     std::vector<Handle<Rigidbody2D>> m_deferredBodies;
