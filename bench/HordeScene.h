@@ -115,4 +115,25 @@ struct Scene {
     }
 };
 
+// The hero takes every starting skill of its kit, so the steady benches fire them all.
+inline void AddStartingKit(Scene& scene) {
+    for (const char* skill : {"SA001", "SA002", "SA004"})
+        scene.hero->skillSystem->AddSkill(skill, scene.hero);
+}
+
+// A steady horde's top-up: what the kills dropped far behind the hero is
+// gathered, as the run's magnets do, so the ground holds about as much from one
+// moment to the next; then the horde and the droplets are filled up again.
+inline void TopUpSteadyGround(Scene& scene, int foes) {
+    Vector2 hero = scene.hero->transform().position();
+    scene.engine.ForEachObject([&](GameObject& o) {
+        auto* item = o.GetComponent<ItemBase>();
+        if (!item || !o.activeInHierarchy() || item->Type() == ItemType::EXP_Green_S) return;
+        if (Vector2::Distance(o.transform().position(), hero) < 12) return;
+        if (Pool* pool = scene.spawner->GetItemPool(item->Type())) pool->Release(item);
+    });
+    TopUp(*scene.spawner, foes, hero);
+    TopUpDroplets(*scene.spawner, hero);
+}
+
 } // namespace horde::bench

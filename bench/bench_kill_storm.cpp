@@ -267,23 +267,10 @@ void BM_SteadyAllocations(benchmark::State& state) {
         }
         Engine& engine = scene.engine;
         const double frame = Time::fixedDeltaTime();
-        for (const char* skill : {"SA001", "SA002", "SA004"})
-            scene.hero->skillSystem->AddSkill(skill, scene.hero);
+        AddStartingKit(scene);
         int kills = 0;
         Subscription count = EnemyBase::OnEnemyDie.Subscribe([&](EnemyType) { ++kills; });
-        auto topUp = [&] {
-            Vector2 hero = scene.hero->transform().position();
-            // What the kills dropped far behind the hero is gathered, as the run's
-            // magnets do, so the ground holds about as much from one second to the next.
-            engine.ForEachObject([&](GameObject& o) {
-                auto* item = o.GetComponent<ItemBase>();
-                if (!item || !o.activeInHierarchy() || item->Type() == ItemType::EXP_Green_S) return;
-                if (Vector2::Distance(o.transform().position(), hero) < 12) return;
-                if (Pool* pool = scene.spawner->GetItemPool(item->Type())) pool->Release(item);
-            });
-            TopUp(*scene.spawner, kSteadyFoes, hero);
-            TopUpDroplets(*scene.spawner, hero);
-        };
+        auto topUp = [&] { TopUpSteadyGround(scene, kSteadyFoes); };
         // A bomb picked up clears the screen: that is the kill storm, timed and
         // counted on its own above, and the pools would grow to its peak. The
         // steady state has none: a dropped bomb goes back before it can be picked.

@@ -60,23 +60,9 @@ int main(int argc, char** argv) {
     }
     Engine& engine = scene.engine;
     const double frame = Time::fixedDeltaTime(); // one physics step per frame
-    for (const char* skill : {"SA001", "SA002", "SA004"})
-        scene.hero->skillSystem->AddSkill(skill, scene.hero);
+    AddStartingKit(scene);
     long kills = 0;
     Subscription count = EnemyBase::OnEnemyDie.Subscribe([&](EnemyType) { ++kills; });
-    auto topUp = [&] {
-        Vector2 hero = scene.hero->transform().position();
-        // What fell far behind the hero is gathered, as the run's magnets do,
-        // so the ground holds about as much from one minute to the next.
-        engine.ForEachObject([&](GameObject& o) {
-            auto* item = o.GetComponent<ItemBase>();
-            if (!item || !o.activeInHierarchy() || item->Type() == ItemType::EXP_Green_S) return;
-            if (Vector2::Distance(o.transform().position(), hero) < 12) return;
-            if (Pool* pool = scene.spawner->GetItemPool(item->Type())) pool->Release(item);
-        });
-        TopUp(*scene.spawner, kFoes, hero);
-        TopUpDroplets(*scene.spawner, hero);
-    };
     const long framesPerMinute = std::lround(60.0 / frame);
     auto pooled = [&] {
         long n = 0;
@@ -91,7 +77,7 @@ int main(int argc, char** argv) {
     double start = Platform::Now();
     for (int minute = 1; minute <= minutes; ++minute) {
         for (long i = 0; i < framesPerMinute; ++i) {
-            if (i % kTopUpEvery == 0) topUp();
+            if (i % kTopUpEvery == 0) TopUpSteadyGround(scene, kFoes);
             engine.Frame(frame);
         }
         rss.push_back(Platform::CurrentRssMb());

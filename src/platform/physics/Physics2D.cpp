@@ -28,6 +28,19 @@ int FindLayer(const PhysicsSettings& s, std::string_view name) {
     return -1;
 }
 
+// The layer a list entry of the settings names; -1, with the entry's error
+// recorded, for a value that is not a string or names no layer.
+int LayerNamed(const PhysicsSettings& s, DataReader item) {
+    if (!item.IsString()) {
+        item.String(); // records the type error
+        return -1;
+    }
+    std::string name = item.String();
+    int layer = FindLayer(s, name);
+    if (layer < 0) item.Error("no layer named \"" + name + "\"");
+    return layer;
+}
+
 void SetPair(PhysicsSettings& s, int a, int b, bool collide) {
     if (collide) {
         s.collides[size_t(a)] |= 1u << b;
@@ -118,31 +131,13 @@ PhysicsSettings Physics2D::ReadSettings(const DataFile& file) {
             return;
         }
         list.ForEach([&](DataReader item) {
-            if (!item.IsString()) {
-                item.String(); // records the type error
-                return;
-            }
-            std::string other = item.String();
-            int b = FindLayer(s, other);
-            if (b < 0)
-                item.Error("no layer named \"" + other + "\"");
-            else
-                SetPair(s, a, b, true);
+            if (int b = LayerNamed(s, item); b >= 0) SetPair(s, a, b, true);
         });
     });
 
     // "sideLayers": names of layers whose lone triggers go to the side world.
     root.Optional("sideLayers").ForEach([&](DataReader item) {
-        if (!item.IsString()) {
-            item.String(); // records the type error
-            return;
-        }
-        std::string name = item.String();
-        int layer = FindLayer(s, name);
-        if (layer < 0)
-            item.Error("no layer named \"" + name + "\"");
-        else
-            s.sideLayers |= 1u << layer;
+        if (int layer = LayerNamed(s, item); layer >= 0) s.sideLayers |= 1u << layer;
     });
     return s;
 }

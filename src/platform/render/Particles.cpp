@@ -22,9 +22,6 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::Play() {
-    // Settings are final by the time an effect plays: room for the most it may
-    // hold now keeps its first burst from growing the list mid-fight.
-    m_particles.reserve(size_t(std::max(0, m_settings.maxParticles)));
     m_emitting = true;
     m_time = 0;
     m_emitCarry = 0;
